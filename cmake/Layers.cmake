@@ -1,0 +1,38 @@
+# One library target per layer folder, one test executable per layer.
+
+add_library(deathmode_options INTERFACE)
+target_compile_options(deathmode_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+  -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(DEATHMODE_WERROR)
+  target_compile_options(deathmode_options INTERFACE -Werror)
+endif()
+if(DEATHMODE_SANITIZE)
+  target_compile_options(deathmode_options INTERFACE -fsanitize=address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(deathmode_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# deathmode_layer(NAME DIR dir DEPS targets... [PRIVATE_DEPS targets...])
+function(deathmode_layer name)
+  cmake_parse_arguments(L "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC deathmode_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+endfunction()
+
+# deathmode_tests(NAME DIR dir DEPS targets...)
+function(deathmode_tests name)
+  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} deathmode_test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    DEATHMODE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "DEATHMODE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endfunction()
