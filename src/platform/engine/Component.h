@@ -1,0 +1,90 @@
+#pragma once
+// Base of every component. The engine calls the hooks at fixed moments:
+//   onCreate   when its object first becomes active in a loaded scene (all
+//              creation hooks of a scene run before any start)
+//   onEnable   each time it becomes enabled and its object active in the scene
+//   onStart    once, before its first frame
+//   onUpdate / onLateUpdate   every frame, also at time scale 0
+//   onDisable  each time it stops being enabled and active
+//   onDestroy  when it or its object is destroyed (if it was created)
+// `enabled` is the component's own switch. Constructors and scene fields must not
+// touch the engine: scenes are built on a worker thread before they are attached.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/engine/Name.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Sequence.h"
+
+namespace engine {
+
+class Engine;
+class FieldVisitor;
+class SceneObject;
+class Transform;
+
+class Component : public Destroyable, public std::enable_shared_from_this<Component> {
+  public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    // The engine this component is attached to. Only valid once attached (from
+    // onCreate on); use `isAttached()` to check.
+    Engine& engine() const { return *engine_; }
+    bool isAttached() const { return engine_ != nullptr; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and its object active in the scene.
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    // Scene fields, described once for the scene loader, the console and tests.
+    virtual void describe(FieldVisitor&) {}
+
+    // Timed sequences owned by this component.
+    SequenceHandle startSequence(Name name, Sequence sequence);
+    void stopSequence(Name name);
+    void stopAllSequences();
+    bool isSequenceRunning(Name name) const;
+
+    // Scheduled calls: `schedule("AutoFireOn", 5.f, &Gameplay1::AutoFireOn)`.
+    template <class T>
+    void schedule(Name name, float delaySeconds, void (T::*operation)()) {
+        T* self = static_cast<T*>(this);
+        scheduleCall(name, delaySeconds, [self, operation] { (self->*operation)(); });
+    }
+    void cancelScheduled(Name name);
+    void cancelAllScheduled();
+    bool isScheduled(Name name) const;
+
+  protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+  private:
+    friend class Engine;
+    friend class SceneObject;
+    void scheduleCall(Name name, float delaySeconds, std::function<void()> call);
+
+    SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool markedForDestroy_ = false;
+    std::size_t engineIndex_ = 0;  // place in the engine's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,498 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/Prefs.h"
+
+namespace engine {
+namespace {
+thread_local Engine* currentEngine = nullptr;
+
+// Maps each load step's own 0..1 onto its share of the load's 0..0.9.
+class StepProgress final : public ProgressReporter {
+  public:
+    StepProgress(std::atomic<float>* target, float begin, float width)
+        : target_(target), begin_(begin), width_(width) {}
+    void report(float fraction) override {
+        if (!target_) return;
+        const float value = 0.9f * (begin_ + width_ * std::clamp(fraction, 0.f, 1.f));
+        // Progress only ever moves forward.
+        float seen = target_->load(std::memory_order_relaxed);
+        while (value > seen && !target_->compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+        }
+    }
+
+  private:
+    std::atomic<float>* target_;
+    float begin_, width_;
+};
+}  // namespace
+
+struct Engine::PendingLoad {
+    std::shared_ptr<SceneLoad> status;
+    std::string name;
+    std::thread worker;
+    std::atomic<bool> ready{false};
+    std::unique_ptr<Scene> scene;
+    std::vector<std::unique_ptr<ScenePreparation>> preparations;
+    std::string error;
+    ~PendingLoad() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Engine::Engine(EngineOptions options)
+    : options_(options),
+      random_(options.seed),
+      app_(log_),
+      prefs_(Prefs::inMemory()),
+      sequences_(clock_.nowRef(), clock_.frameCountRef()),
+      scheduler_(clock_.nowRef()),
+      keptScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    log_.setQuiet(options.quietLog);
+    previous_ = currentEngine;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    pendingAsync_.reset();  // joins a running loader
+    unloadActiveScene();
+    std::vector<SceneObject*> kept;
+    for (auto& root : keptScene_->roots_) kept.push_back(root.get());
+    for (auto* root : kept) destroyNow(*root);
+    keptScene_->roots_.clear();
+    if (prefs_) prefs_->commitNow();
+    if (currentEngine == this) currentEngine = previous_;
+}
+
+Engine* Engine::current() {
+    return currentEngine;
+}
+
+void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {
+    prefs_ = std::move(prefs);
+}
+
+void Engine::stepFrames(int count) {
+    for (int i = 0; i < count; ++i) step();
+}
+
+void Engine::stepSeconds(float unscaledSeconds) {
+    const int frames =
+        std::max(1, static_cast<int>(std::ceil(unscaledSeconds / options_.fixedFrameTime - 1e-4f)));
+    stepFrames(frames);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void Engine::frame(float unscaledFrameTime) {
+    clock_.advance(unscaledFrameTime);               // 1
+    finishPendingSceneChange();                      // 2
+    startPending();                                  // 3
+    for (auto& s : systems_) s->sampleInput(*this);  // 4
+    runUpdates(false);                               // 5
+    scheduler_.runDue();                             // 6
+    sequences_.resumeDue();                          // 7
+    for (auto& s : systems_) s->simulate(*this);     // 8
+    runUpdates(true);                                // 9
+    destroyPending();                                // 10
+    prefs_->flush();
+    for (auto& s : systems_) s->endFrame(*this);
+    for (auto& s : systems_) s->draw(*this);  // 11
+}
+
+void Engine::startPending() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->created_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+}
+
+void Engine::runUpdates(bool late) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enableCalled_ || c->destroyed_) continue;
+        if (late)
+            c->onLateUpdate();
+        else
+            c->onUpdate();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void Engine::registerComponent(Component& c) {
+    if (c.engine_) return;
+    c.engine_ = this;
+    c.engineIndex_ = components_.size();
+    components_.push_back(&c);
+    ++liveComponents_;
+}
+
+void Engine::attachTree(SceneObject& root, Scene& scene) {
+    std::vector<SceneObject*> objects;
+    root.forEachInTree([&](SceneObject& o) {
+        o.engine_ = this;
+        o.scene_ = &scene;
+        objects.push_back(&o);
+    });
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_) {
+            c->object_ = o;
+            registerComponent(*c);
+        }
+    // Active-in-hierarchy flags of a tree built detached are brought up to date here.
+    std::vector<SceneObject*> ignored;
+    root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInHierarchy_ : true, ignored);
+    activateObjects(objects);
+}
+
+void Engine::activateObjects(const std::vector<SceneObject*>& objects) {
+    // Hooks may activate, deactivate or destroy objects further down the list;
+    // every step checks the state as it is then.
+    std::vector<Component*> batch;
+    for (SceneObject* o : objects) {
+        if (!o->activeInHierarchy_ || o->destroyed_) continue;
+        batch.clear();
+        for (auto& c : o->components_) batch.push_back(c.get());
+        for (Component* c : batch) {
+            if (!o->activeInHierarchy_) break;
+            ensureCreated(*c);
+            syncEnabled(*c);
+        }
+    }
+}
+
+void Engine::deactivateObjects(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_) {
+            syncEnabled(*c);
+            // Deactivating an object stops its sequences; disabling a component does not.
+            sequences_.stopAll(*c);
+        }
+}
+
+void Engine::hierarchyActivationChanged(const std::vector<SceneObject*>& changed) {
+    std::vector<SceneObject*> activated, deactivated;
+    for (SceneObject* o : changed) (o->activeInHierarchy_ ? activated : deactivated).push_back(o);
+    deactivateObjects(deactivated);
+    activateObjects(activated);
+}
+
+void Engine::ensureCreated(Component& c) {
+    if (c.created_ || c.destroyed_ || !c.object_->activeInHierarchy_) return;
+    c.created_ = true;
+    c.onCreate();
+}
+
+void Engine::syncEnabled(Component& c) {
+    const bool shouldRun = c.created_ && !c.destroyed_ && c.enabled_ && c.object_->activeInHierarchy_;
+    if (shouldRun == c.enableCalled_) return;
+    c.enableCalled_ = shouldRun;
+    if (shouldRun)
+        c.onEnable();
+    else
+        c.onDisable();
+}
+
+void Engine::destroy(SceneObject& object) {
+    if (object.markedForDestroy_ || object.destroyed_) return;
+    object.markedForDestroy_ = true;
+    destroyObjects_.push_back(object.weak_from_this());
+}
+
+void Engine::destroy(Component& component) {
+    if (component.markedForDestroy_ || component.destroyed_) return;
+    component.markedForDestroy_ = true;
+    destroyComponents_.push_back(component.weak_from_this());
+}
+
+void Engine::tearDown(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    if (c.created_) c.onDestroy();
+    c.destroyed_ = true;
+    sequences_.stopAll(c);
+    scheduler_.cancelAll(c);
+    if (c.engine_ == this && c.engineIndex_ < components_.size() && components_[c.engineIndex_] == &c) {
+        components_[c.engineIndex_] = nullptr;
+        --liveComponents_;
+        componentsDirty_ = true;
+    }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    tearDown(c);
+    auto& list = c.object_->components_;
+    std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
+}
+
+void Engine::destroyNow(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> tree;
+    object.forEachInTree([&](SceneObject& o) { tree.push_back(&o); });
+    // Children go first, so that a parent's onDestroy still sees nothing half-gone above it.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        for (auto& c : (*it)->components_) tearDown(*c);
+        (*it)->destroyed_ = true;
+    }
+    std::shared_ptr<SceneObject> keepAlive = object.detachFromParent();
+    for (SceneObject* o : tree) o->engine_ = nullptr;
+}
+
+void Engine::destroyPending() {
+    // Destroy hooks may mark more; they go in the same pass.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objects = std::move(destroyObjects_);
+        auto components = std::move(destroyComponents_);
+        destroyObjects_.clear();
+        destroyComponents_.clear();
+        for (auto& w : components)
+            if (auto c = w.lock()) destroyComponentNow(*c);
+        for (auto& w : objects)
+            if (auto o = w.lock()) destroyNow(*o);
+    }
+    compactComponents();
+}
+
+void Engine::compactComponents() {
+    if (!componentsDirty_) return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = i;
+    componentsDirty_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Objects and searches
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+    return addObject(std::make_shared<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& Engine::addObject(std::shared_ptr<SceneObject> root, SceneObject* parent) {
+    SceneObject& ref = *root;
+    if (!activeScene_) activeScene_ = std::make_unique<Scene>("");
+    if (parent) {
+        parent->children_.push_back(root);
+        ref.parent_ = parent;
+        ref.setSceneRecursive(parent->scene_);
+        ref.transform_.invalidate();
+        if (parent->engine_) attachTree(ref, *parent->scene_);
+    } else {
+        activeScene_->addRoot(std::move(root));
+        attachTree(ref, *activeScene_);
+    }
+    return ref;
+}
+
+void Engine::keepAcrossScenes(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root->scene_ == keptScene_.get()) return;
+    std::shared_ptr<SceneObject> owned = root->detachFromParent();
+    keptScene_->addRoot(std::move(owned));
+}
+
+SceneObject* Engine::findObject(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        for (Scene* scene : {activeScene_.get(), keptScene_.get()})
+            if (scene)
+                if (SceneObject* o = scene->findByPath(nameOrPath); o && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
+    SceneObject* found = nullptr;
+    forEachActiveObject([&](SceneObject& o) {
+        if (o.name() == nameOrPath) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    forEachActiveObject([&](SceneObject& o) {
+        if (o.tag() == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    forEachActiveObject([&](SceneObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    if (!sceneBuilders_.count(name)) sceneOrder_.push_back(name);
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::hasScene(std::string_view name) const {
+    return sceneBuilders_.count(std::string(name)) != 0;
+}
+
+const std::string& Engine::activeSceneName() const {
+    static const std::string none;
+    return activeScene_ ? activeScene_->name() : none;
+}
+
+void Engine::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        log_.write("cannot load scene '" + std::string(name) + "': no scene of that name in the build");
+        return;
+    }
+    pendingDirect_ = std::string(name);
+}
+
+bool Engine::isLoading() const {
+    return !pendingDirect_.empty() || pendingAsync_ != nullptr;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
+    if (!hasScene(name)) {
+        log_.write("cannot load scene '" + std::string(name) + "': no scene of that name in the build");
+        return nullptr;
+    }
+    pendingDirect_.clear();
+    auto load = std::make_unique<PendingLoad>();
+    load->name = std::string(name);
+    load->status = std::make_shared<SceneLoad>(load->name);
+    auto status = load->status;
+    PendingLoad* raw = load.get();
+    // Weights: the build counts 1, each system what it says.
+    std::vector<std::pair<System*, float>> steps;
+    float total = 1;
+    for (auto& s : systems_)
+        if (s->preparationWeight() > 0) {
+            steps.emplace_back(s.get(), s->preparationWeight());
+            total += s->preparationWeight();
+        }
+    SceneBuilder builder = sceneBuilders_.at(load->name);
+    pendingAsync_.reset();  // a newer request replaces an older one
+    pendingAsync_ = std::move(load);
+    raw->worker = std::thread([raw, builder, steps, total] {
+        try {
+            StepProgress buildProgress(&raw->status->progress_, 0, 1 / total);
+            raw->scene = builder(buildProgress);
+            if (!raw->scene) throw SceneError("scene '" + raw->name + "' built nothing");
+            buildProgress.report(1);
+            float begin = 1 / total;
+            for (auto [system, weight] : steps) {
+                StepProgress stepProgress(&raw->status->progress_, begin, weight / total);
+                if (auto prep = system->prepareScene(*raw->scene, stepProgress))
+                    raw->preparations.push_back(std::move(prep));
+                stepProgress.report(1);
+                begin += weight / total;
+            }
+        } catch (const std::exception& e) {
+            raw->error = e.what();
+            raw->scene.reset();
+        }
+        raw->ready.store(true, std::memory_order_release);
+    });
+    return status;
+}
+
+void Engine::failLoad(const std::string& name, const std::string& why) {
+    log_.write("scene '" + name + "' failed to load: " + why);
+    if (!fallbackScene_.empty() && fallbackScene_ != name && hasScene(fallbackScene_) &&
+        activeSceneName() != fallbackScene_) {
+        log_.write("falling back to '" + fallbackScene_ + "'");
+        pendingDirect_ = fallbackScene_;
+    }
+}
+
+void Engine::finishPendingSceneChange() {
+    if (!pendingDirect_.empty()) {
+        const std::string name = std::move(pendingDirect_);
+        pendingDirect_.clear();
+        pendingAsync_.reset();
+        std::vector<std::unique_ptr<ScenePreparation>> preps;
+        std::unique_ptr<Scene> scene;
+        try {
+            StepProgress none(nullptr, 0, 0);
+            scene = sceneBuilders_.at(name)(none);
+            if (!scene) throw SceneError("scene '" + name + "' built nothing");
+            for (auto& s : systems_)
+                if (auto prep = s->prepareScene(*scene, none)) preps.push_back(std::move(prep));
+        } catch (const std::exception& e) {
+            failLoad(name, e.what());
+            return;
+        }
+        activateScene(std::move(scene), preps);
+        return;
+    }
+    if (pendingAsync_ && pendingAsync_->ready.load(std::memory_order_acquire)) {
+        std::unique_ptr<PendingLoad> load = std::move(pendingAsync_);
+        load->worker.join();
+        if (!load->scene) {
+            load->status->failed_.store(true, std::memory_order_release);
+            load->status->done_.store(true, std::memory_order_release);
+            failLoad(load->name, load->error);
+            return;
+        }
+        activateScene(std::move(load->scene), load->preparations);
+        load->status->progress_.store(1.f, std::memory_order_relaxed);
+        load->status->done_.store(true, std::memory_order_release);
+    }
+}
+
+void Engine::unloadActiveScene() {
+    if (!activeScene_) return;
+    for (auto& s : systems_) s->sceneUnloading(*this, *activeScene_);
+    std::vector<SceneObject*> roots;
+    for (auto& root : activeScene_->roots_) roots.push_back(root.get());
+    for (SceneObject* root : roots) {
+        std::shared_ptr<SceneObject> keep = root->shared_from_this();
+        destroyNow(*root);
+    }
+    activeScene_->roots_.clear();
+    activeScene_.reset();
+    compactComponents();
+}
+
+void Engine::activateScene(std::unique_ptr<Scene> scene,
+                           std::vector<std::unique_ptr<ScenePreparation>>& preps) {
+    unloadActiveScene();
+    // Saved progress is handed to the writer at every scene change.
+    prefs_->flush();
+    for (auto& prep : preps) prep->apply(*this);
+    activeScene_ = std::move(scene);
+    clock_.sceneLoaded();
+    std::vector<SceneObject*> roots;
+    for (auto& root : activeScene_->roots_) roots.push_back(root.get());
+    // Creation hooks of the whole scene run here; start hooks come in phase 3.
+    std::vector<SceneObject*> objects;
+    for (SceneObject* root : roots)
+        root->forEachInTree([&](SceneObject& o) {
+            o.engine_ = this;
+            o.scene_ = activeScene_.get();
+            objects.push_back(&o);
+        });
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_) {
+            c->object_ = o;
+            registerComponent(*c);
+        }
+    std::vector<SceneObject*> ignored;
+    for (SceneObject* root : roots) root->refreshActiveInHierarchy(true, ignored);
+    activateObjects(objects);
+    for (auto& s : systems_) s->sceneActivated(*this, *activeScene_);
+}
+
+}  // namespace engine

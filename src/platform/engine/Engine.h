@@ -1,0 +1,206 @@
+#pragma once
+// The engine: owns the clock, the scenes and every attached object, and runs one
+// frame as a fixed order of named phases:
+//   1 advance the clock          2 finish a pending scene change
+//   3 start new components       4 sample input
+//   5 per-frame hooks            6 scheduled calls that are due
+//   7 timed sequences that are due
+//   8 simulation (navigation, physics proxies)
+//   9 late per-frame hooks       10 destroy what was marked; hand prefs to the writer
+//   11 draw
+// What is added to a pass while it runs waits for the next pass.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/System.h"
+
+namespace engine {
+
+class Prefs;
+
+struct EngineOptions {
+    float fixedFrameTime = 1.f / 60.f;  // what step() advances by
+    std::uint64_t seed = 0;
+    bool quietLog = false;
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this thread's game (the last one constructed that is still alive).
+    // Class-wide singletons of the game find their scene's instance through it.
+    static Engine* current();
+
+    Clock& clock() { return clock_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Application& app() { return app_; }
+    Prefs& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<Prefs> prefs);
+    SequenceRunner& sequences() { return sequences_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const EngineOptions& options() const { return options_; }
+
+    // One frame of `unscaledFrameTime` seconds; step() uses the fixed frame time.
+    void frame(float unscaledFrameTime);
+    void step() { frame(options_.fixedFrameTime); }
+    void stepFrames(int count);
+    void stepSeconds(float unscaledSeconds);  // whole frames, at least one
+
+    // Systems, stepped in the order they were added.
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systemsByType_[typeid(T)] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Scenes. The first registered scene is the start-up scene.
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    const std::vector<std::string>& sceneNames() const { return sceneOrder_; }
+    // Replaces the active scene at the start of the next frame.
+    void loadScene(std::string_view name);
+    // Prepares the scene on a worker thread; it becomes active at a frame boundary
+    // once ready. Returns nullptr (and logs) for an unknown scene.
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    bool isLoading() const;
+    // Where a scene that fails to build falls back to (the main menu).
+    void setFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
+    const std::string& activeSceneName() const;
+    Scene* activeScene() const { return activeScene_.get(); }
+    Scene& keptScene() { return *keptScene_; }
+    // Moves a root object of the active scene into the scene that is never unloaded.
+    void keepAcrossScenes(SceneObject& object);
+
+    // Objects created at run time go into the active scene (or under `parent`).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Adds an already built tree (a prefab instance) to the active scene.
+    SceneObject& addObject(std::shared_ptr<SceneObject> root, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; Refs read none from then on.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+
+    // Searches of the loaded scenes; active objects only.
+    SceneObject* findObject(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    template <class T>
+    T* findComponent() const {
+        T* found = nullptr;
+        forEachActiveObject([&](SceneObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    void findComponents(std::vector<T*>& out) const {
+        forEachActiveObject([&](SceneObject& o) {
+            o.getComponents(out);
+            return true;
+        });
+    }
+    // Calls f(object) for each active object, parents first, kept scene first;
+    // stops when f returns false.
+    template <class F>
+    void forEachActiveObject(F&& f) const {
+        bool go = true;
+        for (Scene* scene : {keptScene_.get(), activeScene_.get()}) {
+            if (!scene) continue;
+            for (std::size_t i = 0; go && i < scene->roots_.size(); ++i) walkActive(*scene->roots_[i], f, go);
+        }
+    }
+
+    std::size_t componentCount() const { return liveComponents_; }
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct PendingLoad;
+
+    template <class F>
+    static void walkActive(SceneObject& o, F& f, bool& go) {
+        if (!go || !o.activeInHierarchy()) return;
+        if (!f(o)) return void(go = false);
+        for (std::size_t i = 0; go && i < o.children().size(); ++i) walkActive(*o.children()[i], f, go);
+    }
+
+    // Lifecycle plumbing.
+    void attachTree(SceneObject& root, Scene& scene);
+    void registerComponent(Component& c);
+    void activateObjects(const std::vector<SceneObject*>& objects);
+    void deactivateObjects(const std::vector<SceneObject*>& objects);
+    void hierarchyActivationChanged(const std::vector<SceneObject*>& changed);
+    void ensureCreated(Component& c);
+    void syncEnabled(Component& c);
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& c);
+    void tearDown(Component& c);
+    void destroyPending();
+    void compactComponents();
+
+    // Scene plumbing.
+    void finishPendingSceneChange();
+    void activateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<ScenePreparation>>& preps);
+    void unloadActiveScene();
+    void failLoad(const std::string& name, const std::string& why);
+
+    void startPending();
+    void runUpdates(bool late);
+
+    EngineOptions options_;
+    Clock clock_;
+    Log log_;
+    Random random_;
+    Application app_;
+    std::unique_ptr<Prefs> prefs_;
+    SequenceRunner sequences_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemsByType_;
+
+    std::unordered_map<std::string, SceneBuilder> sceneBuilders_;
+    std::vector<std::string> sceneOrder_;
+    std::string fallbackScene_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> keptScene_;
+    std::string pendingDirect_;
+    std::unique_ptr<PendingLoad> pendingAsync_;
+
+    std::vector<Component*> components_;  // attached, in attach order; nullptr = removed
+    std::size_t liveComponents_ = 0;
+    bool componentsDirty_ = false;
+    std::vector<std::weak_ptr<SceneObject>> destroyObjects_;
+    std::vector<std::weak_ptr<Component>> destroyComponents_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

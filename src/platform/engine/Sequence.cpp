@@ -1,0 +1,242 @@
+#include "platform/engine/Sequence.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace engine {
+namespace {
+
+// Coroutine frames are small and short-lived; a free list per size class keeps
+// a behaviour that restarts sequences every few tenths of a second off the heap.
+// Main thread only, like every sequence.
+class FramePool {
+  public:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+
+    void* allocate(std::size_t size) {
+        const std::size_t c = classOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (FreeNode* node = free_[c]) {
+            free_[c] = node->next;
+            return node;
+        }
+        return ::operator new((c + 1) * kGranule);
+    }
+    void release(void* p, std::size_t size) {
+        const std::size_t c = classOf(size);
+        if (c >= kClasses) return ::operator delete(p);
+        auto* node = static_cast<FreeNode*>(p);
+        node->next = free_[c];
+        free_[c] = node;
+    }
+    ~FramePool() {
+        for (auto*& head : free_)
+            while (head) {
+                FreeNode* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+
+  private:
+    struct FreeNode {
+        FreeNode* next;
+    };
+    static std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    FreeNode* free_[kClasses] = {};
+};
+
+FramePool& framePool() {
+    static thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return framePool().allocate(size);
+}
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    framePool().release(p, size);
+}
+
+void Sequence::promise_type::unhandled_exception() {
+    // A sequence that throws is a programming error; say which and stop it.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sequence threw: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "sequence threw an unknown exception\n");
+    }
+    stopped = true;
+}
+
+Sequence::promise_type::TimedAwaiter Sequence::promise_type::await_transform(Wait w) {
+    wait = WaitKind::Seconds;
+    wakeTime = (runner ? runner->now_ : 0) + static_cast<double>(w.seconds);
+    return TimedAwaiter{*this};
+}
+
+Sequence::promise_type::TimedAwaiter Sequence::promise_type::await_transform(NextFrame) {
+    wait = WaitKind::Frame;
+    wakeFrame = (runner ? runner->frame_ : 0) + 1;
+    return TimedAwaiter{*this};
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (handle_) handle_.destroy();
+}
+
+bool SequenceHandle::await_ready() const noexcept {
+    if (!handle_) return true;
+    const auto& p = handle_.promise();
+    return handle_.done() || p.stopped || p.wait == Sequence::WaitKind::Done;
+}
+
+void SequenceHandle::await_suspend(Sequence::Handle waiting) const noexcept {
+    handle_.promise().parent = waiting;
+    waiting.promise().child = handle_;
+    waiting.promise().wait = Sequence::WaitKind::Child;
+}
+
+SequenceRunner::~SequenceRunner() {
+    for (auto h : active_) h.destroy();
+}
+
+SequenceHandle SequenceRunner::start(Component& owner, Name name, Sequence sequence) {
+    Sequence::Handle h = sequence.release();
+    if (!h) return {};
+    auto& p = h.promise();
+    p.runner = this;
+    p.owner = &owner;
+    p.name = name;
+    p.id = nextId_++;
+    active_.push_back(h);
+    resume(h);
+    if (h.done() || p.stopped) return SequenceHandle{{}, p.id};
+    return SequenceHandle{h, p.id};
+}
+
+void SequenceRunner::resume(Sequence::Handle h) {
+    auto& p = h.promise();
+    if (p.stopped || h.done()) return;
+    p.wait = Sequence::WaitKind::Started;
+    p.running = true;
+    h.resume();
+    p.running = false;
+    if (h.done() || p.stopped) finish(h);
+}
+
+// A sequence ended or was stopped: whoever waited on it goes on.
+void SequenceRunner::finish(Sequence::Handle h) {
+    auto& p = h.promise();
+    if (p.wait == Sequence::WaitKind::Done) return;
+    p.wait = Sequence::WaitKind::Done;
+    p.stopped = true;
+    dirty_ = true;
+    detachChild(p);
+    Sequence::Handle parent = p.parent;
+    p.parent = {};
+    if (!parent) return;
+    auto& pp = parent.promise();
+    pp.child = {};
+    if (!pp.stopped && pp.wait == Sequence::WaitKind::Child && !pp.running) resume(parent);
+}
+
+// The sequence `p` waited on must not point back at a frame about to go away.
+void SequenceRunner::detachChild(Sequence::promise_type& p) {
+    if (p.child) {
+        p.child.promise().parent = {};
+        p.child = {};
+    }
+}
+
+void SequenceRunner::requestStop(Sequence::Handle h) {
+    auto& p = h.promise();
+    if (p.stopped) return;
+    p.stopped = true;
+    dirty_ = true;
+    detachChild(p);
+    if (p.running) return;  // the frame is torn down once it suspends
+    p.wait = Sequence::WaitKind::Done;
+    // A parent waiting on a stopped sequence goes on in the next pass rather than
+    // inside the caller's stop request.
+    if (Sequence::Handle parent = p.parent) {
+        p.parent = {};
+        auto& pp = parent.promise();
+        pp.child = {};
+        if (!pp.stopped && pp.wait == Sequence::WaitKind::Child) {
+            pp.wait = Sequence::WaitKind::Frame;
+            pp.wakeFrame = frame_;
+        }
+    }
+}
+
+void SequenceRunner::stop(const Component& owner, Name name) {
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        auto& p = active_[i].promise();
+        if (p.owner == &owner && p.name == name) requestStop(active_[i]);
+    }
+}
+
+void SequenceRunner::stopAll(const Component& owner) {
+    for (std::size_t i = 0; i < active_.size(); ++i)
+        if (active_[i].promise().owner == &owner) requestStop(active_[i]);
+}
+
+bool SequenceRunner::isRunning(const Component& owner, Name name) const {
+    return std::any_of(active_.begin(), active_.end(), [&](Sequence::Handle h) {
+        const auto& p = h.promise();
+        return p.owner == &owner && p.name == name && !p.stopped && !h.done();
+    });
+}
+
+std::size_t SequenceRunner::runningCount() const {
+    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [](Sequence::Handle h) {
+        return !h.promise().stopped && !h.done();
+    }));
+}
+
+void SequenceRunner::resumeDue() {
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Sequence::Handle h = active_[i];
+        auto& p = h.promise();
+        if (p.stopped || h.done()) continue;
+        const bool due = (p.wait == Sequence::WaitKind::Seconds && now_ >= p.wakeTime) ||
+                         (p.wait == Sequence::WaitKind::Frame && frame_ >= p.wakeFrame);
+        if (due) resume(h);
+    }
+    collect();
+}
+
+void SequenceRunner::collect() {
+    if (!dirty_) return;
+    dirty_ = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        Sequence::Handle h = active_[i];
+        auto& p = h.promise();
+        if ((p.stopped || h.done()) && !p.running) {
+            h.destroy();
+        } else {
+            active_[kept++] = h;
+        }
+    }
+    active_.resize(kept);
+}
+
+}  // namespace engine
