@@ -29,6 +29,7 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/System.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ class Engine {
     Log& log() { return log_; }
     Random& random() { return random_; }
     Application& app() { return app_; }
+    EventSystem& eventSystem() { return eventSystem_; }
     Prefs& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<Prefs> prefs);
     SequenceRunner& sequences() { return sequences_; }
@@ -181,6 +183,7 @@ class Engine {
     Log log_;
     Random random_;
     Application app_;
+    EventSystem eventSystem_;
     std::unique_ptr<Prefs> prefs_;
     SequenceRunner sequences_;
     Scheduler scheduler_;

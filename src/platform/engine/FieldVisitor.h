@@ -23,6 +23,7 @@ namespace engine {
 
 class AudioClip;
 using AudioClipRef = std::shared_ptr<const AudioClip>;
+struct ButtonBinding;
 
 // Type-erased access to a Ref<T> of some component type T.
 class ComponentRefAccess {
@@ -66,6 +67,7 @@ class FieldVisitor {
     virtual void field(std::string_view name, std::vector<Vec3>& value) = 0;
     virtual void field(std::string_view name, std::vector<Ref<SceneObject>>& value) = 0;
     virtual void field(std::string_view name, std::vector<AudioClipRef>& value) = 0;
+    virtual void field(std::string_view name, std::vector<ButtonBinding>& value) = 0;
     virtual void componentRef(std::string_view name, ComponentRefAccess& ref) = 0;
     virtual void componentRefList(std::string_view name, ComponentRefListAccess& list) = 0;
 

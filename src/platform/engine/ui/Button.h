@@ -1,0 +1,33 @@
+#pragma once
+// A pressable button. Pressing runs its bindings in order; the event system's
+// selected object becomes the button's object first (some handlers read its tag).
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ui/ButtonBinding.h"
+
+namespace engine {
+
+class Button : public Component {
+  public:
+    bool interactable = true;
+    std::vector<ButtonBinding> onClick;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    void describe(FieldVisitor& v) override;
+
+    // Whether a press would do anything now: active, enabled, interactable, and no
+    // canvas group above it that is hidden (alpha 0) or not interactable.
+    bool canBePressed() const;
+    // Runs the bindings. Returns false (doing nothing) when it cannot be pressed.
+    // Bindings whose target or operation is missing log a line and are skipped.
+    bool press();
+
+    // Frames left of the pressed look, for drawing.
+    int pressedFrames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// A button's binding as a level designer wires it: which object, which component
+// type on it, which bindable operation, and the integer argument if it takes one.
+#include <string>
+
+#include "platform/engine/Ref.h"
+
+namespace engine {
+
+struct ButtonBinding {
+    Ref<SceneObject> target;
+    std::string component;  // registered component type name, "Gameplay1"
+    std::string operation;  // bindable operation name, "PauseBtn"
+    bool hasArgument = false;
+    int argument = 0;
+};
+
+}  // namespace engine

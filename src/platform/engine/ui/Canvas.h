@@ -1,0 +1,20 @@
+#pragma once
+// Root of a UI tree. Layout happens in reference pixels; the renderer and the
+// pointer input scale them to the window, keeping the reference height (the
+// game is made for landscape phones).
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1280, 720};
+    int sortingOrder = 0;  // higher draws on top and gets pointer presses first
+
+    void describe(FieldVisitor& v) override;
+    // Reference-pixel width of a window of the given size at the reference height.
+    Vec2 sizeFor(Vec2 windowPixels) const;
+};
+
+}  // namespace engine
