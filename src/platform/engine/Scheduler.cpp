@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Sequence.h"
+
 namespace engine {
 
 void Scheduler::schedule(Component& owner, Name name, float delaySeconds, std::function<void()> call) {
@@ -30,8 +32,8 @@ void Scheduler::runDue() {
     if (calls_.empty()) return;
     // Take the due calls out first, so that calls scheduled or cancelled by a
     // running call do not disturb the walk.
-    auto firstNotDue =
-        std::stable_partition(calls_.begin(), calls_.end(), [&](const Call& c) { return c.due <= now_; });
+    auto firstNotDue = std::stable_partition(calls_.begin(), calls_.end(),
+                                             [&](const Call& c) { return c.due <= now_ + kTimeEpsilon; });
     running_.assign(std::make_move_iterator(calls_.begin()), std::make_move_iterator(firstNotDue));
     calls_.erase(calls_.begin(), firstNotDue);
     std::sort(running_.begin(), running_.end(), [](const Call& a, const Call& b) {

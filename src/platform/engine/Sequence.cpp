@@ -216,7 +216,7 @@ void SequenceRunner::resumeDue() {
         Sequence::Handle h = active_[i];
         auto& p = h.promise();
         if (p.stopped || h.done()) continue;
-        const bool due = (p.wait == Sequence::WaitKind::Seconds && now_ >= p.wakeTime) ||
+        const bool due = (p.wait == Sequence::WaitKind::Seconds && now_ + kTimeEpsilon >= p.wakeTime) ||
                          (p.wait == Sequence::WaitKind::Frame && frame_ >= p.wakeFrame);
         if (due) resume(h);
     }

@@ -25,6 +25,10 @@ namespace engine {
 class Component;
 class SequenceRunner;
 
+// Waits end when the clock is within this of their end, so that float frame
+// times summing to a wait's length end it in that frame, not the next.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 struct Wait {
     float seconds = 0;
 };

@@ -1,0 +1,208 @@
+// The order in which the engine calls component hooks, and what deactivation,
+// disabling and destruction do to them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace {
+using engine::Component;
+using engine::Engine;
+using engine::SceneObject;
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+  public:
+    std::string label = "r";
+
+  protected:
+    void note(const char* hook) {
+        if (journal) journal->push_back(label + "." + hook);
+    }
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onUpdate() override { note("update"); }
+    void onLateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { journal = &calls; }
+    void TearDown() override { journal = nullptr; }
+
+    // Registers and loads a scene built by `build`, stepping one frame.
+    template <class F>
+    void load(F build) {
+        e.registerScene("T", [build](engine::ProgressReporter&) {
+            auto scene = std::make_unique<engine::Scene>("T");
+            build(*scene);
+            return scene;
+        });
+        e.loadScene("T");
+        e.step();
+    }
+    static Recorder& add(SceneObject& o, std::string label) {
+        auto r = std::make_shared<Recorder>();
+        r->label = std::move(label);
+        o.attachComponent(r);
+        return *r;
+    }
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+
+    std::vector<std::string> calls;
+    Engine e{{.quietLog = true}};
+};
+
+TEST_F(LifecycleTest, EveryCreationHookOfTheSceneRunsBeforeAnyStart) {
+    load([](engine::Scene& s) {
+        auto& a = s.createRoot("A");
+        add(a, "a");
+        auto& b = s.createRoot("B");
+        add(b, "b");
+        auto child = std::make_shared<SceneObject>("C");
+        add(*child, "c");
+        b.addChild(child);
+    });
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "c.create",
+                                                "c.enable", "a.start", "b.start", "c.start", "a.update",
+                                                "b.update", "c.update", "a.late", "b.late", "c.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAreCreatedWhenFirstActivatedAndStartBeforeTheirFirstFrame) {
+    load([](engine::Scene& s) {
+        auto& a = s.createRoot("A");
+        add(a, "a");
+        a.setActive(false);
+    });
+    EXPECT_TRUE(take().empty());
+    SceneObject* a = e.activeScene()->findByPath("A");
+    EXPECT_EQ(e.findObject("A"), nullptr) << "searches see active objects only";
+    a->setActive(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.create", "a.enable"}));
+    e.step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.start", "a.update", "a.late"}));
+    a->setActive(false);
+    a->setActive(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.disable", "a.enable"})) << "created and started only once";
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenButKeepsTheirOwnFlag) {
+    load([](engine::Scene& s) {
+        auto& p = s.createRoot("P");
+        auto child = std::make_shared<SceneObject>("C");
+        add(*child, "c");
+        p.addChild(child);
+    });
+    take();
+    SceneObject* p = e.findObject("P");
+    SceneObject* c = e.findObject("P/C");
+    p->setActive(false);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(take(), (std::vector<std::string>{"c.disable"}));
+    e.step();
+    EXPECT_TRUE(take().empty()) << "no updates while the parent is inactive";
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrStarted) {
+    load([](engine::Scene& s) { add(s.createRoot("A"), "a").setEnabled(false); });
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.create"}));
+    e.findObject("A")->getComponent<Recorder>()->setEnabled(true);
+    e.step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.enable", "a.start", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsThenReadNone) {
+    load([](engine::Scene& s) {
+        auto& a = s.createRoot("A");
+        add(a, "a");
+        auto child = std::make_shared<SceneObject>("C");
+        add(*child, "c");
+        a.addChild(child);
+    });
+    take();
+    SceneObject* a = e.findObject("A");
+    engine::Ref<SceneObject> refA = a;
+    engine::Ref<Recorder> refC = e.findObject("A/C")->getComponent<Recorder>();
+    e.destroy(*a);
+    EXPECT_TRUE(refA) << "still there until the frame ends";
+    EXPECT_TRUE(refC);
+    e.step();
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refC);
+    const auto got = take();
+    // The doomed object still had its frame, then children are torn down first.
+    EXPECT_EQ(got, (std::vector<std::string>{"a.update", "c.update", "a.late", "c.late", "c.disable",
+                                             "c.destroy", "a.disable", "a.destroy"}));
+    EXPECT_EQ(e.findObject("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneChangeDestroysTheOldSceneButKeepsKeptObjects) {
+    e.registerScene("Other", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Other");
+        add(s->createRoot("O"), "o");
+        return s;
+    });
+    load([](engine::Scene& s) {
+        add(s.createRoot("Kept"), "k");
+        add(s.createRoot("Gone"), "g");
+    });
+    e.keepAcrossScenes(*e.findObject("Kept"));
+    engine::Ref<SceneObject> gone = e.findObject("Gone");
+    take();
+    e.loadScene("Other");
+    EXPECT_EQ(e.activeSceneName(), "T") << "a direct load switches at the start of the next frame";
+    e.step();
+    EXPECT_EQ(e.activeSceneName(), "Other");
+    EXPECT_FALSE(gone);
+    ASSERT_NE(e.findObject("Kept"), nullptr);
+    const auto got = take();
+    EXPECT_EQ(got[0], "g.disable");
+    EXPECT_EQ(got[1], "g.destroy");
+    EXPECT_EQ(got[2], "o.create");
+    EXPECT_EQ(std::count(got.begin(), got.end(), "k.update"), 1);
+}
+
+TEST_F(LifecycleTest, ComponentsAddedAtRunTimeAreCreatedAtOnceAndStartNextFrame) {
+    load([](engine::Scene& s) { s.createRoot("A"); });
+    take();
+    SceneObject& made = e.createObject("Made", e.findObject("A"));
+    add(made, "m");
+    EXPECT_EQ(take(), (std::vector<std::string>{"m.create", "m.enable"}));
+    EXPECT_EQ(e.findObject("A/Made"), &made);
+    e.step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"m.start", "m.update", "m.late"}));
+}
+
+TEST(SearchTest, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
+    Engine e({.quietLog = true});
+    e.registerScene("S", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("S");
+        auto& a = s->createRoot("A");
+        a.setTag("KillCanvas");
+        a.setActive(false);
+        auto& b = s->createRoot("B");
+        b.setTag("KillCanvas");
+        b.addComponent<Recorder>();
+        return s;
+    });
+    std::vector<std::string> sink;
+    journal = &sink;
+    e.loadScene("S");
+    e.step();
+    EXPECT_EQ(e.findWithTag("KillCanvas")->name(), "B");
+    std::vector<SceneObject*> all;
+    e.findAllWithTag("KillCanvas", all);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_EQ(&e.findComponent<Recorder>()->object(), e.findObject("B"));
+    EXPECT_EQ(e.findObject("Missing"), nullptr);
+    journal = nullptr;
+}
+
+}  // namespace
