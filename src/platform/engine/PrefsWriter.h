@@ -1,0 +1,72 @@
+#pragma once
+// The thread that writes changed preferences behind the game's back. The main thread hands
+// changes over (a short append under a mutex, never a wait on the disk); the writer merges them
+// and commits them in one transaction at most once per commit interval, or at once when asked.
+// A failed commit keeps every change and is retried at the next interval; nothing handed over
+// is dropped while the writer lives.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/PrefsFile.h"
+
+namespace engine {
+
+class PrefsWriter {
+  public:
+    PrefsWriter(std::unique_ptr<PrefsFile> file, std::chrono::milliseconds commitInterval);
+    ~PrefsWriter();  // close()
+    PrefsWriter(const PrefsWriter&) = delete;
+    PrefsWriter& operator=(const PrefsWriter&) = delete;
+
+    // Main thread. The records' keys must outlive the writer.
+    void handOver(std::span<const PrefRecord> changes);
+    // Main thread. Blocks until everything handed over before the call has been tried; true when
+    // it is all in the file.
+    bool commitNow();
+    // Main thread. Commits what is left, stops the thread; later calls do nothing.
+    void close();
+
+    // Lines for the log, produced on the writer thread and delivered by the main thread.
+    bool hasMessages() const { return hasMessages_.load(std::memory_order_acquire); }
+    void takeMessages(std::vector<std::string>& out);
+
+  private:
+    void run();
+    bool commitUnsaved();  // writer thread only
+    void post(std::string message);
+
+    std::unique_ptr<PrefsFile> file_;
+    const std::chrono::milliseconds commitInterval_;
+
+    std::mutex mutex_;
+    std::condition_variable workWanted_;
+    std::condition_variable workDone_;
+    // Guarded by mutex_:
+    std::vector<PrefRecord> inbox_;
+    std::uint64_t commitsAsked_ = 0;
+    std::uint64_t commitsTried_ = 0;
+    bool lastCommitOk_ = true;
+    bool stopping_ = false;
+    std::vector<std::string> messages_;
+
+    std::atomic<bool> hasMessages_{false};
+
+    // Writer thread only:
+    std::vector<PrefRecord> taken_;
+    std::map<std::string_view, PrefValue> unsaved_;  // newest value of each key not yet in the file
+    std::vector<PrefRecord> batch_;
+    bool failing_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace engine
