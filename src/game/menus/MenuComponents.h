@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Registers the start-up scene's and the main menu's components and their button operations.
+// Registering twice is harmless.
+void registerMenuComponents();
+
+}  // namespace game

@@ -1,0 +1,174 @@
+// The main menu's creation, start, per-frame steps and its mode, level and page buttons.
+#include "game/menus/UiManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "game/common/GameSettings.h"
+#include "game/menus/MenuWidgets.h"
+#include "game/missions/GameMode.h"
+#include "game/missions/LoadProgress.h"
+#include "game/missions/SavedKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+
+namespace game {
+namespace {
+
+// Children of a level button, by position.
+constexpr std::size_t kChosenMarkerA = 0;
+constexpr std::size_t kChosenMarkerB = 1;
+constexpr std::size_t kLockMarker = 3;
+
+constexpr float kGunPanelDelay = 1.f;  // seconds of game time after a level was picked
+
+}  // namespace
+
+void UiManager::describe(engine::FieldVisitor& v) {
+    v.field("MainMenuCoins", MainMenuCoins);
+    v.field("Guns", Guns);
+    v.field("SelectionButons", SelectionButons);
+    describeGunsSettings(v, gunsSetting);
+    v.field("WatchAdbtnGunUnlock", WatchAdbtnGunUnlock);
+    v.field("LevelBtn", LevelBtn);
+    v.field("MusicSlider", MusicSlider);
+    v.field("SenstivitySlider", SenstivitySlider);
+    v.field("BgMusic", BgMusic);
+    v.field("LoadingScreen", LoadingScreen);
+    v.field("fillimage", fillimage);
+    v.field("progrestext", progrestext);
+    v.field("GunselectionPanel", GunselectionPanel);
+    v.field("TdmLoadingPanel", TdmLoadingPanel);
+    v.field("UnlockEverthing", UnlockEverthing);
+}
+
+// ---------------------------------------------------------------------------
+// Creation, start, every frame
+
+void UiManager::onCreate() {
+    engine().clock().setTimeScale(1);
+    createMissingKeys();
+    setUpGuns();
+}
+
+void UiManager::createMissingKeys() {
+    engine::Prefs& prefs = engine().prefs();
+    createIfMissing(prefs, keys::kUnlockEverthing);
+    createIfMissing(prefs, keys::kMode);
+    createIfMissing(prefs, keys::kRewardCoin);
+    createIfMissing(prefs, keys::kCoins);
+    createIfMissing(prefs, keys::kLockSandCityLevel);
+    createIfMissing(prefs, keys::kLockTunnelLevel);
+    createIfMissing(prefs, keys::kLockShipmentLevel);
+    createIfMissing(prefs, keys::kMusic);
+    createIfMissing(prefs, keys::kSenstivity);
+    createIfMissing(prefs, keys::kGunSelect);
+    // The first gun is always owned, whatever the key held.
+    set(prefs, keys::kBoughtGun[0], 1);
+}
+
+void UiManager::onStart() {
+    engine().app().setCursorLocked(false);
+    // The rewarded unlock-everything count: the key the text is named after is never written
+    // past its creation, so it could only ever show 0.
+    if (auto* text = UnlockEverthing.get())
+        text->text = std::to_string(get(engine().prefs(), keys::kUnlockeverything));
+    showStartingGun();
+}
+
+void UiManager::onUpdate() {
+    if (Loadingoperation && !Loadingoperation->isDone())
+        showLoadProgress(*Loadingoperation, fillimage.get(), progrestext.get());
+    saveSliders();
+    refreshBuyButton();
+    applyLevelLocks();
+    showCoins();
+}
+
+void UiManager::saveSliders() {
+    // The sliders lead: their scene values overwrite the saved ones from the first frame on.
+    engine::Prefs& prefs = engine().prefs();
+    if (auto* slider = SenstivitySlider.get()) set(prefs, keys::kSenstivity, slider->value);
+    if (auto* slider = MusicSlider.get()) set(prefs, keys::kMusic, slider->value);
+    if (auto* music = BgMusic.get()) music->volume = get(prefs, keys::kMusic);
+}
+
+void UiManager::applyLevelLocks() {
+    const ModeInfo* mode = modeInfo(get(engine().prefs(), keys::kMode));
+    if (!mode || !mode->unlockKey) return;  // team deathmatch and survival leave the buttons be
+    const int unlockedUpTo = get(engine().prefs(), *mode->unlockKey);
+    // Each button gets its final state once, rather than locked and then unlocked again, so that
+    // the lock markers do not flicker through activation every frame.
+    for (std::size_t i = 0; i < LevelBtn.size(); ++i) {
+        engine::SceneObject* button = LevelBtn[i].get();
+        if (!button) continue;
+        const bool unlocked = static_cast<long long>(i) <= unlockedUpTo;
+        setChildActive(*button, kLockMarker, !unlocked);
+        setInteractable(button, unlocked);
+    }
+}
+
+void UiManager::showCoins() {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, get(engine().prefs(), keys::kCoins)).ptr;
+    const std::string_view coins(digits, end - digits);
+    for (const auto& ref : MainMenuCoins)
+        if (engine::Text* text = ref.get(); text && text->text != coins) text->text.assign(coins);
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void UiManager::Mode(int Mode) {
+    set(engine().prefs(), keys::kMode, Mode);
+}
+
+void UiManager::SandCityLevelBtn(int Level) {
+    if (Level < 0 || Level >= static_cast<int>(LevelBtn.size())) {
+        engine().log().write("UiManager: level button bound to level " + std::to_string(Level) +
+                             ", but there are " + std::to_string(LevelBtn.size()) +
+                             " level buttons; ignored");
+        return;
+    }
+    const ModeInfo* mode = modeInfo(get(engine().prefs(), keys::kMode));
+    if (mode && mode->levelKey) {
+        set(engine().prefs(), *mode->levelKey, Level);
+        for (const auto& ref : LevelBtn)
+            if (engine::SceneObject* button = ref.get()) {
+                setChildActive(*button, kChosenMarkerA, false);
+                setChildActive(*button, kChosenMarkerB, false);
+            }
+        if (engine::SceneObject* chosen = LevelBtn[Level].get()) {
+            setChildActive(*chosen, kChosenMarkerA, true);
+            setChildActive(*chosen, kChosenMarkerB, true);
+        }
+    }
+    // In every mode: for team deathmatch and survival a level button is the play button.
+    startSequence("GunPanel", GunPanel());
+}
+
+engine::Sequence UiManager::GunPanel() {
+    co_await engine::Wait{kGunPanelDelay};
+    if (auto* panel = GunselectionPanel.get()) panel->setActive(true);
+}
+
+void UiManager::ExitBtn() {
+    engine().app().quit();
+}
+
+void UiManager::Privacy() {
+    engine().app().openUrl(engine::Settings::of(engine()).get(settings::kPrivacyPolicyUrl));
+}
+
+void UiManager::MoreGames() {
+    engine().app().openUrl(engine::Settings::of(engine()).get(settings::kMoreGamesUrl));
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+// The start-up scene: consent on the first launch only, then the progress-bar load of the menu.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "game/common/GameSettings.h"
+#include "game/menus/MenuFixture.h"
+#include "platform/engine/Settings.h"
+
+namespace {
+using namespace menus_test;
+namespace keys = game::keys;
+
+class LoadingTest : public MenuTest {
+  protected:
+    game::Loading& launch() {
+        e.loadScene("Start-up");
+        e.step();
+        auto* loading = e.findComponent<game::Loading>();
+        EXPECT_NE(loading, nullptr);
+        return *loading;
+    }
+};
+
+TEST_F(LoadingTest, FirstLaunchAsksForConsentAndLoadsNothingUntilAccepted) {
+    auto& loading = launch();
+    EXPECT_TRUE(e.prefs().hasKey(keys::kPrivacy.name));
+    EXPECT_EQ(key(keys::kPrivacy), 0);
+    EXPECT_TRUE(object("Loading/PrivacyPanel").activeSelf());
+    EXPECT_FALSE(object("Loading/LoadingScreen").activeSelf());
+    EXPECT_EQ(e.app().targetFrameRate(), 60);
+    e.stepSeconds(2);
+    EXPECT_FALSE(loading.Loadingoperation);
+    EXPECT_EQ(e.activeSceneName(), "Start-up");
+
+    ASSERT_TRUE(press("Loading/PrivacyPanel/Accept"));
+    EXPECT_EQ(key(keys::kPrivacy), 1);
+    EXPECT_FALSE(object("Loading/PrivacyPanel").activeSelf());
+    EXPECT_TRUE(object("Loading/LoadingScreen").activeSelf());
+    ASSERT_TRUE(loading.Loadingoperation);
+    stepUntilScene(game::kMainMenuScene);
+    EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
+}
+
+TEST_F(LoadingTest, LaterLaunchesGoStraightToTheLoadingScreen) {
+    setKey(keys::kPrivacy, 1);
+    auto& loading = launch();
+    EXPECT_FALSE(object("Loading/PrivacyPanel").activeSelf());
+    EXPECT_TRUE(object("Loading/LoadingScreen").activeSelf());
+    ASSERT_TRUE(loading.Loadingoperation);
+    EXPECT_EQ(loading.Loadingoperation->sceneName(), game::kMainMenuScene);
+    stepUntilScene(game::kMainMenuScene);
+    EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
+}
+
+TEST_F(LoadingTest, TheProgressBarFollowsTheLoadUntilItIsDone) {
+    // A menu whose build stops half-way until released: the engine then reports 0.45.
+    std::atomic<float> reached{0};
+    std::atomic<bool> release{false};
+    e.registerScene(std::string(game::kMainMenuScene), [&](engine::ProgressReporter& progress) {
+        progress.report(0.5f);
+        reached = 0.5f;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return buildMenu(layout);
+    });
+    setKey(keys::kPrivacy, 1);
+    auto& loading = launch();
+    for (int i = 0; i < 2000 && reached < 0.5f; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    e.step();
+    EXPECT_FLOAT_EQ(loading.fillimage->fillAmount, 0.5f);
+    EXPECT_EQ(loading.progrestext->text, "50%");
+
+    release = true;
+    stepUntilScene(game::kMainMenuScene);
+    EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
+}
+
+TEST_F(LoadingTest, PrivacyButtonOpensThePolicyAndChangesNothing) {
+    auto& settings = e.addSystem(std::make_unique<engine::Settings>());
+    settings.loadText(R"({"privacyPolicyUrl": "https://privacy.example/policy"})", "settings.json",
+                      game::settings::kAll, nullptr);
+    launch();
+    ASSERT_TRUE(press("Loading/PrivacyPanel/Privacy"));
+    EXPECT_EQ(e.app().lastOpenedUrl(), "https://privacy.example/policy");
+    EXPECT_EQ(key(keys::kPrivacy), 0);
+    EXPECT_TRUE(object("Loading/PrivacyPanel").activeSelf());
+    EXPECT_FALSE(object("Loading/LoadingScreen").activeSelf());
+}
+
+TEST_F(LoadingTest, WithoutSettingsThePolicyIsTheBuiltInAddress) {
+    auto& loading = launch();
+    loading.Privacy();
+    EXPECT_EQ(e.app().lastOpenedUrl(), game::settings::kPrivacyPolicyUrl.defaultValue);
+}
+
+}  // namespace
