@@ -455,6 +455,16 @@ void CollisionWorld::bounds(BodyId id, Vec3& min, Vec3& max) const {
     max = fromBt(hi);
 }
 
+void CollisionWorld::optimize() {
+    bullet_->broadphase.optimize();
+}
+
+void CollisionWorld::maintain() {
+    // What Bullet's own pair update would do each step: a few incremental passes
+    // over each tree, more for larger trees.
+    for (btDbvt& tree : bullet_->broadphase.m_sets) tree.optimizeIncremental(1 + tree.m_leaves / 100);
+}
+
 // --- ignore pairs --------------------------------------------------------------------
 
 std::uint64_t CollisionWorld::pairKey(std::uint32_t a, std::uint32_t b) {

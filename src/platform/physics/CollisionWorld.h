@@ -120,6 +120,12 @@ class CollisionWorld {
     // World-space bounds of the body's shape (for debug drawing and level bounds).
     void bounds(BodyId body, engine::Vec3& min, engine::Vec3& max) const;
 
+    // Rebuilds the broadphase trees for fast queries, after a scene's colliders
+    // were added.
+    void optimize();
+    // Keeps the trees in shape as bodies move: a little work, once per frame.
+    void maintain();
+
     // --- ignore pairs -----------------------------------------------------------
     // Two bodies that ignore each other do not see each other in queries made on
     // behalf of either (movement sweeps, contacts). Plain rays and casts without a

@@ -1,0 +1,65 @@
+#pragma once
+// A baked navigation mesh: the walkable surface of a level as convex polygons,
+// with the agent size it was baked for. Immutable once baked; shared by the
+// scene's queries and crowd. Units: metres, y up.
+#include <memory>
+
+#include "platform/engine/Math.h"
+
+class dtNavMesh;
+
+namespace nav {
+
+// Polygon flags. Queries and the crowd accept polygons that have kPolyWalk set.
+inline constexpr unsigned short kPolyWalk = 0x01;
+
+// The agent a mesh is baked for and how finely. The defaults fit the game's
+// soldiers; cell sizes trade bake time and memory against how closely the mesh
+// follows walls.
+struct BakeSettings {
+    float agentRadius = 0.4f;           // clearance kept from walls
+    float agentHeight = 1.8f;           // headroom needed
+    float agentClimb = 0.4f;            // highest ledge walked up or down
+    float maxSlope = 45.f;              // degrees
+    float cellSize = 0.2f;              // horizontal voxel size
+    float cellHeight = 0.1f;            // vertical voxel size
+    float minRegionArea = 2.f;          // m²: smaller islands not touching others are dropped
+    float mergeRegionArea = 16.f;       // m²: regions smaller than this merge into neighbours
+    float maxEdgeLength = 12.f;         // m: longest polygon edge along walls
+    float maxEdgeError = 1.3f;          // cells: how far an edge may stray from the wall outline
+    float detailSampleDistance = 1.2f;  // m: height sampling; 0 turns height detail off
+    float detailMaxError = 0.1f;        // m: greatest height error of the detail mesh
+    // Keep only the part of the mesh a soldier can reach: the largest connected
+    // piece, every piece under a seed point and every piece of at least
+    // `keepPieceArea` (other maps of the same scene, a courtyard behind a wall).
+    // Off keeps unreachable tops of crates and containers as islands.
+    bool removeUnreachable = true;
+    float keepPieceArea = 400.f;  // m²; the top of a 12 m container is about 18 m²
+};
+
+class NavMesh {
+  public:
+    NavMesh(dtNavMesh* mesh, const BakeSettings& settings, int polygonCount, const engine::Vec3& boundsMin,
+            const engine::Vec3& boundsMax);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    const BakeSettings& settings() const { return settings_; }
+    int polygonCount() const { return polygonCount_; }
+    engine::Vec3 boundsMin() const { return boundsMin_; }
+    engine::Vec3 boundsMax() const { return boundsMax_; }
+
+    // Detour's view, for the queries and the crowd. Detour's API is not const
+    // correct; nothing here changes the mesh.
+    dtNavMesh& detour() const { return *mesh_; }
+
+  private:
+    dtNavMesh* mesh_;
+    BakeSettings settings_;
+    int polygonCount_;
+    engine::Vec3 boundsMin_;
+    engine::Vec3 boundsMax_;
+};
+
+}  // namespace nav
