@@ -1,0 +1,28 @@
+#pragma once
+// Triangle meshes on the CPU: the primitive shapes of MeshRenderer, built once,
+// and static meshes from scene data with flat normals.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace render {
+
+struct MeshVertex {
+    engine::Vec3 position;
+    engine::Vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// The primitive's mesh, sized as MeshRenderer.h states. Shape::Mesh gives an empty mesh.
+MeshData primitiveMesh(MeshRenderer::Shape shape);
+// A static mesh from positions and triangle indices; every triangle gets its own
+// face normal. Triangles that index outside `positions` are dropped.
+MeshData staticMesh(const std::vector<engine::Vec3>& positions, const std::vector<int>& triangles);
+
+}  // namespace render

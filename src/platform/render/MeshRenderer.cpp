@@ -1,0 +1,15 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/engine/FieldVisitor.h"
+
+namespace render {
+
+void MeshRenderer::describe(engine::FieldVisitor& v) {
+    v.field("shape", shape);
+    v.field("color", color);
+    v.field("vertices", vertices);
+    v.field("triangles", triangles);
+    v.field("lit", lit);
+}
+
+}  // namespace render

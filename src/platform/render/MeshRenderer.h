@@ -1,0 +1,35 @@
+#pragma once
+// Draws its object as a lit, coloured shape. Primitives sit at the object's
+// origin in its local space, scaled by the transform:
+//   Box       1 × 1 × 1
+//   Sphere    diameter 1
+//   Capsule   height 2, radius 0.5, along y
+//   Cylinder  height 2, radius 0.5, along y
+//   Plane     10 × 10 in x and z, facing +y
+//   Mesh      the static triangles in `vertices` / `triangles`, local space; faces
+//             are lit from both sides, so their winding does not matter
+// A colour with alpha below 1 draws blended, after the opaque shapes.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace render {
+
+class MeshRenderer : public engine::Component {
+  public:
+    enum class Shape { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Mesh = 5 };
+
+    Shape shape = Shape::Box;
+    engine::Color color{0.8f, 0.8f, 0.8f, 1};
+    // Only for Shape::Mesh; three indices into `vertices` per triangle. A mesh is
+    // treated as static: the renderer uploads it once.
+    std::vector<engine::Vec3> vertices;
+    std::vector<int> triangles;
+    // Off: drawn at full colour, without light or fog (markers, sky props).
+    bool lit = true;
+
+    void describe(engine::FieldVisitor& v) override;
+};
+
+}  // namespace render

@@ -1,0 +1,74 @@
+#pragma once
+// Draws the mesh renderers of the active scenes from the main camera: one sun,
+// a sky/ground ambient, linear fog into the camera's background colour. Opaque
+// shapes first, then see-through ones from far to near. Needs a current GL
+// context; reads the scene and never changes it.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+
+class Camera;
+
+// The camera the scene is drawn from: the Camera on the active object tagged
+// "MainCamera", or nullptr when there is none.
+const Camera* mainCamera(const engine::Engine& engine);
+
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the bound framebuffer to the camera's background and draws the scene.
+    // Without a main camera only the clear happens (menus without a 3D view).
+    void draw(const engine::Engine& engine, int width, int height);
+
+    // Number of shapes the last draw submitted.
+    std::size_t drawnShapes() const { return drawnShapes_; }
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    static GpuMesh upload(const MeshData& data);
+    static void release(GpuMesh& mesh);
+    const GpuMesh* meshFor(const MeshRenderer& renderer);
+
+    GlProgram program_;
+    GLint uModel_, uViewProjection_, uNormalMatrix_, uColor_, uLit_, uCamera_, uSun_, uFogColor_, uFog_;
+    std::array<GpuMesh, 5> primitives_{};
+    // Static meshes uploaded once, keyed by their component; dropped once it is gone.
+    struct StaticMesh {
+        engine::Ref<MeshRenderer> owner;
+        GpuMesh mesh;
+    };
+    std::unordered_map<const MeshRenderer*, StaticMesh> staticMeshes_;
+
+    struct Item {
+        const MeshRenderer* renderer;
+        float depth;
+    };
+    std::vector<MeshRenderer*> found_;
+    std::vector<Item> transparent_;
+    std::size_t drawnShapes_ = 0;
+    long long frames_ = 0;
+};
+
+}  // namespace render

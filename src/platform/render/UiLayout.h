@@ -1,0 +1,90 @@
+#pragma once
+// Where the UI sits in a window. A canvas keeps its reference height and takes
+// the window's aspect, so anchors stretch with the window's width while sizes in
+// reference pixels scale by window height / reference height.
+//
+// The walk visits every active object of every active root canvas in draw
+// order: canvases by sorting order (stable), then parents before children in
+// scene order. Drawing and pointer hit-testing use the same walk, so what is
+// seen is what is pressed.
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/RectLayout.h"
+
+namespace engine {
+class Canvas;
+class Engine;
+}  // namespace engine
+
+namespace render {
+
+struct CanvasFrame {
+    engine::Rect rect;  // the canvas in reference pixels, origin bottom-left
+    float scale = 1;    // window pixels per reference pixel
+    engine::Vec2 window{0, 0};
+
+    // Window pixels (origin top-left, y down) to reference pixels (origin bottom-left, y up).
+    engine::Vec2 toCanvas(engine::Vec2 windowPixel) const;
+    // A rectangle in reference pixels to window pixels (origin top-left, y down).
+    engine::Rect toWindow(const engine::Rect& canvasRect) const;
+};
+
+CanvasFrame canvasFrame(const engine::Canvas& canvas, engine::Vec2 windowPixels);
+
+struct UiElement {
+    engine::SceneObject* object = nullptr;
+    engine::Rect rect;         // reference pixels of its canvas
+    float alpha = 1;           // product of the canvas groups on it and above
+    bool interactable = true;  // no canvas group on it or above forbids input
+    bool blocksRaycasts = true;
+    const CanvasFrame* frame = nullptr;
+};
+
+class UiWalker {
+  public:
+    // Calls f(const UiElement&) for each element in draw order; `window` is the
+    // window size in pixels.
+    template <class F>
+    void walk(const engine::Engine& engine, engine::Vec2 window, F&& f) {
+        collectCanvases(engine, window);
+        for (std::size_t i = 0; i < canvases_.size(); ++i) {
+            UiElement root;
+            root.object = canvases_[i].object;
+            root.rect = canvases_[i].frame.rect;
+            root.frame = &canvases_[i].frame;
+            visit(root, f);
+        }
+    }
+
+  private:
+    struct RootCanvas {
+        engine::SceneObject* object;
+        int sortingOrder;
+        CanvasFrame frame;
+    };
+    void collectCanvases(const engine::Engine& engine, engine::Vec2 window);
+    static void applyGroup(const engine::SceneObject& object, UiElement& element);
+
+    template <class F>
+    void visit(UiElement element, F& f) {
+        applyGroup(*element.object, element);
+        f(static_cast<const UiElement&>(element));
+        const auto& children = element.object->children();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            engine::SceneObject* child = children[i].get();
+            if (!child->activeInHierarchy()) continue;
+            UiElement next = element;
+            next.object = child;
+            next.rect = childRect(*child, element.rect);
+            visit(next, f);
+        }
+    }
+    static engine::Rect childRect(const engine::SceneObject& child, const engine::Rect& parent);
+
+    std::vector<engine::Canvas*> found_;
+    std::vector<RootCanvas> canvases_;
+};
+
+}  // namespace render

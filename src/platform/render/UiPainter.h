@@ -1,0 +1,73 @@
+#pragma once
+// Turns the UI into triangles for one draw call: panels (flat or rounded with a
+// soft top light and rim, the menus' look), filled images, slider parts and
+// text glyphs, all in window pixels with the origin at the top-left corner.
+// CPU only, so it can be measured and checked without a GL context; vectors are
+// kept between frames, so a frame allocates nothing once they have grown.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/UiLayout.h"
+
+namespace engine {
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace render {
+
+// One vertex; the shader's attribute layout follows this order.
+struct UiVertex {
+    float x, y;           // window pixels
+    float u, v;           // panels: pixels from the rectangle's top-left; glyphs: atlas coordinates
+    float width, height;  // panels: rectangle size in pixels
+    float radius;         // panels: corner radius in pixels
+    float mode;           // UiPainter::Mode
+    float r, g, b, a;
+    float fillMethod, fillAmount;  // filled images; fillAmount < 0: not filled
+    float pad0, pad1;
+};
+
+class UiPainter {
+  public:
+    enum Mode { kFlat = 0, kGlyph = 1, kPanel = 2, kDisc = 3 };
+
+    explicit UiPainter(const FontAtlas& atlas) : atlas_(atlas) {}
+
+    // Rebuilds the triangles for the engine's UI in a window of `window` pixels.
+    // `held` is the button the pointer holds down (drawn pressed), if any.
+    void paint(const engine::Engine& engine, engine::Vec2 window, const engine::Button* held = nullptr);
+    // Adds the debug console band over everything: `lines` above, then the input line.
+    void paintConsole(const std::vector<std::string>& lines, std::string_view input, engine::Vec2 window);
+
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+
+    // Text laid out in a window rectangle: wrapped at spaces to its width, lines
+    // centred vertically, aligned left, centred or right.
+    void addText(std::string_view text, FontFace face, float sizePixels, const engine::Rect& windowRect,
+                 int alignment, engine::Color color);
+    void addPanel(const engine::Rect& windowRect, engine::Color color, float radius, Mode mode,
+                  float fillMethod = 0, float fillAmount = -1);
+
+  private:
+    void paintImage(const engine::Image& image, const UiElement& e, const engine::Button* held);
+    void paintSlider(const engine::Slider& slider, const UiElement& e);
+    void paintText(const engine::Text& text, const UiElement& e);
+    void addGlyphs(std::string_view line, FontFace face, float scale, float penX, float baseline,
+                   engine::Color color);
+    void breakLines(std::string_view text, FontFace face, float sizePixels, float maxWidth);
+
+    const FontAtlas& atlas_;
+    UiWalker walker_;
+    std::vector<UiVertex> vertices_;
+    struct Line {
+        std::size_t begin, end;
+    };
+    std::vector<Line> lines_;
+};
+
+}  // namespace render
