@@ -102,6 +102,10 @@ void Window::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
 std::string Window::glDescription() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

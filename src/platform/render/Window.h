@@ -30,6 +30,8 @@ class Window {
     // Size of the drawable area in pixels.
     void drawableSize(int& width, int& height) const;
     void swap();
+    // Makes this window's context the current one again (after another was made).
+    void makeCurrent();
     // The GL renderer string, for the log.
     std::string glDescription() const;
 

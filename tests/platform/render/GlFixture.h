@@ -34,6 +34,7 @@ class GlTest : public ::testing::Test {
     }
     void SetUp() override {
         if (!window_) GTEST_SKIP() << skipReason_;
+        window_->makeCurrent();
     }
     std::unique_ptr<Renderer> makeRenderer(int width, int height) {
         auto r = std::make_unique<Renderer>(atlas_);

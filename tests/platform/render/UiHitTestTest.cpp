@@ -4,6 +4,7 @@
 
 #include "RenderTestScene.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/render/PointerInput.h"
 #include "platform/render/UiHitTest.h"
 
 namespace {
@@ -110,6 +111,45 @@ TEST_F(UiHitTestTest, ASliderTakesTheValueUnderThePointerClampedToItsRange) {
     EXPECT_FLOAT_EQ(render::sliderValueAt(*hit.slider, hit.sliderRect, 540), 12.5f);
     EXPECT_FLOAT_EQ(render::sliderValueAt(*hit.slider, hit.sliderRect, 0), 10);
     EXPECT_FLOAT_EQ(render::sliderValueAt(*hit.slider, hit.sliderRect, 5000), 20);
+}
+
+TEST_F(UiHitTestTest, APointerClickIsAReleaseOverTheButtonItWentDownOn) {
+    render::PointerInput pointer;
+    Counter& counter = *e.findObject("Counter")->getComponent<Counter>();
+    pointer.pressed(e, centre, window);
+    EXPECT_EQ(&pointer.heldButton()->object(), e.findObject("HUD/Above"));
+    EXPECT_EQ(counter.presses, 0) << "nothing runs while held";
+    pointer.released(e, centre, window);
+    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(e.eventSystem().selected(), e.findObject("HUD/Above"));
+    EXPECT_EQ(pointer.heldButton(), nullptr);
+    // Dragged off the button before release: no click.
+    pointer.pressed(e, centre, window);
+    pointer.moved(e, {10, 10}, window);
+    pointer.released(e, {10, 10}, window);
+    EXPECT_EQ(counter.presses, 1);
+}
+
+TEST_F(UiHitTestTest, ASliderFollowsThePointerUntilRelease) {
+    render::PointerInput pointer;
+    auto& slider = *e.findObject("Menu/Slider")->getComponent<engine::Slider>();
+    pointer.pressed(e, {540, 620}, window);
+    EXPECT_FLOAT_EQ(slider.value, 12.5f);
+    pointer.moved(e, {740, 300}, window);  // off the slider vertically: still dragging
+    EXPECT_FLOAT_EQ(slider.value, 17.5f);
+    pointer.released(e, {2000, 300}, window);
+    EXPECT_FLOAT_EQ(slider.value, 20);
+    pointer.moved(e, {440, 620}, window);
+    EXPECT_FLOAT_EQ(slider.value, 20) << "released";
+}
+
+TEST_F(UiHitTestTest, APressedButtonLooksPressedForAFewFramesAfterAClick) {
+    e.addSystem(std::make_unique<render::PressedLookCountdown>());
+    auto& above = *e.findObject("HUD/Above")->getComponent<engine::Button>();
+    e.eventSystem().press(above);
+    EXPECT_GT(above.pressedFrames, 0);
+    e.stepFrames(above.pressedFrames);
+    EXPECT_EQ(above.pressedFrames, 0);
 }
 
 }  // namespace
