@@ -45,8 +45,29 @@ CapsuleMover::CapsuleMover(CollisionWorld& world, const MoverSettings& settings,
     contacts_.reserve(16);
 }
 
+CapsuleMover::CapsuleMover(CollisionWorld& world, const MoverSettings& settings, BodyId capsule)
+    : world_(world),
+      settings_(settings),
+      body_(capsule),
+      ownsBody_(false),
+      position_(world.position(capsule)) {
+    settings_.height = std::max(settings_.height, 2.f * settings_.radius);
+    settings_.skinWidth = std::max(settings_.skinWidth, 0.001f);
+    contacts_.reserve(16);
+}
+
 CapsuleMover::~CapsuleMover() {
-    world_.destroyBody(body_);
+    if (ownsBody_) world_.destroyBody(body_);
+}
+
+void CapsuleMover::setSettings(const MoverSettings& settings) {
+    settings_ = settings;
+    settings_.height = std::max(settings_.height, 2.f * settings_.radius);
+    settings_.skinWidth = std::max(settings_.skinWidth, 0.001f);
+    if (ownsBody_) {
+        world_.setShape(body_, shape(), settings_.center);
+        world_.setLayer(body_, settings_.layer);
+    }
 }
 
 CapsuleShape CapsuleMover::shape() const {

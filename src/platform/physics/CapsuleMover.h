@@ -38,6 +38,9 @@ enum MoveFlags : std::uint8_t {
 class CapsuleMover {
   public:
     CapsuleMover(CollisionWorld& world, const MoverSettings& settings, const engine::Vec3& position);
+    // Moves an existing capsule body (a CharacterController's) instead of making
+    // one; the body stays its owner's. Its position is the mover's start.
+    CapsuleMover(CollisionWorld& world, const MoverSettings& settings, BodyId capsule);
     ~CapsuleMover();
     CapsuleMover(const CapsuleMover&) = delete;
     CapsuleMover& operator=(const CapsuleMover&) = delete;
@@ -64,6 +67,9 @@ class CapsuleMover {
 
     BodyId body() const { return body_; }
     const MoverSettings& settings() const { return settings_; }
+    // New capsule dimensions, step and slope (the body's shape is its owner's affair
+    // when the mover does not own it).
+    void setSettings(const MoverSettings& settings);
 
   private:
     struct Sweep {
@@ -86,6 +92,7 @@ class CapsuleMover {
     CollisionWorld& world_;
     MoverSettings settings_;
     BodyId body_;
+    bool ownsBody_ = true;
     engine::Vec3 position_;
     engine::Vec3 velocity_{0.f};
     float verticalSpeed_ = 0.f;
