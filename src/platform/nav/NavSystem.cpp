@@ -1,0 +1,132 @@
+#include "platform/nav/NavSystem.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+
+namespace nav {
+
+using engine::Vec3;
+
+namespace {
+
+// The mesh baked on the loader's thread, put in place on the main thread before
+// the scene's agents are enabled.
+class BakedMesh final : public engine::ScenePreparation {
+  public:
+    BakedMesh(NavSystem& system, BakeResult result) : system_(system), result_(std::move(result)) {}
+    void apply(engine::Engine& engine) override {
+        if (!result_.error.empty()) engine.log().write(result_.error);
+        system_.setMesh(std::move(result_.mesh));
+    }
+
+  private:
+    NavSystem& system_;
+    BakeResult result_;
+};
+
+class ReporterProgress {
+  public:
+    explicit ReporterProgress(engine::ProgressReporter& reporter) : reporter_(reporter) {}
+    void operator()(float done) const { reporter_.report(done); }
+
+  private:
+    engine::ProgressReporter& reporter_;
+};
+
+}  // namespace
+
+void collectBakeInput(const engine::Scene& scene, NavGeometry& geometry, std::vector<Vec3>& seeds) {
+    std::vector<physics::Collider*> colliders;
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    scene.forEachObject([&](engine::SceneObject& o) {
+        if (auto* agent = o.getComponent<NavMeshAgent>()) seeds.push_back(agent->transform().position());
+        colliders.clear();
+        o.getComponents(colliders);
+        for (physics::Collider* collider : colliders) {
+            if (!collider->enabled() || !collider->isNavigationStatic()) continue;
+            if (o.getComponentInParent<NavMeshAgent>()) continue;  // it walks: not level geometry
+            collider->appendWorldTriangles(vertices, indices);
+        }
+    });
+    geometry.addMesh(vertices, indices, engine::Mat4{1.f});
+}
+
+NavSystem::NavSystem(BakeSettings settings, int maxAgents) : settings_(settings), maxAgents_(maxAgents) {}
+
+std::string NavSystem::describePoint(const Vec3& point) const {
+    return describeNavPoint(query_.get(), point);
+}
+
+void NavSystem::appendDebugLines(std::vector<DebugLine>& lines) const {
+    if (mesh_) appendMeshLines(*mesh_, lines);
+    if (crowd_) appendAgentLines(*crowd_, lines);
+}
+
+void NavSystem::setMesh(std::shared_ptr<NavMesh> mesh) {
+    // Agents of the old crowd (those kept across the scene change) join the new one.
+    for (NavMeshAgent* agent : agents_) agent->agent_ = {};
+    crowd_.reset();
+    query_.reset();
+    mesh_ = std::move(mesh);
+    if (mesh_) {
+        query_ = std::make_unique<NavQuery>(mesh_);
+        crowd_ = std::make_unique<Crowd>(mesh_, maxAgents_, 2.f);
+    }
+    for (NavMeshAgent* agent : agents_) agent->seat();
+}
+
+bool NavSystem::rebake(engine::Engine& engine) {
+    NavGeometry geometry;
+    std::vector<Vec3> seeds;
+    for (engine::Scene* scene : {&engine.keptScene(), engine.activeScene()})
+        if (scene) collectBakeInput(*scene, geometry, seeds);
+    if (geometry.empty()) {
+        setMesh(nullptr);
+        return true;
+    }
+    BakeResult result = bakeNavMesh(geometry, settings_, seeds);
+    if (!result) engine.log().write(result.error);
+    setMesh(result.mesh);
+    return static_cast<bool>(result);
+}
+
+std::unique_ptr<engine::ScenePreparation> NavSystem::prepareScene(const engine::Scene& scene,
+                                                                  engine::ProgressReporter& progress) {
+    NavGeometry geometry;
+    std::vector<Vec3> seeds;
+    collectBakeInput(scene, geometry, seeds);
+    BakeResult result;
+    if (!geometry.empty()) result = bakeNavMesh(geometry, settings_, seeds, ReporterProgress(progress));
+    if (!result && !geometry.empty()) result.error = "scene '" + scene.name() + "': " + result.error;
+    return std::make_unique<BakedMesh>(*this, std::move(result));
+}
+
+void NavSystem::add(NavMeshAgent& agent) {
+    agent.systemIndex_ = agents_.size();
+    agents_.push_back(&agent);
+}
+
+void NavSystem::remove(NavMeshAgent& agent) {
+    const std::size_t i = agent.systemIndex_;
+    if (i >= agents_.size() || agents_[i] != &agent) return;
+    agents_[i] = agents_.back();
+    agents_[i]->systemIndex_ = i;
+    agents_.pop_back();
+}
+
+void NavSystem::simulate(engine::Engine& engine) {
+    if (!crowd_) return;
+    const float frameTime = engine.clock().frameTime();
+    for (NavMeshAgent* agent : agents_) agent->beforeStep();
+    crowd_->update(frameTime);
+    for (NavMeshAgent* agent : agents_) agent->afterStep(frameTime);
+}
+
+void registerNavComponents() {
+    engine::ComponentRegistry::global().add<NavMeshAgent>("NavMeshAgent");
+}
+
+}  // namespace nav

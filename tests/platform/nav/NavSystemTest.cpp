@@ -1,0 +1,171 @@
+// Navigation in a running engine: the mesh baked from a scene's colliders while
+// it loads, agents seated on it, walking, stopping and re-seating.
+#include "platform/nav/NavSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace nav {
+namespace {
+
+using engine::Vec3;
+
+engine::SceneObject& box(engine::Scene& s, const char* name, Vec3 center, Vec3 size) {
+    auto& o = s.createRoot(name);
+    o.transform().setPosition(center);
+    o.addComponent<physics::BoxCollider>().size = size;
+    return o;
+}
+
+// The box level of the other navigation tests, made of colliders, with NPCs.
+std::unique_ptr<engine::Scene> level(engine::ProgressReporter&) {
+    auto s = std::make_unique<engine::Scene>("DeathMode 1");
+    box(*s, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+    box(*s, "Wall", {0, 1.5f, 0}, {24, 3, 0.5f});
+    box(*s, "Crate", {5, 0.5f, -5}, {4, 1, 4});
+    auto& map = box(*s, "Other Map", {100, -0.5f, 0}, {24, 1, 24});  // switched on later: baked all the same
+    map.setActive(false);
+    s->createRoot("NPC").transform().setPosition({0, 0, 5});
+    s->findByPath("NPC")->addComponent<NavMeshAgent>();
+    auto& lost = s->createRoot("Lost NPC");
+    lost.transform().setPosition({0, 12, 5});
+    lost.addComponent<NavMeshAgent>();
+    // A collider on an agent walks with it: no level geometry.
+    auto& soldier = s->createRoot("Soldier");
+    soldier.transform().setPosition({-5, 0, 5});
+    soldier.addComponent<NavMeshAgent>();
+    soldier.addComponent<physics::BoxCollider>().size = {1, 2, 1};
+    return s;
+}
+
+struct NavScene : ::testing::Test {
+    engine::Engine e{{.quietLog = true}};
+    NavSystem& nav = e.addSystem(std::make_unique<NavSystem>());
+    physics::PhysicsSystem& physics = e.addSystem(std::make_unique<physics::PhysicsSystem>());
+
+    NavScene() {
+        e.registerScene("Main Menu", [](engine::ProgressReporter&) {
+            return std::make_unique<engine::Scene>("Main Menu");
+        });
+        e.registerScene("DeathMode 1", level);
+        e.loadScene("Main Menu");
+        e.step();
+    }
+    void loadLevel() {
+        auto load = e.loadSceneAsync("DeathMode 1");
+        for (int i = 0; i < 5000 && !load->isDone(); ++i) {
+            e.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(load->isDone());
+    }
+    NavMeshAgent& agent(const char* name) { return *e.findObject(name)->getComponent<NavMeshAgent>(); }
+    Vec3 position(const char* name) { return e.findObject(name)->transform().position(); }
+};
+
+TEST_F(NavScene, TheMeshIsBakedFromTheLevelWhileItLoads) {
+    EXPECT_EQ(nav.mesh(), nullptr);
+    EXPECT_EQ(nav.describePoint({0, 0, 5}), "(0.00, 0.00, 5.00): no navigation mesh is baked for this scene");
+    loadLevel();
+    ASSERT_NE(nav.mesh(), nullptr);
+    EXPECT_EQ(nav.describePoint({-5, 0, 8}), "(-5.00, 0.00, 8.00) is on the navigation mesh");
+    EXPECT_NE(nav.describePoint({5, 1, -5}).find("is off the navigation mesh"), std::string::npos);
+    EXPECT_TRUE(nav.query()->isOnMesh({100, 0, 0}));    // the inactive map
+    EXPECT_TRUE(nav.query()->isOnMesh({-5, 0, 5.6f}));  // no hole where the soldier stood
+    std::vector<DebugLine> lines;
+    nav.appendDebugLines(lines);
+    EXPECT_GT(lines.size(), 20u);
+
+    e.loadScene("Main Menu");
+    e.step();
+    EXPECT_EQ(nav.mesh(), nullptr);
+}
+
+TEST_F(NavScene, AgentsAreSeatedOrLeftOffTheMesh) {
+    loadLevel();
+    EXPECT_TRUE(agent("NPC").isOnNavMesh());
+    EXPECT_FALSE(agent("Lost NPC").isOnNavMesh());
+    EXPECT_FALSE(agent("Lost NPC").setDestination({0, 0, 0}));
+    e.stepFrames(10);
+    EXPECT_EQ(position("Lost NPC"), Vec3(0, 12, 5));  // nothing moves it
+
+    // Re-enabling seats it again where it now is.
+    NavMeshAgent& lost = agent("Lost NPC");
+    lost.setEnabled(false);
+    e.findObject("Lost NPC")->transform().setPosition({8, 0.3f, 8});
+    lost.setEnabled(true);
+    EXPECT_TRUE(lost.isOnNavMesh());
+    EXPECT_NEAR(position("Lost NPC").y, 0.f, 0.15f);
+}
+
+TEST_F(NavScene, AgentWalksRoundTheWallStopsAndGoesOn) {
+    loadLevel();
+    NavMeshAgent& npc = agent("NPC");
+    npc.speed = 6;
+    npc.acceleration = 60;
+    ASSERT_TRUE(npc.setDestination({0, 0, -5}));
+    EXPECT_FALSE(npc.hasPath());
+    e.step();
+    EXPECT_TRUE(npc.hasPath());
+    e.stepSeconds(1.f);
+    EXPECT_NEAR(glm::length(npc.velocity()), 6.f, 0.1f);
+    // Facing the way it walks.
+    const Vec3 forward = e.findObject("NPC")->transform().forward();
+    EXPECT_GT(glm::dot(forward, glm::normalize(npc.velocity())), 0.9f);
+
+    npc.setStopped(true);
+    e.stepSeconds(0.5f);
+    const Vec3 held = position("NPC");
+    e.stepSeconds(0.5f);
+    EXPECT_LT(glm::length(position("NPC") - held), 0.01f);
+    EXPECT_TRUE(npc.hasPath());
+
+    npc.setStopped(false);
+    for (int i = 0; i < 900 && glm::length(position("NPC") - Vec3{0, 0, -5}) > 0.3f; ++i) e.step();
+    EXPECT_LT(glm::length(position("NPC") - Vec3{0, 0, -5}), 0.3f);
+    EXPECT_LT(npc.remainingDistance(), 0.3f);
+}
+
+TEST_F(NavScene, FrozenGameHoldsTheAgentsAndHandMovesWarpThem) {
+    loadLevel();
+    NavMeshAgent& npc = agent("NPC");
+    npc.setDestination({10, 0, 5});
+    e.stepSeconds(0.5f);
+    e.clock().setTimeScale(0);
+    const Vec3 held = position("NPC");
+    e.stepSeconds(0.5f);
+    EXPECT_EQ(position("NPC"), held);
+    e.clock().setTimeScale(1);
+
+    e.findObject("NPC")->transform().setPosition({-8, 0, -8});
+    e.step();
+    EXPECT_LT(glm::length(position("NPC") - Vec3{-8, 0, -8}), 0.2f);
+    EXPECT_FALSE(npc.hasPath());  // a warp drops the path
+
+    e.findObject("NPC")->transform().setPosition({-8, 20, -8});  // up in the air: off the mesh
+    e.step();
+    EXPECT_FALSE(npc.isOnNavMesh());
+}
+
+TEST_F(NavScene, ABakeWithoutWalkableGroundIsLoggedAndLeavesNoMesh) {
+    e.registerScene("Pillar", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Pillar");
+        box(*s, "Pillar", {0, 5, 0}, {0.5f, 10, 0.5f});  // too narrow to stand on
+        return s;
+    });
+    e.loadScene("Pillar");
+    e.step();
+    EXPECT_EQ(nav.mesh(), nullptr);
+    EXPECT_TRUE(e.log().contains(
+        "scene 'Pillar': navigation mesh bake failed: nothing in the level is walkable for the agent"));
+}
+
+}  // namespace
+}  // namespace nav
