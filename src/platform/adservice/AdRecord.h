@@ -3,6 +3,7 @@
 // scenario checks read it; nothing in the game does.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/adservice/AdTypes.h"
@@ -47,7 +48,9 @@ class AdRecord {
     AdRecord() = default;
     explicit AdRecord(std::vector<RecordEntry> entries) : entries_(std::move(entries)) {}
 
-    const std::vector<RecordEntry>& entries() const { return entries_; }
+    const std::vector<RecordEntry>& entries() const& { return entries_; }
+    // From a snapshot that is about to go (`service.record().entries()`), the entries themselves.
+    std::vector<RecordEntry> entries() && { return std::move(entries_); }
     std::size_t count(RecordKind kind, AdFormat format) const;
     std::size_t countEvents(AdEvent event) const;
     // One line per entry, for failure messages and the debug console.

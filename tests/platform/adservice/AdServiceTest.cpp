@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,8 @@ struct LoadCase {
     bool loads;
     const char* heard;  // what the subscriber hears once the load has ended
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class LoadOutcome : public AdServiceTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -155,6 +158,8 @@ struct WatchCase {
     float closeAfter;  // seconds after the show; < 0: the headless viewer closes it
     std::vector<std::string> heard;
 };
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Watching : public AdServiceTest, public ::testing::WithParamInterface<WatchCase> {};
 

@@ -1,0 +1,11 @@
+#include "game/ads/showAds.h"
+
+#include "game/ads/AdsManager.h"
+
+namespace game {
+
+void showAds::onEnable() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+}  // namespace game
