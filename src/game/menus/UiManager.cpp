@@ -55,6 +55,7 @@ void UiManager::describe(engine::FieldVisitor& v) {
 void UiManager::onCreate() {
     engine().clock().setTimeScale(1);
     createMissingKeys();
+    showSavedSettings();
     setUpGuns();
 }
 
@@ -72,6 +73,14 @@ void UiManager::createMissingKeys() {
     createIfMissing(prefs, keys::kGunSelect);
     // The first gun is always owned, whatever the key held.
     set(prefs, keys::kBoughtGun[0], 1);
+}
+
+// The sliders start at the saved settings. Left at the scene's values, the first frame would save
+// those over the player's own choice at every visit of the menu.
+void UiManager::showSavedSettings() {
+    const engine::Prefs& prefs = engine().prefs();
+    if (auto* slider = SenstivitySlider.get()) slider->setValue(get(prefs, keys::kSenstivity));
+    if (auto* slider = MusicSlider.get()) slider->setValue(get(prefs, keys::kMusic));
 }
 
 void UiManager::onStart() {
@@ -93,7 +102,7 @@ void UiManager::onUpdate() {
 }
 
 void UiManager::saveSliders() {
-    // The sliders lead: their scene values overwrite the saved ones from the first frame on.
+    // From the first frame on the saved settings follow the sliders.
     engine::Prefs& prefs = engine().prefs();
     if (auto* slider = SenstivitySlider.get()) set(prefs, keys::kSenstivity, slider->value);
     if (auto* slider = MusicSlider.get()) set(prefs, keys::kMusic, slider->value);

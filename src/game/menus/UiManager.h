@@ -4,7 +4,8 @@
 // choice goes to the preferences store at once: the gameplay scene reads it back from there.
 //
 // Creation: time scale 1 (a paused mission may have left it at 0), the menu's missing keys with
-//   their defaults, gun 0 always owned, the gun list from the owned-gun keys.
+//   their defaults, gun 0 always owned, the sliders moved to the saved settings, the gun list
+//   from the owned-gun keys.
 // Start: cursor released, the unlock-everything count shown, gun 2 shown as the current gun.
 // Every frame, also at time scale 0: load progress, the two sliders saved, the buy button's
 //   state, the level locks of the mode's map, the coin texts.
@@ -86,6 +87,7 @@ class UiManager : public engine::Component {
 
   private:
     void createMissingKeys();
+    void showSavedSettings();
     void saveSliders();
     void applyLevelLocks();
     void showCoins();

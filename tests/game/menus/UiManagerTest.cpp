@@ -75,7 +75,7 @@ TEST_F(UiManagerTest, GunZeroIsOwnedWhateverItsKeyHeldAndTheDefaultsDoNotOverwri
     EXPECT_EQ(key(keys::kBoughtGun[0]), 1);
     EXPECT_EQ(key(keys::kCoins), 1234);
     EXPECT_EQ(key(keys::kMode), 3);
-    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kSenstivity), 4.f) << "the slider's value wins from frame one";
+    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kSenstivity), 7.f);
 }
 
 TEST_F(UiManagerTest, UnlockEverythingTextShowsTheRewardedAdCount) {
@@ -184,10 +184,24 @@ TEST_F(UiManagerTest, ALevelOutsideTheButtonsDoesNothingButSayOnce) {
     EXPECT_FALSE(object("Menu/GunPanel").activeSelf());
 }
 
+TEST_F(UiManagerTest, SlidersStartAtTheSavedSettingsOrTheirDefaults) {
+    auto& ui = openMenu();
+    EXPECT_FLOAT_EQ(ui.MusicSlider->value, 0.5f) << "the scene's 0.8 gives way to the default";
+    EXPECT_FLOAT_EQ(ui.SenstivitySlider->value, 3.f);
+    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kMusic), 0.5f);
+    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kSenstivity), 3.f);
+
+    game::set(e.prefs(), keys::kMusic, 0.2f);
+    game::set(e.prefs(), keys::kSenstivity, 8.5f);
+    auto& again = openMenu();  // back from a mission
+    EXPECT_FLOAT_EQ(again.MusicSlider->value, 0.2f);
+    EXPECT_FLOAT_EQ(again.SenstivitySlider->value, 8.5f);
+    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kMusic), 0.2f) << "the player's choice survives the visit";
+    EXPECT_FLOAT_EQ(again.BgMusic->volume, 0.2f);
+}
+
 TEST_F(UiManagerTest, SlidersAreSavedEveryFrameAndDriveTheMenuMusic) {
     auto& ui = openMenu();
-    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kMusic), 0.8f);
-    EXPECT_FLOAT_EQ(game::get(e.prefs(), keys::kSenstivity), 4.f);
     ui.MusicSlider->setValue(0.25f);
     ui.SenstivitySlider->setValue(6.5f);
     e.step();

@@ -1,0 +1,182 @@
+// The start-up scene and "Main Menu" as their files wire them: every reference and binding the
+// controllers rely on, the layout on a 1280x720 screen, and a first launch played through them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "game/menus/MenuComponents.h"
+#include "game/menus/UiManager.h"
+#include "game/missions/SavedKeys.h"
+#include "game/missions/SceneNames.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+
+namespace {
+namespace keys = game::keys;
+using engine::SceneObject;
+
+std::filesystem::path assetsDir() {
+    if (const char* dir = std::getenv("DEATHMODE_ASSETS")) return dir;
+    return std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
+}
+
+struct NoProgress final : engine::ProgressReporter {
+    void report(float) override {}
+};
+
+class MenuScenesTest : public testing::Test {
+  protected:
+    MenuScenesTest() {
+        engine::registerUiComponents();
+        engine::registerAudioComponents();
+        game::registerMenuComponents();
+        for (const char* name : {"Start", "Main Menu"})
+            e.registerScene(name,
+                            [this, name](engine::ProgressReporter& p) { return loader.loadScene(name, p); });
+        e.registerScene(std::string(game::kDeathMode1Scene), [](engine::ProgressReporter&) {
+            return std::make_unique<engine::Scene>(std::string(game::kDeathMode1Scene));
+        });
+    }
+
+    game::UiManager& openMenu() {
+        e.loadScene(game::kMainMenuScene);
+        e.step();
+        auto* ui = e.findComponent<game::UiManager>();
+        EXPECT_NE(ui, nullptr);
+        return *ui;
+    }
+
+    // The operation the object's button runs, as "Component.Operation(argument)".
+    static std::string boundTo(const SceneObject& o) {
+        const auto* button = o.getComponent<engine::Button>();
+        if (!button || button->onClick.size() != 1) return "no single binding";
+        const auto& b = button->onClick[0];
+        return b.component + "." + b.operation +
+               (b.hasArgument ? "(" + std::to_string(b.argument) + ")" : "");
+    }
+
+    engine::SceneFileLoader loader{assetsDir()};
+    engine::Engine e{{.quietLog = true}};
+};
+
+TEST_F(MenuScenesTest, BothFilesLoad) {
+    NoProgress none;
+    for (const char* name : {"Start", "Main Menu"}) EXPECT_NO_THROW(loader.loadScene(name, none)) << name;
+}
+
+TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndThirteenGuns) {
+    auto& ui = openMenu();
+    ASSERT_EQ(ui.LevelBtn.size(), 11u);
+    for (std::size_t i = 0; i < ui.LevelBtn.size(); ++i) {
+        SceneObject* b = ui.LevelBtn[i].get();
+        ASSERT_NE(b, nullptr);
+        ASSERT_GE(b->childCount(), 4u) << "level " << i << ": markers 0 and 1, lock 3";
+        EXPECT_EQ(boundTo(*b), "UiManager.SandCityLevelBtn(" + std::to_string(i) + ")");
+    }
+
+    ASSERT_EQ(ui.gunsSetting.size(), 13u);
+    ASSERT_EQ(ui.Guns.size(), 13u);
+    ASSERT_EQ(ui.SelectionButons.size(), 13u);
+    int previousPrice = 0;
+    for (std::size_t i = 0; i < 13; ++i) {
+        const auto& gun = ui.gunsSetting[i];
+        ASSERT_TRUE(ui.Guns[i].get() && gun.BuyBtn.get() && gun.Selectbtn.get()) << "gun " << i;
+        EXPECT_EQ(boundTo(*ui.SelectionButons[i].get()), "UiManager.GunSelection(" + std::to_string(i) + ")");
+        EXPECT_NE(ui.SelectionButons[i]->child(1), nullptr) << "gun " << i << ": highlight";
+        EXPECT_EQ(boundTo(*gun.BuyBtn.get()), "UiManager.BuyVehicle");
+        EXPECT_EQ(boundTo(*gun.Selectbtn.get()), "UiManager.SelectBtn");
+        ASSERT_NE(gun.BuyBtn->child(0), nullptr);
+        EXPECT_NE(gun.BuyBtn->child(0)->getComponent<engine::Text>(), nullptr)
+            << "gun " << i << ": price text";
+        // A gun's buttons belong to its model, so only the shown gun's can be pressed.
+        EXPECT_TRUE(gun.BuyBtn->isChildOf(*ui.Guns[i].get()));
+        EXPECT_TRUE(gun.Selectbtn->isChildOf(*ui.Guns[i].get()));
+        EXPECT_GE(gun.price, previousPrice) << "gun " << i;
+        EXPECT_GE(gun.price, 5000);
+        previousPrice = gun.price;
+    }
+
+    for (auto* ref : {&ui.LoadingScreen, &ui.GunselectionPanel, &ui.TdmLoadingPanel, &ui.WatchAdbtnGunUnlock})
+        EXPECT_TRUE(ref->get());
+    EXPECT_TRUE(ui.fillimage && ui.progrestext && ui.MusicSlider && ui.SenstivitySlider && ui.BgMusic &&
+                ui.UnlockEverthing);
+    EXPECT_EQ(ui.MainMenuCoins.size(), 2u);
+
+    std::vector<std::string> modes;
+    for (int m = 0; m < 5; ++m)
+        if (SceneObject* b =
+                e.activeScene()->findByPath("Main Menu Canvas/ModeButtons/Mode " + std::to_string(m)))
+            modes.push_back(boundTo(*b));
+    EXPECT_EQ(modes, (std::vector<std::string>{"UiManager.Mode(0)", "UiManager.Mode(1)", "UiManager.Mode(2)",
+                                               "UiManager.Mode(3)", "UiManager.Mode(4)"}));
+}
+
+// Every visible button and text lies on a 1280x720 screen, and no two visible buttons of the
+// menu's screens overlap, so a renderer shows them legibly and a pointer reaches each one.
+TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) {
+    auto& ui = openMenu();
+    auto check = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        std::vector<std::pair<std::string, engine::Rect>> buttons;
+        e.activeScene()->forEachObject([&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            auto* layout = o.getComponent<engine::RectLayout>();
+            if (!layout) return;
+            const engine::Rect r = layout->canvasRect();
+            const bool onScreen =
+                r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= 1280.5f && r.y + r.height <= 720.5f;
+            EXPECT_TRUE(onScreen) << o.path();
+            if (auto* t = o.getComponent<engine::Text>()) EXPECT_GE(t->fontSize, 16) << o.path();
+            if (auto* b = o.getComponent<engine::Button>(); b && b->canBePressed()) {
+                for (const auto& [path, other] : buttons) {
+                    const bool apart = r.x >= other.x + other.width || other.x >= r.x + r.width ||
+                                       r.y >= other.y + other.height || other.y >= r.y + r.height;
+                    const bool onTopPanel = o.path().find("GunPanel") != std::string::npos &&
+                                            path.find("GunPanel") == std::string::npos;
+                    EXPECT_TRUE(apart || onTopPanel) << o.path() << " overlaps " << path;
+                }
+                buttons.emplace_back(o.path(), r);
+            }
+        });
+    };
+    check("menu");
+    ui.GunselectionPanel->setActive(true);
+    ui.GunSelection(5);
+    ui.WatchAdbtnGunUnlock->setActive(true);
+    check("gun panel");
+}
+
+TEST_F(MenuScenesTest, FirstLaunchThroughTheFilesReachesTheMenuWithOnlyLevelZeroOpen) {
+    e.loadScene("Start");
+    e.step();
+    SceneObject* accept = e.activeScene()->findByPath("UI Canvas/PrivacyPanel/AcceptButton");
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(accept->activeInHierarchy()) << "the consent panel shows on the first launch";
+    ASSERT_TRUE(e.eventSystem().press(*accept->getComponent<engine::Button>()));
+    EXPECT_TRUE(e.activeScene()->findByPath("UI Canvas/LoadingScreen")->activeSelf());
+    for (int i = 0; i < 5000 && e.activeSceneName() != game::kMainMenuScene; ++i) {
+        e.step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(e.activeSceneName(), game::kMainMenuScene);
+    e.step();
+    auto* ui = e.findComponent<game::UiManager>();
+    ASSERT_NE(ui, nullptr);
+    game::set(e.prefs(), keys::kMode, 1);
+    e.step();
+    for (std::size_t i = 0; i < ui->LevelBtn.size(); ++i)
+        EXPECT_EQ(ui->LevelBtn[i]->getComponent<engine::Button>()->interactable, i == 0) << "level " << i;
+    EXPECT_EQ(ui->currentGunsNumber, 2);
+    EXPECT_FALSE(e.log().contains("has no")) << "every binding found its target";
+}
+
+}  // namespace
