@@ -1,0 +1,94 @@
+#include "platform/render/SdlAudioOutput.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSource.h"
+
+namespace render {
+
+namespace {
+
+// The mixing thread needs its own hold on a voice's clip. The system hands over
+// the clip by reference; it is the source's clip or one of the library's.
+engine::AudioClipRef holdClip(const engine::VoiceStart& start) {
+    if (start.source.clip.get() == &start.clip) return start.source.clip;
+    try {
+        if (auto known = engine::AudioClipLibrary::global().find(start.clip.name());
+            known.get() == &start.clip)
+            return known;
+    } catch (const engine::AudioClipError&) {
+    }
+    // A clip made in code for a one-shot: the mixer plays its own copy.
+    return engine::AudioClip::make(start.clip.name(), start.clip.channels(), start.clip.sampleRate(),
+                                   {start.clip.samples().begin(), start.clip.samples().end()});
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput);
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudioOutput::callback;
+    want.userdata = out.get();
+    out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (out->device_ == 0) {
+        error = std::string("no sound device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    out->mixer_ = std::make_unique<AudioMixer>(have.freq);
+    SDL_PauseAudioDevice(out->device_, 0);
+    return out;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::string SdlAudioOutput::description() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return std::to_string(mixer_->deviceRate()) + " Hz stereo on " + (driver ? driver : "?");
+}
+
+void SdlAudioOutput::callback(void* self, Uint8* stream, int bytes) {
+    auto* out = static_cast<SdlAudioOutput*>(self);
+    out->mixer_->mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+void SdlAudioOutput::voiceStarted(const engine::VoiceStart& start) {
+    pending_.push_back({AudioMixer::Change::Kind::Start, start.id, holdClip(start), start.params});
+}
+
+void SdlAudioOutput::voiceChanged(engine::VoiceId id, const engine::VoiceParams& params) {
+    pending_.push_back({AudioMixer::Change::Kind::Params, id, nullptr, params});
+}
+
+void SdlAudioOutput::voiceSeek(engine::VoiceId id, float clipSeconds) {
+    pending_.push_back({AudioMixer::Change::Kind::Seek, id, nullptr, {}, clipSeconds});
+}
+
+void SdlAudioOutput::voiceEnded(engine::VoiceId id, engine::VoiceEnd) {
+    pending_.push_back({AudioMixer::Change::Kind::End, id, nullptr, {}});
+}
+
+void SdlAudioOutput::endFrame() {
+    if (pending_.empty()) return;
+    SDL_LockAudioDevice(device_);
+    mixer_->apply(pending_);
+    SDL_UnlockAudioDevice(device_);
+    pending_.clear();  // clips held by ended voices are released here, on the main thread
+}
+
+}  // namespace render
