@@ -29,7 +29,7 @@ struct VoiceId {
 
 // Everything a device needs to render a voice.
 struct VoiceParams {
-    float volume = 1;  // the source's volume × the one-shot's scale; 0 while muted
+    float volume = 1;  // the source's volume × the one-shot's scale, in [0, 1]; 0 while muted
     float pitch = 1;   // playback rate; 0 or less holds the voice
     float gain = 1;    // volume × spatial gain: the level that reaches the speakers
     float pan = 0;     // -1 left .. 1 right

@@ -30,7 +30,7 @@ class AudioSystem;
 class AudioSource : public Component {
   public:
     AudioClipRef clip;
-    float volume = 1;        // 0..1
+    float volume = 1;        // 0..1 (clamped when heard)
     float pitch = 1;         // playback rate; 0 or less holds the sound
     float spatialBlend = 0;  // 0 plain 2D .. 1 fully 3D
     float dopplerLevel = 1;

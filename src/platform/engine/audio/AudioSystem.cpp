@@ -29,7 +29,10 @@ const AudioSystem::Voice* AudioSystem::voice(VoiceId id) const {
 
 VoiceParams AudioSystem::paramsFor(const AudioSource& s, const Voice& v) const {
     VoiceParams p;
-    p.volume = s.mute ? 0.f : s.volume * v.volumeScale;
+    // Scene data and game code may hand over anything; a device gets levels in [0, 1].
+    const float volume = std::isfinite(s.volume) ? std::clamp(s.volume, 0.f, 1.f) : 0.f;
+    const float scale = std::isfinite(v.volumeScale) ? std::max(v.volumeScale, 0.f) : 0.f;
+    p.volume = s.mute ? 0.f : std::min(volume * scale, 1.f);
     p.pitch = s.pitch;
     p.position = s.isAttached() ? s.transform().position() : Vec3(0);
     const SpatialMix mix = spatialMix(s.spatialSettings(), p.position, listener_);

@@ -23,7 +23,8 @@ float curveGain(std::span<const float> curve, float distance, float maxDistance)
 float distanceGain(RolloffMode mode, float distance, float minDistance, float maxDistance,
                    std::span<const float> curve) {
     if (!(distance > 0)) distance = 0;  // NaN and negative distances count as at the listener
-    minDistance = std::max(minDistance, 0.f);
+    if (!std::isfinite(minDistance) || minDistance < 0) minDistance = 0;
+    if (!std::isfinite(maxDistance)) maxDistance = minDistance;  // broken data: a hard edge
     switch (mode) {
         case RolloffMode::Logarithmic: {
             if (distance <= minDistance) return 1;
@@ -49,7 +50,9 @@ SpatialMix spatialMix(const SpatialSettings& s, const Vec3& sourcePosition,
     const float gain3d = distanceGain(s.rolloffMode, distance, s.minDistance, s.maxDistance, s.rolloffCurve);
     float pan3d = 0;
     if (distance > 1e-4f) pan3d = glm::dot(toSource / distance, listener.rotation * kRight);
-    return {1 + (gain3d - 1) * blend, std::clamp(pan3d * blend, -1.f, 1.f)};
+    const float gain = 1 + (gain3d - 1) * blend;
+    if (!std::isfinite(gain) || !std::isfinite(pan3d)) return {0, 0};  // broken distances: silent, not noise
+    return {std::clamp(gain, 0.f, 1.f), std::clamp(pan3d * blend, -1.f, 1.f)};
 }
 
 }  // namespace engine

@@ -184,6 +184,9 @@ TEST_F(AudioSourceTest, SourcesAddedAtRunTimeAreSetUpBeforeTheyPlay) {
     e.step();
     EXPECT_FLOAT_EQ(rec->currentParams(id)->gain, 0.f) << "beyond the maximum distance";
     EXPECT_EQ(rec->listener().position, Vec3(0, 0, 20));
+    fx.volume = 3;  // out of range from a scene or a slider: heard at most at full level
+    e.step();
+    EXPECT_FLOAT_EQ(rec->currentParams(id)->volume, 1.f);
     fx.mute = true;
     fx.spatialBlend = 0;
     e.step();

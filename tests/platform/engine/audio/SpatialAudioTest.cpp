@@ -28,7 +28,9 @@ TEST(SpatialAudioTest, DistanceGainByRolloff) {
         {RolloffMode::Linear, 30, 1, 10, false, 0},
         {RolloffMode::Linear, 2, 5, 5, false, 1},  // min == max: a hard edge
         {RolloffMode::Linear, 6, 5, 5, false, 0},
-        {RolloffMode::Linear, NAN, 1, 10, false, 1},  // a broken distance counts as at the listener
+        {RolloffMode::Linear, NAN, 1, 10, false, 1},          // a broken distance counts as at the listener
+        {RolloffMode::Linear, 5, 1, NAN, false, 0},           // broken settings give a level, never NaN
+        {RolloffMode::Logarithmic, 0.5f, NAN, 10, false, 0},  // as a zero radius
         // Logarithmic: min / distance, held from max on.
         {RolloffMode::Logarithmic, 0.5f, 1, 500, false, 1},
         {RolloffMode::Logarithmic, 4, 1, 500, false, 0.25f},
