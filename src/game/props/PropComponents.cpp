@@ -1,0 +1,15 @@
+#include "game/props/PropComponents.h"
+
+#include "game/props/RandomSounds.h"
+#include "game/props/Rotate.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace game {
+
+void registerPropComponents() {
+    auto& registry = engine::ComponentRegistry::global();
+    registry.add<RandomSounds>("RandomSounds");
+    registry.add<Rotate>("Rotate");
+}
+
+}  // namespace game

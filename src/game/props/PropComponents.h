@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers RandomSounds and Rotate.
+void registerPropComponents();
+
+}  // namespace game
