@@ -60,7 +60,12 @@ void NavMeshAgent::seat() {
     if (!c) return;
     sentParams_ = params();
     agent_ = c->add(transform().position(), sentParams_);
-    if (!agent_) return;
+    if (!agent_) {
+        if (c->agentCount() == c->capacity())
+            engine().log().write("NavMeshAgent on '" + object().path() + "': the crowd is full (capacity " +
+                                 std::to_string(c->capacity()) + "), so it stays off the mesh");
+        return;
+    }
     c->setStopped(agent_, stopped_);
     transform().setPosition(c->position(agent_));
     writtenVersion_ = transform().version();

@@ -169,3 +169,27 @@ TEST_F(NavScene, ABakeWithoutWalkableGroundIsLoggedAndLeavesNoMesh) {
 
 }  // namespace
 }  // namespace nav
+
+namespace nav {
+namespace {
+
+TEST(NavSystemCapacity, AnAgentBeyondTheCrowdsSizeIsToldOff) {
+    engine::Engine e({.quietLog = true});
+    e.addSystem(std::make_unique<NavSystem>(BakeSettings{}, 1));
+    e.registerScene("Yard", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Yard");
+        box(*s, "Floor", {0, -0.5f, 0}, {30, 1, 30});
+        s->createRoot("First").addComponent<NavMeshAgent>();
+        s->createRoot("Second").addComponent<NavMeshAgent>();
+        return s;
+    });
+    e.loadScene("Yard");
+    e.step();
+    EXPECT_TRUE(e.findObject("First")->getComponent<NavMeshAgent>()->isOnNavMesh());
+    EXPECT_FALSE(e.findObject("Second")->getComponent<NavMeshAgent>()->isOnNavMesh());
+    EXPECT_TRUE(e.log().contains(
+        "NavMeshAgent on 'Second': the crowd is full (capacity 1), so it stays off the mesh"));
+}
+
+}  // namespace
+}  // namespace nav
