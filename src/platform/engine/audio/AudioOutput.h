@@ -52,6 +52,9 @@ struct VoiceStart {
     double gameTime = 0;  // the game clock when it started
     long long frame = 0;
     VoiceParams params;
+    // The same clip as a shared reference: an output that plays it on another
+    // thread copies this to keep the clip alive for as long as it mixes it.
+    const AudioClipRef& clipRef;
 };
 
 enum class VoiceEnd { Stopped, Finished, SourceGone };

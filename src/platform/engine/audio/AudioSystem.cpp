@@ -73,7 +73,8 @@ VoiceId AudioSystem::start(AudioSource& source, AudioClipRef clip, bool oneShot,
     v.sent = paramsFor(source, v);
     const VoiceId id{index, v.generation};
     Engine& e = source.engine();
-    output_->voiceStarted({id, *v.clip, source, oneShot, e.clock().now(), e.clock().frameCount(), v.sent});
+    output_->voiceStarted(
+        {id, *v.clip, source, oneShot, e.clock().now(), e.clock().frameCount(), v.sent, v.clip});
     return id;
 }
 

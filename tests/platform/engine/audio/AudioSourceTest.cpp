@@ -206,3 +206,29 @@ TEST(AudioSourceWithoutSystemTest, IsSilentAndSaysSoOnce) {
 }
 
 }  // namespace
+
+// A device output mixes on its own thread: it must be able to hold the clip it was handed.
+TEST(AudioOutputTest, AStartedVoiceHandsOverAClipTheOutputCanKeep) {
+    struct Keeper final : engine::AudioOutput {
+        std::vector<engine::AudioClipRef> held;
+        void voiceStarted(const engine::VoiceStart& s) override {
+            EXPECT_EQ(s.clipRef.get(), &s.clip);
+            held.push_back(s.clipRef);
+        }
+        void voiceChanged(engine::VoiceId, const engine::VoiceParams&) override {}
+        void voiceSeek(engine::VoiceId, float) override {}
+        void voiceEnded(engine::VoiceId, VoiceEnd) override {}
+        void listenerMoved(const engine::ListenerPlacement&) override {}
+    };
+    Engine e({.quietLog = true});
+    auto keeper = std::make_unique<Keeper>();
+    Keeper& k = *keeper;
+    e.addSystem(std::make_unique<AudioSystem>(std::move(keeper)));
+    auto& source = e.createObject("Hit Box").addComponent<AudioSource>();
+    source.playOneShot(AudioClip::make("headshot", 1, 8000, std::vector<float>(80, 0.5f)));
+    e.destroy(source.object());
+    e.step();
+    ASSERT_EQ(k.held.size(), 1u);
+    EXPECT_EQ(k.held[0]->name(), "headshot");
+    EXPECT_EQ(k.held[0]->samples()[79], 0.5f) << "alive after the voice, its source and the caller let go";
+}
