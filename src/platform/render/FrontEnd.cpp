@@ -12,11 +12,11 @@ namespace render {
 // Lets the engine's frame reach the front end while it lives; the engine owns it.
 class FrontEnd::Hook final : public engine::System {
   public:
-    explicit Hook(FrontEnd* front) : owner(front) {}
     void draw(engine::Engine&) override {
         if (owner) owner->onDraw();
     }
-    FrontEnd* owner;
+    FrontEnd* owner = nullptr;
+    std::unique_ptr<FrontEnd> kept;  // an offscreen front end the engine keeps; after `owner`
 };
 
 FrontEnd::FrontEnd(engine::Engine& engine, std::unique_ptr<Window> window)
@@ -27,13 +27,16 @@ FrontEnd::FrontEnd(engine::Engine& engine, std::unique_ptr<Window> window)
     renderer_->setFrameSize(w, h);
     renderer_->setConsole(&console_);
     renderer_->setDrawEachFrame(!window_->offscreen());
-    hook_ = &engine_.addSystem(std::make_unique<Hook>(this));
+    hook_ = engine_.system<Hook>();
+    if (!hook_) hook_ = &engine_.addSystem(std::make_unique<Hook>());
+    hook_->owner = this;
     if (!engine_.system<PressedLookCountdown>()) engine_.addSystem(std::make_unique<PressedLookCountdown>());
 }
 
 FrontEnd::~FrontEnd() {
-    if (hook_) hook_->owner = nullptr;
-    renderer_.reset();  // while the context is still there
+    if (hook_ && hook_->owner == this) hook_->owner = nullptr;
+    window_->makeCurrent();
+    renderer_.reset();  // in its own context, while that is still there
 }
 
 std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::Engine& engine, const WindowOptions& options,
@@ -60,6 +63,20 @@ std::unique_ptr<FrontEnd> FrontEnd::openOffscreen(engine::Engine& engine, int wi
     options.height = height;
     options.offscreen = true;
     return openWindow(engine, options, error);
+}
+
+FrontEnd* FrontEnd::of(engine::Engine& engine) {
+    const Hook* hook = engine.system<Hook>();
+    return hook ? hook->owner : nullptr;
+}
+
+FrontEnd* FrontEnd::ensure(engine::Engine& engine, std::string& error, int width, int height) {
+    if (FrontEnd* front = of(engine)) return front;
+    std::unique_ptr<FrontEnd> front = openOffscreen(engine, width, height, error);
+    if (!front) return nullptr;
+    FrontEnd* raw = front.get();
+    engine.system<Hook>()->kept = std::move(front);
+    return raw;
 }
 
 bool FrontEnd::screenshot(const std::string& path, std::string& error) {
@@ -152,14 +169,13 @@ bool FrontEnd::handleEvents() {
     return true;
 }
 
-int FrontEnd::run(const RunOptions& options) {
+void FrontEnd::run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto last = start;
+    auto last = Clock::now();
     renderer_->setDrawEachFrame(true);
     for (;;) {
         if (!handleEvents()) break;
-        if (options.betweenFrames && !options.betweenFrames()) break;
+        if (options.beforeFrame && !options.beforeFrame()) break;
         const auto now = Clock::now();
         // The engine's clock cuts frames that stalled (a drag of the window).
         engine_.frame(std::chrono::duration<float>(now - last).count());
@@ -169,16 +185,7 @@ int FrontEnd::run(const RunOptions& options) {
         renderer_->present(w, h);
         window_->swap();
         applyCursorLock();
-
-        if (!options.screenshotPath.empty() &&
-            std::chrono::duration<double>(Clock::now() - start).count() >= options.screenshotAt) {
-            std::string error;
-            if (!screenshot(options.screenshotPath, error)) {
-                engine_.log().write(error);
-                return 1;
-            }
-            break;
-        }
+        if (options.afterFrame) options.afterFrame();
         if (engine_.app().quitRequested()) break;
         if (const int fps = engine_.app().targetFrameRate(); fps > 0) {
             const auto next =
@@ -186,7 +193,6 @@ int FrontEnd::run(const RunOptions& options) {
             if (next > Clock::now()) std::this_thread::sleep_until(next);
         }
     }
-    return 0;
 }
 
 }  // namespace render

@@ -25,13 +25,11 @@ class Engine;
 namespace render {
 
 struct RunOptions {
-    // A screenshot `screenshotAt` seconds (real time) into the run; the run ends
-    // once it is written (exit status 1 if it could not be).
-    std::string screenshotPath;
-    double screenshotAt = 0;
-    // Called between frames, after input; returning false ends the run (a
-    // scenario script that finished).
-    std::function<bool()> betweenFrames;
+    // Called before each frame, after input; returning false ends the run (a
+    // scenario script that finished, a frame limit).
+    std::function<bool()> beforeFrame;
+    // Called after each frame has been drawn and shown.
+    std::function<void()> afterFrame;
 };
 
 class FrontEnd {
@@ -55,10 +53,16 @@ class FrontEnd {
     // Renders the engine's state now and writes it; see Renderer::screenshot.
     bool screenshot(const std::string& path, std::string& error);
 
+    // The front end drawing `engine`, or nullptr.
+    static FrontEnd* of(engine::Engine& engine);
+    // The front end drawing `engine`, or a new offscreen one of width × height
+    // that the engine keeps (headless runs that take screenshots); nullptr with
+    // `error` when no GL context can be had.
+    static FrontEnd* ensure(engine::Engine& engine, std::string& error, int width = 1280, int height = 720);
+
     // The windowed frame loop: events, engine frame, present, frame-rate cap.
-    // Ends when the window closes, the game quits or `options` say so; returns
-    // the process exit status.
-    int run(const RunOptions& options = {});
+    // Ends when the window closes, the game quits or `options` say so.
+    void run(const RunOptions& options = {});
 
   private:
     class Hook;

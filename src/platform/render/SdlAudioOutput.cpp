@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioSystem.h"
 
 namespace render {
 
@@ -89,6 +91,19 @@ void SdlAudioOutput::endFrame() {
     mixer_->apply(pending_);
     SDL_UnlockAudioDevice(device_);
     pending_.clear();  // clips held by ended voices are released here, on the main thread
+}
+
+bool installDeviceSound(engine::Engine& engine) {
+    std::string error;
+    std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open(error);
+    if (!output) {
+        engine.log().write("sound: " + error + "; the game stays silent");
+        return false;
+    }
+    engine.log().write("sound: " + output->description());
+    // A recording system added for headless runs stays, idle: sources play on the latest one.
+    engine.addSystem(std::make_unique<engine::AudioSystem>(std::move(output)));
+    return true;
 }
 
 }  // namespace render

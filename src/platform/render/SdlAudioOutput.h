@@ -10,6 +10,10 @@
 
 #include "platform/render/AudioMixer.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace render {
 
 class SdlAudioOutput final : public engine::AudioOutput {
@@ -36,5 +40,11 @@ class SdlAudioOutput final : public engine::AudioOutput {
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<AudioMixer::Change> pending_;
 };
+
+// Sends the engine's sound to the device: adds an AudioSystem with an
+// SdlAudioOutput, which audio sources then play through. Without a device the
+// engine keeps what it had (the recording output, or none) and the log says
+// why. True when sound reaches the device.
+bool installDeviceSound(engine::Engine& engine);
 
 }  // namespace render

@@ -1,9 +1,6 @@
 // The front end's frame loop on the offscreen driver: it steps the engine with
-// real frame times, takes the screenshot it was asked for and stops.
+// real frame times until told to stop, and its console runs command lines.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-
-#include <filesystem>
 
 #include "GlFixture.h"
 #include "RenderTestScene.h"
@@ -29,34 +26,16 @@ class FrontEndTest : public GlTest {
     std::unique_ptr<render::FrontEnd> front;
 };
 
-TEST_F(FrontEndTest, ARunTakesTheScreenshotItWasAskedForAndEnds) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "front-end.png").string();
-    std::filesystem::remove(path);
-    int frames = 0;
-    render::RunOptions options;
-    options.screenshotPath = path;
-    options.screenshotAt = 0.05;
-    options.betweenFrames = [&] { return ++frames < 1000; };
-    EXPECT_EQ(front->run(options), 0);
-    EXPECT_LT(frames, 1000) << "ended by the screenshot";
-    int w = 0, h = 0, channels = 0;
-    ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &channels));
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 360);
-    EXPECT_EQ(e.activeSceneName(), "Render Showcase") << "the engine ran its frames";
-}
-
-TEST_F(FrontEndTest, TheRunEndsWhenTheGameQuitsAndAFailedScreenshotFailsTheRun) {
-    int frames = 0;
-    EXPECT_EQ(front->run({.betweenFrames =
-                              [&] {
-                                  if (++frames == 3) e.app().quit();
-                                  return true;
-                              }}),
-              0);
-    EXPECT_EQ(frames, 3);
-    EXPECT_EQ(front->run({.screenshotPath = "/no/such/dir/x.png"}), 1);
-    EXPECT_TRUE(e.log().contains("does not exist"));
+TEST_F(FrontEndTest, ARunStepsTheEngineInRealTimeUntilItIsToldToStop) {
+    int before = 0, after = 0;
+    front->run({.beforeFrame = [&] { return ++before <= 3; }, .afterFrame = [&] { ++after; }});
+    EXPECT_EQ(before, 4);
+    EXPECT_EQ(after, 3);
+    EXPECT_EQ(e.clock().frameCount(), 3);
+    EXPECT_EQ(e.activeSceneName(), "Render Showcase");
+    // The game quitting ends the run too.
+    front->run({.afterFrame = [&] { e.app().quit(); }});
+    EXPECT_EQ(e.clock().frameCount(), 4);
 }
 
 TEST_F(FrontEndTest, TheConsoleRunsItsLinesThroughTheRunnerItWasGiven) {

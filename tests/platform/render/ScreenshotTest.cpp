@@ -9,6 +9,8 @@
 
 #include "GlFixture.h"
 #include "RenderTestScene.h"
+#include "platform/engine/console/ConsoleCommand.h"
+#include "platform/render/ConsoleBridge.h"
 
 namespace {
 
@@ -85,6 +87,22 @@ TEST_F(ScreenshotTest, TheUiDrawsOverTheSceneWithItsCanvasGroupAlpha) {
     const auto hidden = pixelAt(renderer->readFrame(), 50, 50);
     EXPECT_LT(hidden.r, 5);
     EXPECT_GT(hidden.b, 250);
+}
+
+TEST_F(ScreenshotTest, TheScreenshotCommandDrawsOffscreenWhenThereIsNoWindow) {
+    engine::registerConsoleCommands();
+    render::registerRenderConsoleCommands();
+    load(render::testing::showcaseScene);
+    const std::string path = shotPath("console-shot.png");
+    EXPECT_EQ(render::runConsoleLine(e, "screenshot " + path), "ok");
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(path.c_str(), &width, &height, &channels)) << path;
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    EXPECT_NE(render::runConsoleLine(e, "screenshot /no/such/dir/x.png").find("does not exist"),
+              std::string::npos);
+    EXPECT_NE(render::runConsoleLine(e, "wait 1").find("only run in scripts"), std::string::npos);
+    EXPECT_NE(render::runConsoleLine(e, "no-such-command").find("no-such-command"), std::string::npos);
 }
 
 }  // namespace
