@@ -1,0 +1,200 @@
+// Gameplay1: scene fields, the class-wide instance, the creation hook and the set-up.
+#include "game/missions/Gameplay1.h"
+
+#include <string>
+
+#include "game/missions/GameMode.h"
+#include "game/missions/SavedKeys.h"
+#include "game/missions/SceneNames.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/fps/PlayerCharacter.h"
+
+namespace game {
+namespace {
+
+constexpr float kAutoFireDelay = 5;  // auto-fire stays off for the first seconds of a mission
+
+// The mission counters that every mission with a kill target or survival starts from.
+void zeroMissionCounters(engine::Prefs& prefs) {
+    set(prefs, keys::kKillCount, 0);
+    set(prefs, keys::kHeadshotReward, 0);
+    set(prefs, keys::kKillReward, 0);
+    set(prefs, keys::kTotalreward, 0);
+}
+
+}  // namespace
+
+engine::Ref<Gameplay1> Gameplay1::stored_;
+
+void Gameplay1::show(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* o = object.get()) o->setActive(active);
+}
+
+bool Gameplay1::ownFlagSet(const engine::Ref<engine::SceneObject>& object) {
+    const engine::SceneObject* o = object.get();
+    return o && o->activeSelf();
+}
+
+Gameplay1* Gameplay1::instance() {
+    engine::Engine* running = engine::Engine::current();
+    if (!running) return nullptr;
+    // A stored controller of an unloaded scene (or of another engine) is never handed out.
+    if (Gameplay1* g = stored_.get(); g && g->isAttached() && &g->engine() == running) return g;
+    stored_ = running->findComponent<Gameplay1>();
+    return stored_.get();
+}
+
+void Gameplay1::describe(engine::FieldVisitor& v) {
+    v.field("UICanvas", UICanvas);
+    v.field("Headahoticon", Headahoticon);
+    v.field("TDM", TDM);
+    v.field("TdmPanel", TdmPanel);
+    v.field("PlayerKillCounter", PlayerKillCounter);
+    v.field("EnemyKillCounter", EnemyKillCounter);
+    v.field("TDMPlayerFpsCam", TDMPlayerFpsCam);
+    v.field("TDMPlayerSpawnPoint", TDMPlayerSpawnPoint);
+    v.field("Playerpos", Playerpos);
+    v.field("fadeImage", fadeImage);
+    v.field("TdmLoseTag", TdmLoseTag);
+    v.field("TdmWinTag", TdmWinTag);
+    v.field("TdmResultPanel", TdmResultPanel);
+    v.field("GreenTeamWinTag", GreenTeamWinTag);
+    v.field("RedTeamWinTag", RedTeamWinTag);
+    v.field("GreenTeamkil", GreenTeamkil);
+    v.field("RedTeamkil", RedTeamkil);
+    v.field("LevelParent", LevelParent);
+    v.field("Levels", Levels);
+    v.field("KillCanvas", KillCanvas);
+    v.field("TopLeftPanel", TopLeftPanel);
+    v.field("TotalEnemiestoKill", TotalEnemiestoKill);
+    v.field("KilledEnemies", KilledEnemies);
+    v.field("MissionCompletedPanel", MissionCompletedPanel);
+    v.field("MissionFailedPanel", MissionFailedPanel);
+    v.field("KillReward", KillReward);
+    v.field("Headshot", Headshot);
+    v.field("TotalReward", TotalReward);
+    v.field("missionfailed", missionfailed);
+    v.field("PausePanel", PausePanel);
+    v.field("Map", Map);
+    v.field("SurvivalMode", SurvivalMode);
+    v.field("SurvivalModePanel", SurvivalModePanel);
+    v.field("SurvivalKillCount", SurvivalKillCount);
+    v.field("otherCounter", otherCounter);
+    v.field("TunnelMode", TunnelMode);
+    v.field("TunnelModeLevels", TunnelModeLevels);
+    v.field("TUnnelLevelParent", TUnnelLevelParent);
+    v.field("ShipmentMode", ShipmentMode);
+    v.field("ShipmentModeLevels", ShipmentModeLevels);
+    v.field("ShipmentLevelParent", ShipmentLevelParent);
+    v.field("PlayerHealthBar", PlayerHealthBar);
+    v.field("PlayerHealthBarPanel", PlayerHealthBarPanel);
+    v.field("bgmusic", bgmusic);
+    v.field("fillimage", fillimage);
+    v.field("progrestext", progrestext);
+}
+
+void Gameplay1::onCreate() {
+    engine::Prefs& prefs = engine().prefs();
+    for (const IntKey* key :
+         {&keys::kLevel, &keys::kTunnelLevel, &keys::kShipmentLevel, &keys::kKillCount,
+          &keys::kHeadshotReward, &keys::kTotalreward, &keys::kPlayerScore, &keys::kAutoFire})
+        createIfMissing(prefs, *key);
+}
+
+void Gameplay1::onStart() {
+    engine::Prefs& prefs = engine().prefs();
+    schedule("AutoFireOn", kAutoFireDelay, &Gameplay1::AutoFireOn);
+    setMusicVolume(get(prefs, keys::kMusic));
+    set(prefs, keys::kAutoFire, 0);
+    const int mode = get(prefs, keys::kMode);
+    activateMode(modeInfo(mode), mode);
+    prepareKillTarget();
+    if (engine::Image* fade = fadeImage.get()) fade->setAlpha(0);
+    set(prefs, keys::kPlayerScore, 0);
+    set(prefs, keys::kEnemyScore, 0);
+    // The bar's maximum stays what the player had now; its value follows every frame.
+    if (engine::Slider* bar = PlayerHealthBar.get()) {
+        if (const fps::PlayerCharacter* p = player()) {
+            bar->maxValue = p->hitPoints;
+            bar->setValue(p->hitPoints);
+        }
+    }
+}
+
+void Gameplay1::activateMode(const ModeInfo* mode, int modeValue) {
+    if (!mode) {
+        engine().log().write("Gameplay1: \"Mode\" is " + std::to_string(modeValue) +
+                             ", not a game mode (0 to 4); no map is played");
+        return;
+    }
+    engine::Prefs& prefs = engine().prefs();
+    if (mode->mapIndex < static_cast<int>(Map.size())) show(Map[mode->mapIndex]);
+    switch (mode->mode) {
+        case GameMode::TeamDeathmatch:
+            show(TDM);
+            show(TdmPanel);
+            show(PlayerHealthBarPanel, false);
+            break;
+        case GameMode::SandCity:
+            show(LevelParent);
+            activateLevel(Levels, get(prefs, *mode->levelKey), "Levels");
+            break;
+        case GameMode::Survival:
+            show(SurvivalMode);
+            show(SurvivalModePanel);
+            zeroMissionCounters(prefs);
+            break;
+        case GameMode::Tunnel:
+            show(TunnelMode);
+            activateLevel(TunnelModeLevels, get(prefs, *mode->levelKey), "TunnelModeLevels");
+            break;
+        case GameMode::Shipment:
+            show(ShipmentMode);
+            activateLevel(ShipmentModeLevels, get(prefs, *mode->levelKey), "ShipmentModeLevels");
+            break;
+    }
+}
+
+// "ShipmentLevel" grows without bound and a store can hold anything: an index outside the list
+// plays the last level, says so once, and changes no key.
+void Gameplay1::activateLevel(const std::vector<engine::Ref<engine::SceneObject>>& levels, int index,
+                              const char* listName) {
+    const int count = static_cast<int>(levels.size());
+    if (count == 0) {
+        engine().log().write(std::string("Gameplay1: ") + listName + " is empty; no level is played");
+        return;
+    }
+    if (index < 0 || index >= count) {
+        engine().log().write("Gameplay1: saved level " + std::to_string(index) + " lies outside " + listName +
+                             " (0 to " + std::to_string(count - 1) + "); playing level " +
+                             std::to_string(count - 1));
+        index = count - 1;
+    }
+    show(levels[index]);
+}
+
+void Gameplay1::prepareKillTarget() {
+    for (const auto* parent : {&LevelParent, &TUnnelLevelParent, &ShipmentLevelParent}) {
+        const engine::SceneObject* p = parent->get();
+        if (!p || !p->activeSelf()) continue;
+        KillCanvas = engine().findWithTag(kKillCanvasTag);
+        show(TopLeftPanel);
+        zeroMissionCounters(engine().prefs());
+    }
+}
+
+void Gameplay1::setMusicVolume(float volume) {
+    if (engine::AudioSource* music = bgmusic.get()) music->volume = volume;
+}
+
+fps::PlayerCharacter* Gameplay1::player() {
+    if (!player_) player_ = engine().findComponent<fps::PlayerCharacter>();
+    return player_.get();
+}
+
+}  // namespace game

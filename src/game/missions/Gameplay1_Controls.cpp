@@ -1,0 +1,55 @@
+// Gameplay1: the in-level buttons, auto-fire, the fade back and the scene exits.
+#include "game/missions/Gameplay1.h"
+#include "game/missions/SavedKeys.h"
+#include "game/missions/SceneNames.h"
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+void Gameplay1::PauseBtn() {
+    engine().clock().setTimeScale(0);
+    show(PausePanel);
+    setHudAlpha(0);
+}
+
+void Gameplay1::ResumeBtn() {
+    show(PausePanel, false);
+    setHudAlpha(1);
+    engine().clock().setTimeScale(1);
+}
+
+// A won mission already advanced the level key, so both replay "DeathMode 1" at the saved level.
+void Gameplay1::NextButton() {
+    startSequence("LoadAsyncrounsly", LoadAsyncrounsly());
+}
+void Gameplay1::Restart() {
+    startSequence("LoadAsyncrounsly", LoadAsyncrounsly());
+}
+void Gameplay1::HomeBtn() {
+    startSequence("LoadAsyncrounslyHome", LoadAsyncrounslyHome());
+}
+
+void Gameplay1::AutoFireOn() {
+    set(engine().prefs(), keys::kAutoFire, 1);
+}
+void Gameplay1::AutoFireOff() {
+    set(engine().prefs(), keys::kAutoFire, 0);
+}
+
+void Gameplay1::Fadeout() {
+    fadeTo(0, kFadeSeconds);
+}
+
+// The load goes on by itself and the engine switches scenes once it is done; a second press
+// replaces Loadingoperation and the display follows the newer load.
+engine::Sequence Gameplay1::LoadAsyncrounsly() {
+    Loadingoperation = engine().loadSceneAsync(kDeathMode1Scene);
+    co_await engine::NextFrame{};
+}
+
+engine::Sequence Gameplay1::LoadAsyncrounslyHome() {
+    Loadingoperation = engine().loadSceneAsync(kMainMenuScene);
+    co_await engine::NextFrame{};
+}
+
+}  // namespace game

@@ -1,0 +1,210 @@
+// Gameplay1: the per-frame rules of each mode and the mission outcome.
+#include <string>
+#include <string_view>
+
+#include "game/missions/GameMode.h"
+#include "game/missions/Gameplay1.h"
+#include "game/missions/KillTarget.h"
+#include "game/missions/LoadProgress.h"
+#include "game/missions/SavedKeys.h"
+#include "game/missions/SceneNames.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerLook.h"
+#include "platform/fps/WeaponController.h"
+
+namespace game {
+namespace {
+
+constexpr int kEndlessReserveAmmo = 1000000000;
+constexpr float kTakeDownHitPoints = 1.0f;  // a team-deathmatch player at or below this is taken down
+constexpr float kRespawnHitPoints = 200.0f;
+constexpr int kWinningScore = 30;
+constexpr float kTdmResultDelay = 3;
+constexpr float kVictoryBannerSeconds = 5;
+constexpr float kHeadShotIconSeconds = 1;
+
+void writeNumber(const engine::Ref<engine::Text>& text, int value) {
+    if (engine::Text* t = text.get()) t->text = std::to_string(value);
+}
+
+}  // namespace
+
+void Gameplay1::onUpdate() {
+    keepReserveFull();
+    showLoadProgress();
+    // One hiding sequence at a time: it hides the icon 1 s after it appeared, and a frozen game
+    // does not pile up a new one every frame.
+    if (ownFlagSet(Headahoticon) && !isSequenceRunning("headShotdeactive"))
+        startSequence("headShotdeactive", headShotdeactive());
+    updateHudRoot();
+    if (anyLevelParentActive()) applyKillTargetRules();
+    if (ownFlagSet(TDM)) applyTeamDeathmatchRules();
+    if (ownFlagSet(SurvivalMode)) applySurvivalRules();
+    if (engine::Slider* bar = PlayerHealthBar.get())
+        if (const fps::PlayerCharacter* p = player()) bar->setValue(p->hitPoints);
+}
+
+void Gameplay1::keepReserveFull() {
+    if (!weapon_) weapon_ = engine().findComponent<fps::WeaponController>();
+    if (fps::WeaponController* w = weapon_.get()) w->reserveAmmo = kEndlessReserveAmmo;
+}
+
+void Gameplay1::showLoadProgress() {
+    if (Loadingoperation && !Loadingoperation->isDone())
+        game::showLoadProgress(*Loadingoperation, fillimage.get(), progrestext.get());
+}
+
+void Gameplay1::updateHudRoot() {
+    if (missionfailed) return setHudAlpha(0);
+    // The HUD root is the active object named "UI Canvas". Finding it walks the scene, so the
+    // walk is skipped while the one found last still is that object.
+    const engine::SceneObject* hud = UICanvas.get();
+    if (!hud || !hud->activeInHierarchy() || hud->name() != kHudRootName)
+        UICanvas = engine().findObject(kHudRootName);
+}
+
+bool Gameplay1::anyLevelParentActive() const {
+    return ownFlagSet(LevelParent) || ownFlagSet(TUnnelLevelParent) || ownFlagSet(ShipmentLevelParent);
+}
+
+void Gameplay1::applyKillTargetRules() {
+    const engine::SceneObject* canvas = KillCanvas.get();
+    const engine::SceneObject* first = canvas ? canvas->child(0) : nullptr;
+    const engine::Text* targetText = first ? first->getComponent<engine::Text>() : nullptr;
+    if (!targetText) return;  // a level without a kill canvas has no target to read
+
+    engine::Prefs& prefs = engine().prefs();
+    if (engine::Text* t = TotalEnemiestoKill.get()) t->text = targetText->text;
+    const int kills = get(prefs, keys::kKillCount);
+    writeNumber(KilledEnemies, kills);
+
+    if (killTargetMet(kills, targetText->text) && !missioncomplete && Comppanel) {
+        missioncomplete = true;
+        show(TdmWinTag);
+        startSequence("Missioncomplete", Missioncomplete());
+        rewardStep();
+    }
+    if (missioncomplete) {
+        if (const ModeInfo* mode = modeInfo(get(prefs, keys::kMode))) advanceLevel(prefs, *mode);
+        missioncomplete = false;
+        Comppanel = false;
+    }
+}
+
+void Gameplay1::applyTeamDeathmatchRules() {
+    engine::Prefs& prefs = engine().prefs();
+    show(TopLeftPanel, false);
+    writeNumber(PlayerKillCounter, get(prefs, keys::kPlayerScore));
+    writeNumber(EnemyKillCounter, get(prefs, keys::kEnemyScore));
+    if (fps::PlayerCharacter* p = player(); p && p->hitPoints <= kTakeDownHitPoints) takeDownAndRespawn(*p);
+
+    // The result call is scheduled once: while the score stands at 30 the frozen game would
+    // otherwise queue another call every frame, none of which can run.
+    const auto reachTheEnd = [&](const IntKey& score, const engine::Ref<engine::SceneObject>& banner,
+                                 const engine::Ref<engine::SceneObject>& teamBanner) {
+        if (get(prefs, score) < kWinningScore) return;
+        if (get(prefs, score) > kWinningScore) set(prefs, score, kWinningScore);
+        show(banner);
+        if (!isScheduled("tdmResultpanel"))
+            schedule("tdmResultpanel", kTdmResultDelay, &Gameplay1::tdmResultpanel);
+        show(teamBanner);
+    };
+    reachTheEnd(keys::kPlayerScore, TdmWinTag, GreenTeamWinTag);
+    reachTheEnd(keys::kEnemyScore, TdmLoseTag, RedTeamWinTag);
+}
+
+void Gameplay1::takeDownAndRespawn(fps::PlayerCharacter& p) {
+    fadeTo(1, kFadeSeconds);
+    add(engine().prefs(), keys::kEnemyScore, 1);
+    p.respawn(kRespawnHitPoints);
+    if (const engine::SceneObject* cam = TDMPlayerFpsCam.get())
+        if (fps::PlayerLook* look = cam->getComponent<fps::PlayerLook>()) look->setEnabled(true);
+    engine::SceneObject* body = Playerpos.get();
+    const engine::SceneObject* spawn = TDMPlayerSpawnPoint.get();
+    if (body && spawn) body->transform().setPosition(spawn->transform().position());
+    schedule("Fadeout", kFadeSeconds, &Gameplay1::Fadeout);
+}
+
+void Gameplay1::applySurvivalRules() {
+    engine::Prefs& prefs = engine().prefs();
+    for (std::size_t i = 0; i < otherCounter.size() && i < 4; ++i) show(otherCounter[i], i == 3);
+    writeNumber(SurvivalKillCount, get(prefs, keys::kKillCount));
+    if (const fps::PlayerCharacter* p = player(); p && p->hitPoints <= 0) {
+        missioncomplete = true;
+        show(MissionCompletedPanel);
+        engine().clock().setTimeScale(0);
+        rewardStep();
+    }
+}
+
+void Gameplay1::rewardStep() {
+    engine::Prefs& prefs = engine().prefs();
+    setHudAlpha(0);
+    const int killReward = get(prefs, keys::kKillReward);
+    const int headshotReward = get(prefs, keys::kHeadshotReward);
+    writeNumber(KillReward, killReward);
+    writeNumber(Headshot, headshotReward);
+    set(prefs, keys::kTotalreward, headshotReward + killReward);
+    writeNumber(TotalReward, get(prefs, keys::kTotalreward));
+    set(prefs, keys::kRewardCoin, get(prefs, keys::kTotalreward));
+    if (countScore) {
+        add(prefs, keys::kCoins, get(prefs, keys::kRewardCoin));
+        countScore = false;
+    }
+}
+
+engine::Sequence Gameplay1::Missioncomplete() {
+    co_await engine::Wait{kVictoryBannerSeconds};
+    show(TdmWinTag, false);
+    show(MissionCompletedPanel);
+    engine().clock().setTimeScale(0);
+}
+
+engine::Sequence Gameplay1::headShotdeactive() {
+    co_await engine::Wait{kHeadShotIconSeconds};
+    show(Headahoticon, false);
+}
+
+void Gameplay1::tdmResultpanel() {
+    engine::Prefs& prefs = engine().prefs();
+    show(TdmResultPanel);
+    writeNumber(GreenTeamkil, get(prefs, keys::kPlayerScore));
+    writeNumber(RedTeamkil, get(prefs, keys::kEnemyScore));
+    setHudAlpha(0);
+    engine().clock().setTimeScale(0);
+}
+
+void Gameplay1::setHudAlpha(float alpha) {
+    const engine::SceneObject* hud = UICanvas.get();
+    if (engine::CanvasGroup* group = hud ? hud->getComponent<engine::CanvasGroup>() : nullptr)
+        group->alpha = alpha;
+}
+
+void Gameplay1::fadeTo(float alpha, float seconds) {
+    stopSequence("FadeImage");
+    startSequence("FadeImage", FadeImage(alpha, seconds));
+}
+
+// Cross-fades the fade image's alpha in game time, so a frozen game holds the fade.
+engine::Sequence Gameplay1::FadeImage(float alpha, float seconds) {
+    const engine::Image* image = fadeImage.get();
+    if (!image) co_return;
+    const float from = image->color.a;
+    const double start = engine().clock().now();
+    for (;;) {
+        co_await engine::NextFrame{};
+        engine::Image* current = fadeImage.get();
+        if (!current) co_return;
+        const double elapsed = engine().clock().now() - start + engine::kTimeEpsilon;
+        const float t = seconds > 0 ? static_cast<float>(elapsed / seconds) : 1.f;
+        current->setAlpha(engine::lerp(from, alpha, t));
+        if (t >= 1) co_return;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/missions/MissionComponents.h"
+
+#include "game/missions/GamePlay.h"
+#include "game/missions/Gameplay1.h"
+#include "game/npc/AI.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace game {
+
+void registerMissionComponents() {
+    auto& registry = engine::ComponentRegistry::global();
+    registry.add<Gameplay1>("Gameplay1")
+        .op("PauseBtn", &Gameplay1::PauseBtn)
+        .op("ResumeBtn", &Gameplay1::ResumeBtn)
+        .op("NextButton", &Gameplay1::NextButton)
+        .op("Restart", &Gameplay1::Restart)
+        .op("HomeBtn", &Gameplay1::HomeBtn)
+        .op("AutoFireOn", &Gameplay1::AutoFireOn)
+        .op("AutoFireOff", &Gameplay1::AutoFireOff)
+        .op("Fadeout", &Gameplay1::Fadeout);
+    registry.add<GamePlay>("GamePlay").op("NextButton", &GamePlay::NextButton);
+    // The NPC agent's missions depend on it (the hit box reads its side); it has no buttons.
+    registry.add<AI>("AI");
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "platform/fps/HitBox.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/missions/Gameplay1.h"
+#include "game/missions/SavedKeys.h"
+#include "game/npc/AI.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/NpcDamage.h"
+
+namespace fps {
+namespace {
+constexpr int kCoinsPerHeadShot = 200;
+constexpr float kHeadShotRange = 15;  // a head shot counts from strictly closer than this
+}  // namespace
+
+void HitBox::describe(engine::FieldVisitor& v) {
+    v.field("damageMultiplier", damageMultiplier);
+    v.field("headShotSound", headShotSound);
+}
+
+HitResult HitBox::applyHit(const Hit& hit) {
+    NpcDamage* damage = object().getComponentInParent<NpcDamage>();
+    if (!damage) return HitResult::Ignored;
+    Hit scaled = hit;
+    scaled.damage *= damageMultiplier;
+    const HitResult result = damage->applyDamage(scaled);
+    if (result != HitResult::Killed) return result;
+
+    const game::AI* agent = damage->object().getComponent<game::AI>();
+    const bool friendly = agent && agent->followPlayer;
+    game::add(engine().prefs(), friendly ? game::keys::kEnemyScore : game::keys::kPlayerScore, 1);
+
+    if (hit.fromPlayer && !hit.explosion && headShotSound && !scoredHeadShot &&
+        glm::distance(transform().position(), hit.attackerPosition) < kHeadShotRange)
+        scoreHeadShot();
+    return result;
+}
+
+void HitBox::scoreHeadShot() {
+    playHeadShotSound();
+    scoredHeadShot = true;
+    game::Gameplay1* mission = game::Gameplay1::instance();
+    if (mission) {
+        if (engine::SceneObject* icon = mission->Headahoticon.get()) icon->setActive(true);
+    }
+    const engine::SceneObject* tdm = mission ? mission->TDM.get() : nullptr;
+    if (!(tdm && tdm->activeSelf()))
+        game::add(engine().prefs(), game::keys::kHeadshotReward, kCoinsPerHeadShot);
+}
+
+// Head boxes score rarely; their source is added at the first head shot, heard where the head is.
+void HitBox::playHeadShotSound() {
+    if (!voice_) {
+        auto& source = object().addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatialBlend = 1;
+        voice_ = &source;
+    }
+    if (engine::AudioSource* source = voice_.get()) source->playOneShot(headShotSound);
+}
+
+}  // namespace fps
