@@ -1,0 +1,277 @@
+#include "platform/engine/scenefile/FieldLoader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/ui/ButtonBinding.h"
+
+namespace engine {
+
+bool jsonToBool(const Json& value, const JsonPlace& place) {
+    if (!value.is_boolean()) place.fail("expected true or false, found " + describeJson(value));
+    return value.get<bool>();
+}
+
+int jsonToInt(const Json& value, const JsonPlace& place) {
+    if (!value.is_number()) place.fail("expected a whole number, found " + describeJson(value));
+    const double d = value.get<double>();
+    if (value.is_number_float() && std::floor(d) != d)
+        place.fail("expected a whole number, found " + describeJson(value));
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        place.fail("number " + value.dump() + " is out of the 32-bit range");
+    return value.is_number_float() ? static_cast<int>(d) : value.get<int>();
+}
+
+float jsonToFloat(const Json& value, const JsonPlace& place) {
+    if (!value.is_number()) place.fail("expected a number, found " + describeJson(value));
+    const double d = value.get<double>();
+    if (std::abs(d) > std::numeric_limits<float>::max())
+        place.fail("number " + value.dump() + " is out of the float range");
+    return static_cast<float>(d);
+}
+
+std::string jsonToString(const Json& value, const JsonPlace& place) {
+    if (!value.is_string()) place.fail("expected a string, found " + describeJson(value));
+    return value.get<std::string>();
+}
+
+namespace {
+
+template <int N>
+void numbers(const Json& value, const JsonPlace& place, float* out, int optionalLast = 0) {
+    const int least = N - optionalLast;
+    if (!value.is_array() || value.size() < static_cast<std::size_t>(least) || value.size() > N) {
+        const std::string count =
+            optionalLast ? std::to_string(least) + " or " + std::to_string(N) : std::to_string(N);
+        place.fail("expected a list of " + count + " numbers, found " + describeJson(value));
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) out[i] = jsonToFloat(value[i], place.index(i));
+}
+
+Vec2 toVec2(const Json& value, const JsonPlace& place) {
+    float v[2];
+    numbers<2>(value, place, v);
+    return {v[0], v[1]};
+}
+
+Vec3 toVec3(const Json& value, const JsonPlace& place) {
+    float v[3];
+    numbers<3>(value, place, v);
+    return {v[0], v[1], v[2]};
+}
+
+Color toColor(const Json& value, const JsonPlace& place) {
+    float v[4] = {1, 1, 1, 1};
+    numbers<4>(value, place, v, 1);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+}  // namespace
+
+FieldLoader::FieldLoader(const Json& fields, JsonPlace place, Pass pass, const FieldLoadContext& context)
+    : fields_(fields), place_(std::move(place)), pass_(pass), context_(context) {
+    if (!fields_.is_object()) place_.fail("expected an object of fields, found " + describeJson(fields_));
+}
+
+const Json* FieldLoader::take(std::string_view name, bool isReference) {
+    auto it = fields_.find(name);
+    if (it == fields_.end()) return nullptr;
+    taken_.emplace(name);
+    if (pass_ == Pass::Values && isReference) return nullptr;
+    if (pass_ == Pass::References && !isReference) return nullptr;
+    return &*it;
+}
+
+void FieldLoader::rejectUnknownFields(std::string_view typeName) const {
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (!taken_.count(it.key()))
+            place_.key(it.key()).fail(std::string(typeName) + " has no field '" + it.key() + "'");
+}
+
+const Json& FieldLoader::requireArray(const Json& value, const JsonPlace& place) const {
+    if (!value.is_array()) place.fail("expected a list, found " + describeJson(value));
+    return value;
+}
+
+template <class T, class Convert>
+void FieldLoader::list(std::string_view name, std::vector<T>& out, bool isReference, Convert convert) {
+    const Json* value = take(name, isReference);
+    if (!value) return;
+    const JsonPlace place = place_.key(name);
+    requireArray(*value, place);
+    std::vector<T> read;
+    read.reserve(value->size());
+    for (std::size_t i = 0; i < value->size(); ++i) read.push_back(convert((*value)[i], place.index(i)));
+    out = std::move(read);
+}
+
+void FieldLoader::field(std::string_view name, bool& value) {
+    if (const Json* v = take(name, false)) value = jsonToBool(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, int& value) {
+    if (const Json* v = take(name, false)) value = jsonToInt(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, float& value) {
+    if (const Json* v = take(name, false)) value = jsonToFloat(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, std::string& value) {
+    if (const Json* v = take(name, false)) value = jsonToString(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, Vec2& value) {
+    if (const Json* v = take(name, false)) value = toVec2(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, Vec3& value) {
+    if (const Json* v = take(name, false)) value = toVec3(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, Color& value) {
+    if (const Json* v = take(name, false)) value = toColor(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, AudioClipRef& value) {
+    if (const Json* v = take(name, false)) value = clip(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, std::vector<int>& value) {
+    list(name, value, false, jsonToInt);
+}
+void FieldLoader::field(std::string_view name, std::vector<float>& value) {
+    list(name, value, false, jsonToFloat);
+}
+void FieldLoader::field(std::string_view name, std::vector<std::string>& value) {
+    list(name, value, false, jsonToString);
+}
+void FieldLoader::field(std::string_view name, std::vector<Vec3>& value) {
+    list(name, value, false, toVec3);
+}
+void FieldLoader::field(std::string_view name, std::vector<AudioClipRef>& value) {
+    list(name, value, false, [this](const Json& v, const JsonPlace& p) { return clip(v, p); });
+}
+
+void FieldLoader::field(std::string_view name, Ref<SceneObject>& value) {
+    if (const Json* v = take(name, true)) value = resolveObject(*v, place_.key(name));
+}
+void FieldLoader::field(std::string_view name, std::vector<Ref<SceneObject>>& value) {
+    list(name, value, true,
+         [this](const Json& v, const JsonPlace& p) { return Ref<SceneObject>(resolveObject(v, p)); });
+}
+void FieldLoader::field(std::string_view name, std::vector<ButtonBinding>& value) {
+    list(name, value, true, [this](const Json& v, const JsonPlace& p) { return binding(v, p); });
+}
+
+void FieldLoader::componentRef(std::string_view name, ComponentRefAccess& ref) {
+    const Json* v = take(name, true);
+    if (!v) return;
+    const JsonPlace place = place_.key(name);
+    Component* c =
+        resolveComponent(*v, place, ref.type(), [&](const SceneObject& o) { return ref.findOn(o); });
+    if (!ref.set(c))
+        place.fail(typeNameOf(typeid(*c)) + " on '" + c->object().name() + "' is not a " +
+                   typeNameOf(ref.type()));
+}
+
+void FieldLoader::componentRefList(std::string_view name, ComponentRefListAccess& list) {
+    const Json* v = take(name, true);
+    if (!v) return;
+    const JsonPlace place = place_.key(name);
+    requireArray(*v, place);
+    std::vector<Component*> found;
+    for (std::size_t i = 0; i < v->size(); ++i)
+        found.push_back(resolveComponent((*v)[i], place.index(i), list.type(),
+                                         [&](const SceneObject& o) { return list.findOn(o); }));
+    list.resize(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (!list.set(i, found[i]))
+            place.index(i).fail(typeNameOf(typeid(*found[i])) + " on '" + found[i]->object().name() +
+                                "' is not a " + typeNameOf(list.type()));
+}
+
+SceneObject* FieldLoader::resolveObject(const Json& value, const JsonPlace& place) const {
+    if (value.is_null()) return nullptr;
+    const std::string path = jsonToString(value, place);
+    if (path.empty()) place.fail("empty object path (write null for none)");
+    SceneObject* o = context_.scope ? context_.scope->find(path) : nullptr;
+    if (!o) place.fail("no object '" + path + "'");
+    return o;
+}
+
+Component* FieldLoader::resolveComponent(
+    const Json& value, const JsonPlace& place, std::type_index fieldType,
+    const std::function<Component*(const SceneObject&)>& firstOnObject) const {
+    if (value.is_null()) return nullptr;
+    if (value.is_string()) {
+        SceneObject* o = resolveObject(value, place);
+        Component* c = firstOnObject(*o);
+        if (!c) place.fail("object '" + value.get<std::string>() + "' has no " + typeNameOf(fieldType));
+        return c;
+    }
+    if (!value.is_object())
+        place.fail("expected an object path or {\"object\": path, \"component\": type}, found " +
+                   describeJson(value));
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (it.key() != "object" && it.key() != "component")
+            place.key(it.key()).fail("unknown key '" + it.key() + "' in a component reference");
+    if (!value.contains("object")) place.fail("component reference without \"object\"");
+    SceneObject* o = resolveObject(value["object"], place.key("object"));
+    if (!o) place.key("object").fail("a component reference needs an object");
+    if (!value.contains("component"))
+        return resolveComponent(value["object"], place.key("object"), fieldType, firstOnObject);
+    const std::string typeName = jsonToString(value["component"], place.key("component"));
+    const ComponentType* type = context_.registry->find(typeName);
+    if (!type) place.key("component").fail("no component type '" + typeName + "'");
+    for (const auto& c : o->components())
+        if (std::type_index(typeid(*c)) == type->type) return c.get();
+    place.fail("object '" + value["object"].get<std::string>() + "' has no " + typeName);
+}
+
+AudioClipRef FieldLoader::clip(const Json& value, const JsonPlace& place) const {
+    if (value.is_null()) return nullptr;
+    const std::string name = jsonToString(value, place);
+    if (!context_.findClip) place.fail("sounds cannot be named here ('" + name + "')");
+    AudioClipRef found;
+    try {
+        found = context_.findClip(name);
+    } catch (const std::exception& e) {
+        place.fail(e.what());  // a sound file that exists but cannot be used
+    }
+    if (!found) place.fail("no sound '" + name + "'");
+    return found;
+}
+
+ButtonBinding FieldLoader::binding(const Json& value, const JsonPlace& place) const {
+    if (!value.is_object()) place.fail("expected a binding object, found " + describeJson(value));
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
+            it.key() != "argument")
+            place.key(it.key()).fail("unknown key '" + it.key() + "' in a button binding");
+    for (const char* key : {"target", "component", "operation"})
+        if (!value.contains(key)) place.fail(std::string("button binding without \"") + key + "\"");
+
+    ButtonBinding b;
+    b.component = jsonToString(value["component"], place.key("component"));
+    b.operation = jsonToString(value["operation"], place.key("operation"));
+    b.hasArgument = value.contains("argument");
+    if (b.hasArgument) b.argument = jsonToInt(value["argument"], place.key("argument"));
+
+    const ComponentType* type = context_.registry->find(b.component);
+    if (!type) place.key("component").fail("no component type '" + b.component + "'");
+    const BindableOperation* op = type->findOperation(b.operation);
+    if (!op) place.key("operation").fail(b.component + " has no bindable operation '" + b.operation + "'");
+    if (op->takesInt && !b.hasArgument)
+        place.fail(b.component + "." + b.operation + " takes an integer argument; none is given");
+    if (!op->takesInt && b.hasArgument)
+        place.key("argument").fail(b.component + "." + b.operation + " takes no argument");
+
+    SceneObject* target = resolveObject(value["target"], place.key("target"));
+    if (!target) place.key("target").fail("a button binding needs a target object");
+    bool hasComponent = false;
+    for (const auto& c : target->components()) hasComponent |= std::type_index(typeid(*c)) == type->type;
+    if (!hasComponent)
+        place.key("target").fail("object '" + value["target"].get<std::string>() + "' has no " + b.component);
+    b.target = target;
+    return b;
+}
+
+std::string FieldLoader::typeNameOf(std::type_index type) const {
+    const ComponentType* t = context_.registry->find(type);
+    return t ? t->name : std::string("component of type ") + type.name();
+}
+
+}  // namespace engine

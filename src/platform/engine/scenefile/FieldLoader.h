@@ -1,0 +1,98 @@
+#pragma once
+// Reads a component's scene fields from the "fields" object of a scene file.
+//
+// Values:      bool, int (whole numbers only), float, string; Vec2 [x, y]; Vec3 [x, y, z];
+//              Color [r, g, b] or [r, g, b, a]; enums as their int; lists as arrays.
+// References:  an object by path, "UI Canvas/TopLeftPanel", or null for none;
+//              a component as {"object": path, "component": "Type"}, or as the bare path
+//              (the first component of the field's type on that object);
+//              a sound by its asset name;
+//              button bindings as {"target": path, "component": "Gameplay1",
+//                                  "operation": "Mode", "argument": 1}.
+// Fields missing from the file keep their defaults. Every error names its place.
+//
+// A scene is read in two passes so that references can point at objects built
+// later in the file: first the values of every component, then its references.
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/scenefile/Json.h"
+#include "platform/engine/scenefile/ObjectScope.h"
+
+namespace engine {
+
+// Finds a sound by asset name; nullptr when there is none. Called on the loader's thread.
+using ClipLookup = std::function<AudioClipRef(std::string_view name)>;
+
+struct FieldLoadContext {
+    const ObjectScope* scope = nullptr;  // where object paths resolve
+    ClipLookup findClip;                 // empty: sounds cannot be named
+    const ComponentRegistry* registry = &ComponentRegistry::global();
+};
+
+class FieldLoader final : public FieldVisitor {
+  public:
+    enum class Pass { Values, References, Both };
+
+    // `fields` must be a JSON object; `place` is where it sits in its document.
+    FieldLoader(const Json& fields, JsonPlace place, Pass pass, const FieldLoadContext& context);
+
+    // After describe() in a pass with values: fails for a key that no field took.
+    void rejectUnknownFields(std::string_view typeName) const;
+
+    // The component a reference value names: the value's place is `place`, the
+    // field's type `fieldType`, and `firstOnObject` picks the default one of an object.
+    Component* resolveComponent(const Json& value, const JsonPlace& place, std::type_index fieldType,
+                                const std::function<Component*(const SceneObject&)>& firstOnObject) const;
+    SceneObject* resolveObject(const Json& value, const JsonPlace& place) const;
+
+    using FieldVisitor::field;
+    void field(std::string_view name, bool& value) override;
+    void field(std::string_view name, int& value) override;
+    void field(std::string_view name, float& value) override;
+    void field(std::string_view name, std::string& value) override;
+    void field(std::string_view name, Vec2& value) override;
+    void field(std::string_view name, Vec3& value) override;
+    void field(std::string_view name, Color& value) override;
+    void field(std::string_view name, Ref<SceneObject>& value) override;
+    void field(std::string_view name, AudioClipRef& value) override;
+    void field(std::string_view name, std::vector<int>& value) override;
+    void field(std::string_view name, std::vector<float>& value) override;
+    void field(std::string_view name, std::vector<std::string>& value) override;
+    void field(std::string_view name, std::vector<Vec3>& value) override;
+    void field(std::string_view name, std::vector<Ref<SceneObject>>& value) override;
+    void field(std::string_view name, std::vector<AudioClipRef>& value) override;
+    void field(std::string_view name, std::vector<ButtonBinding>& value) override;
+    void componentRef(std::string_view name, ComponentRefAccess& ref) override;
+    void componentRefList(std::string_view name, ComponentRefListAccess& list) override;
+
+  private:
+    // The field's value in this pass, or nullptr (absent, or not read in this pass).
+    const Json* take(std::string_view name, bool isReference);
+    template <class T, class Convert>
+    void list(std::string_view name, std::vector<T>& out, bool isReference, Convert convert);
+    const Json& requireArray(const Json& value, const JsonPlace& place) const;
+
+    AudioClipRef clip(const Json& value, const JsonPlace& place) const;
+    ButtonBinding binding(const Json& value, const JsonPlace& place) const;
+    std::string typeNameOf(std::type_index type) const;
+
+    const Json& fields_;
+    JsonPlace place_;
+    Pass pass_;
+    const FieldLoadContext& context_;
+    std::set<std::string, std::less<>> taken_;
+};
+
+// Conversions shared with the console's text fields.
+bool jsonToBool(const Json& value, const JsonPlace& place);
+int jsonToInt(const Json& value, const JsonPlace& place);
+float jsonToFloat(const Json& value, const JsonPlace& place);
+std::string jsonToString(const Json& value, const JsonPlace& place);
+
+}  // namespace engine

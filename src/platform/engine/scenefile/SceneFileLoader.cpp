@@ -1,0 +1,350 @@
+#include "platform/engine/scenefile/SceneFileLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/scenefile/ObjectScope.h"
+
+namespace engine {
+namespace {
+
+constexpr float kParseShare = 0.15f;
+constexpr float kBuildShare = 0.6f;
+
+void rejectUnknownKeys(const Json& node, const JsonPlace& place,
+                       std::initializer_list<std::string_view> known, std::string_view what) {
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            place.key(it.key()).fail("unknown key '" + it.key() + "' in " + std::string(what));
+}
+
+const Json& requireObject(const Json& value, const JsonPlace& place, std::string_view what) {
+    if (!value.is_object()) place.fail("expected " + std::string(what) + ", found " + describeJson(value));
+    return value;
+}
+
+const Json& requireArray(const Json& value, const JsonPlace& place) {
+    if (!value.is_array()) place.fail("expected a list, found " + describeJson(value));
+    return value;
+}
+
+Vec3 vec3Of(const Json& value, const JsonPlace& place) {
+    if (!value.is_array() || value.size() != 3)
+        place.fail("expected [x, y, z], found " + describeJson(value));
+    return {jsonToFloat(value[0], place.index(0)), jsonToFloat(value[1], place.index(1)),
+            jsonToFloat(value[2], place.index(2))};
+}
+
+// The prefab scope exists before its root does: tasks are queued while the tree is built.
+class PrefabScope final : public ObjectScope {
+  public:
+    SceneObject* root = nullptr;
+    SceneObject* find(std::string_view path) const override {
+        return root ? findDescendantByPath(*root, path) : nullptr;
+    }
+};
+
+// Turns a field error of `file` into the scene error the engine reports.
+[[noreturn]] void rethrowIn(std::string_view file, const DataError& e) {
+    throw SceneError(std::string(file) + ": " + e.what());
+}
+
+}  // namespace
+
+// One load: builds detached objects, queues their references, resolves them at the end.
+class SceneBuild {
+  public:
+    SceneBuild(const SceneFileLoader& loader) : loader_(loader) {
+        context_.registry = &loader.registry_;
+        context_.findClip = loader.clips_;
+    }
+
+    std::unique_ptr<Scene> scene(std::string_view name, std::string_view file, const Json& document,
+                                 ProgressReporter& progress) {
+        auto scene = std::make_unique<Scene>(std::string(name));
+        const RootsScope& scope = *static_cast<RootsScope*>(
+            scopes_.emplace_back(std::make_unique<RootsScope>(scene->roots())).get());
+        try {
+            const JsonPlace top;
+            requireObject(document, top, "an object with \"objects\"");
+            rejectUnknownKeys(document, top, {"objects"}, "a scene file");
+            if (!document.contains("objects")) top.fail("scene file without \"objects\"");
+            const Json& objects = requireArray(document["objects"], top.key("objects"));
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                scene->addRoot(object(objects[i], top.key("objects").index(i), file, scope));
+                progress.report(kParseShare + kBuildShare * static_cast<float>(i + 1) / objects.size());
+            }
+        } catch (const DataError& e) {
+            rethrowIn(file, e);
+        }
+        resolveReferences(progress, kParseShare + kBuildShare);
+        return scene;
+    }
+
+    std::shared_ptr<SceneObject> prefabRoot(std::string_view prefab) {
+        auto root = instance(prefab);
+        NoProgress none;
+        resolveReferences(none, 0);
+        return root;
+    }
+
+  private:
+    struct NoProgress final : ProgressReporter {
+        void report(float) override {}
+    };
+
+    // A component's references, read once every object of the load exists.
+    struct ReferenceTask {
+        std::shared_ptr<Component> component;
+        const Json* fields;
+        JsonPlace place;
+        const ObjectScope* scope;
+        std::string file;
+    };
+
+    std::shared_ptr<SceneObject> object(const Json& node, const JsonPlace& place, std::string_view file,
+                                        const ObjectScope& scope) {
+        requireObject(node, place, "an object");
+        if (node.contains("prefab")) return prefabInstance(node, place, file, scope);
+        rejectUnknownKeys(node, place,
+                          {"name", "tag", "layer", "active", "transform", "components", "children"},
+                          "an object");
+        auto o = std::make_shared<SceneObject>(node.contains("name")
+                                                   ? jsonToString(node["name"], place.key("name"))
+                                                   : std::string("GameObject"));
+        placement(*o, node, place);
+        if (node.contains("components")) {
+            const JsonPlace listPlace = place.key("components");
+            const Json& list = requireArray(node["components"], listPlace);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                component(*o, list[i], listPlace.index(i), file, scope);
+        }
+        if (node.contains("children")) {
+            const JsonPlace listPlace = place.key("children");
+            const Json& list = requireArray(node["children"], listPlace);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                o->addChild(object(list[i], listPlace.index(i), file, scope));
+        }
+        return o;
+    }
+
+    // name, tag, layer, active and transform: the keys an instance may also set.
+    void placement(SceneObject& o, const Json& node, const JsonPlace& place) {
+        if (node.contains("name")) o.setName(jsonToString(node["name"], place.key("name")));
+        if (node.contains("tag")) {
+            std::string tag = jsonToString(node["tag"], place.key("tag"));
+            if (tag.empty()) place.key("tag").fail("empty tag (leave it out for \"Untagged\")");
+            o.setTag(std::move(tag));
+        }
+        if (node.contains("layer")) {
+            const int layer = jsonToInt(node["layer"], place.key("layer"));
+            if (layer < 0 || layer > 31)
+                place.key("layer").fail("layer " + std::to_string(layer) + " is not in 0..31");
+            o.setLayer(layer);
+        }
+        if (node.contains("active")) o.setActive(jsonToBool(node["active"], place.key("active")));
+        if (node.contains("transform")) {
+            const JsonPlace tp = place.key("transform");
+            const Json& t = requireObject(node["transform"], tp, "a transform object");
+            rejectUnknownKeys(t, tp, {"position", "rotation", "scale"}, "a transform");
+            if (t.contains("position"))
+                o.transform().setLocalPosition(vec3Of(t["position"], tp.key("position")));
+            if (t.contains("rotation"))
+                o.transform().setLocalEulerAngles(vec3Of(t["rotation"], tp.key("rotation")));
+            if (t.contains("scale")) o.transform().setLocalScale(vec3Of(t["scale"], tp.key("scale")));
+        }
+    }
+
+    void component(SceneObject& o, const Json& node, const JsonPlace& place, std::string_view file,
+                   const ObjectScope& scope) {
+        requireObject(node, place, "a component object");
+        rejectUnknownKeys(node, place, {"type", "enabled", "fields"}, "a component");
+        if (!node.contains("type")) place.fail("component without \"type\"");
+        const std::string typeName = jsonToString(node["type"], place.key("type"));
+        const ComponentType* type = context_.registry->find(typeName);
+        if (!type) place.key("type").fail("no component type '" + typeName + "'");
+        std::shared_ptr<Component> c = type->create();
+        if (node.contains("enabled")) c->setEnabled(jsonToBool(node["enabled"], place.key("enabled")));
+        o.attachComponent(c);
+        if (node.contains("fields")) fields(c, node["fields"], place.key("fields"), typeName, file, scope);
+    }
+
+    // Values now, references once the whole load has been built.
+    void fields(const std::shared_ptr<Component>& c, const Json& values, const JsonPlace& place,
+                std::string_view typeName, std::string_view file, const ObjectScope& scope) {
+        FieldLoader loader(values, place, FieldLoader::Pass::Values, context_);
+        c->describe(loader);
+        loader.rejectUnknownFields(typeName);
+        tasks_.push_back({c, &values, place, &scope, std::string(file)});
+    }
+
+    std::shared_ptr<SceneObject> prefabInstance(const Json& node, const JsonPlace& place,
+                                                std::string_view file, const ObjectScope& scope) {
+        rejectUnknownKeys(node, place, {"prefab", "name", "tag", "layer", "active", "transform", "overrides"},
+                          "a prefab instance");
+        const std::string prefab = jsonToString(node["prefab"], place.key("prefab"));
+        if (!isPlainAssetName(prefab)) place.key("prefab").fail("'" + prefab + "' is not a prefab name");
+        if (!std::filesystem::exists(loader_.prefabsDir() / (prefab + ".json")))
+            place.key("prefab").fail("no prefab '" + prefab + "'");
+        std::shared_ptr<SceneObject> root = instance(prefab);
+        placement(*root, node, place);
+        if (node.contains("overrides")) {
+            const JsonPlace listPlace = place.key("overrides");
+            const Json& list = requireArray(node["overrides"], listPlace);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                applyOverride(*root, list[i], listPlace.index(i), file, scope);
+        }
+        return root;
+    }
+
+    // A fresh tree of prefab `name`; its errors name the prefab's own file.
+    std::shared_ptr<SceneObject> instance(std::string_view name) {
+        const std::string file = std::string(name) + ".json";
+        if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
+            std::string chain;
+            for (const auto& p : expanding_) chain += p + " -> ";
+            throw SceneError(file + ": prefab '" + std::string(name) + "' contains itself (" + chain +
+                             std::string(name) + ")");
+        }
+        std::shared_ptr<const Json> document = loader_.prefabDocument(name);
+        documents_.push_back(document);
+        auto& scope = static_cast<PrefabScope&>(*scopes_.emplace_back(std::make_unique<PrefabScope>()));
+        expanding_.emplace_back(name);
+        std::shared_ptr<SceneObject> root;
+        try {
+            root = object(*document, JsonPlace(), file, scope);
+        } catch (const DataError& e) {
+            rethrowIn(file, e);
+        }
+        expanding_.pop_back();
+        scope.root = root.get();
+        return root;
+    }
+
+    void applyOverride(SceneObject& root, const Json& node, const JsonPlace& place, std::string_view file,
+                       const ObjectScope& scope) {
+        requireObject(node, place, "an override object");
+        rejectUnknownKeys(node, place, {"object", "component", "fields"}, "an override");
+        SceneObject* target = &root;
+        if (node.contains("object")) {
+            const std::string path = jsonToString(node["object"], place.key("object"));
+            target = findDescendantByPath(root, path);
+            if (!target) place.key("object").fail("the prefab has no object '" + path + "'");
+        }
+        if (!node.contains("component")) place.fail("override without \"component\"");
+        const std::string typeName = jsonToString(node["component"], place.key("component"));
+        const ComponentType* type = context_.registry->find(typeName);
+        if (!type) place.key("component").fail("no component type '" + typeName + "'");
+        std::shared_ptr<Component> c;
+        for (const auto& existing : target->components())
+            if (std::type_index(typeid(*existing)) == type->type) {
+                c = existing;
+                break;
+            }
+        if (!c)
+            place.key("component").fail("object '" + target->name() + "' of the prefab has no " + typeName);
+        if (!node.contains("fields")) place.fail("override without \"fields\"");
+        fields(c, node["fields"], place.key("fields"), typeName, file, scope);
+    }
+
+    // In queue order, so an instance's overrides land after the prefab's own values.
+    void resolveReferences(ProgressReporter& progress, float begin) {
+        for (std::size_t i = 0; i < tasks_.size(); ++i) {
+            const ReferenceTask& task = tasks_[i];
+            FieldLoadContext context = context_;
+            context.scope = task.scope;
+            try {
+                FieldLoader loader(*task.fields, task.place, FieldLoader::Pass::References, context);
+                task.component->describe(loader);
+            } catch (const DataError& e) {
+                rethrowIn(task.file, e);
+            }
+            progress.report(begin + (1 - begin) * static_cast<float>(i + 1) / tasks_.size());
+        }
+        tasks_.clear();
+    }
+
+    const SceneFileLoader& loader_;
+    FieldLoadContext context_;
+    std::vector<ReferenceTask> tasks_;
+    std::vector<std::unique_ptr<ObjectScope>> scopes_;
+    std::vector<std::shared_ptr<const Json>> documents_;  // keeps the tasks' field objects alive
+    std::vector<std::string> expanding_;                  // prefabs being built, outermost first
+};
+
+SceneFileLoader::SceneFileLoader(std::filesystem::path assetsDir, ClipLookup clips,
+                                 const ComponentRegistry& registry)
+    : assetsDir_(std::move(assetsDir)), clips_(std::move(clips)), registry_(registry) {
+    if (!clips_) {
+        clips_ = [](std::string_view name) { return AudioClipLibrary::global().find(name); };
+    }
+}
+
+std::unique_ptr<Scene> SceneFileLoader::loadScene(std::string_view name, ProgressReporter& progress) const {
+    const std::string file = std::string(name) + ".json";
+    if (!isPlainAssetName(name)) throw SceneError("'" + std::string(name) + "' is not a scene name");
+    const std::string text = readTextFile(scenesDir() / file);
+    return parseScene(name, file, text, progress);
+}
+
+std::unique_ptr<Scene> SceneFileLoader::parseScene(std::string_view name, std::string_view fileName,
+                                                   std::string_view text, ProgressReporter& progress) const {
+    const Json document = parseJsonDocument(fileName, text);
+    progress.report(kParseShare);
+    SceneBuild build(*this);
+    return build.scene(name, fileName, document, progress);
+}
+
+std::shared_ptr<SceneObject> SceneFileLoader::instantiatePrefab(std::string_view name) const {
+    if (!isPlainAssetName(name)) throw SceneError("'" + std::string(name) + "' is not a prefab name");
+    SceneBuild build(*this);
+    return build.prefabRoot(name);
+}
+
+std::shared_ptr<const Json> SceneFileLoader::prefabDocument(std::string_view name) const {
+    {
+        std::lock_guard lock(prefabsMutex_);
+        if (auto it = prefabs_.find(std::string(name)); it != prefabs_.end()) return it->second;
+    }
+    const std::string file = std::string(name) + ".json";
+    auto document = std::make_shared<const Json>(parseJsonDocument(file, readTextFile(prefabsDir() / file)));
+    std::lock_guard lock(prefabsMutex_);
+    return prefabs_.emplace(std::string(name), std::move(document)).first->second;
+}
+
+Json parseJsonDocument(std::string_view fileName, std::string_view text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "line 3, column 5: ..."
+        std::string what = e.what();
+        if (const auto at = what.find("parse error at "); at != std::string::npos)
+            what = what.substr(at + 15);
+        else if (const auto bracket = what.find("] "); bracket != std::string::npos)
+            what = what.substr(bracket + 2);
+        throw SceneError(std::string(fileName) + ": " + what);
+    }
+}
+
+std::string readTextFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(path, ec);
+        throw SceneError(path.filename().string() + ": " + (exists ? "cannot be read" : "no such file") +
+                         " (" + path.string() + ")");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw SceneError(path.filename().string() + ": read failed (" + path.string() + ")");
+    return text.str();
+}
+
+bool isPlainAssetName(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// A scene written back through the field descriptions loads into the same scene.
+#include <gtest/gtest.h>
+
+#include "platform/engine/scenefile/ObjectPath.h"
+#include "platform/engine/scenefile/Probe.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/engine/scenefile/SceneFileWriter.h"
+#include "platform/engine/scenefile/TempAssets.h"
+
+namespace engine::test {
+namespace {
+
+struct NoProgress final : ProgressReporter {
+    void report(float) override {}
+};
+
+class SceneFileWriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerTestComponents(); }
+    std::unique_ptr<Scene> parse(std::string_view text) {
+        NoProgress none;
+        return loader.parseScene("T", "T.json", text, none);
+    }
+    TempAssets assets;
+    SceneFileLoader loader{assets.root(), testClips()};
+};
+
+TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
+    assets.prefab("Crate",
+                  R"({"name": "Crate", "components": [{"type": "Probe", "fields": {"target": "Lid"}}],
+                              "children": [{"name": "Lid", "transform": {"rotation": [30, 45, 10]}}]})");
+    const std::string source = R"({"objects": [
+      {"name": "Game", "tag": "GameController", "layer": 2,
+       "transform": {"position": [1.5, 0, -2], "rotation": [0, 90, 0], "scale": [1, 2, 1]},
+       "components": [{"type": "Probe", "fields": {
+          "flag": true, "count": 12, "speed": 0.1, "label": "x", "tint": [0.2, 0.4, 0.6, 0.8], "mood": 2,
+          "target": "UI/Panel", "sound": "boom", "counts": [3], "weights": [0.3], "names": ["n"],
+          "points": [[0.1, 0.2, 0.3]], "targets": ["UI", null], "sounds": ["click"],
+          "caption": "UI/Panel/Label", "captions": [{"object": "UI/Panel/Label", "component": "Text"}],
+          "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 2}]}}]},
+      {"name": "UI", "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "enabled": false}],
+       "children": [{"name": "Panel", "active": false,
+                     "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}]},
+      {"prefab": "Crate", "name": "Crate A", "transform": {"position": [0, 1, 0]}}
+    ]})";
+    auto first = parse(source);
+    const Json written = describeScene(*first);
+    auto second = parse(written.dump(2));
+    EXPECT_EQ(describeScene(*second), written);
+
+    // The reloaded scene holds the source's values, references pointing into itself.
+    const Probe& p = *second->roots()[0]->getComponent<Probe>();
+    EXPECT_EQ(p.mood, Probe::Mood::Angry);
+    EXPECT_EQ(p.tint, (Color{0.2f, 0.4f, 0.6f, 0.8f}));
+    EXPECT_EQ(p.points, (std::vector<Vec3>{{0.1f, 0.2f, 0.3f}}));
+    EXPECT_EQ(p.sound->name(), "boom");
+    ASSERT_EQ(p.captions.size(), 1u);
+    EXPECT_EQ(p.captions[0].get(), second->findByPath("UI/Panel/Label")->getComponent<Text>());
+    EXPECT_EQ(p.onPoke.at(0).target.get(), second->roots()[0].get());
+    const Vec3 lid = second->findByPath("Crate A/Lid")->transform().localEulerAngles();
+    EXPECT_NEAR(lid.x, 30, 1e-3);
+    EXPECT_NEAR(lid.y, 45, 1e-3);
+    EXPECT_NEAR(lid.z, 10, 1e-3);
+
+    // Spot checks that the written file says what the source said.
+    const Json& game = written["objects"][0];
+    EXPECT_EQ(game["tag"], "GameController");
+    EXPECT_EQ(game["transform"]["rotation"], Json::array({0.0, 90.0, 0.0}));
+    const Json& fields = game["components"][0]["fields"];
+    EXPECT_EQ(fields["speed"].dump(), "0.1");
+    EXPECT_EQ(fields["target"], "UI/Panel");
+    EXPECT_EQ(fields["caption"], "UI/Panel/Label") << "the first Text there is written as the bare path";
+    EXPECT_EQ(fields["targets"][1], nullptr);
+    EXPECT_EQ(fields["sound"], "boom");
+    EXPECT_EQ(fields["onPoke"][0]["argument"], 2);
+    EXPECT_EQ(written["objects"][1]["components"][1]["enabled"], false);
+    EXPECT_EQ(written["objects"][2]["components"][0]["fields"]["target"], "Crate A/Lid");
+}
+
+TEST_F(SceneFileWriterTest, SiblingsWithTheSameNameAreWrittenByPosition) {
+    auto scene = parse(R"({"objects": [
+      {"name": "Probe", "components": [{"type": "Probe", "fields": {"targets": ["Levels/Level", "Levels/#1", "Levels/#2"]}}]},
+      {"name": "Levels", "children": [{"name": "Level"}, {"name": "Level"}, {"name": "a/b"}]}]})");
+    const Probe& p = *scene->roots()[0]->getComponent<Probe>();
+    SceneObject& levels = *scene->roots()[1];
+    ASSERT_EQ(p.targets.size(), 3u);
+    EXPECT_EQ(p.targets[1].get(), levels.child(1));
+    EXPECT_EQ(objectPathOf(*levels.child(0)), "Levels/Level");
+    EXPECT_EQ(objectPathOf(*levels.child(1)), "Levels/#1");
+    EXPECT_EQ(objectPathOf(*levels.child(2)), "Levels/#2") << "a name with '/' cannot be a path segment";
+
+    auto again = parse(describeScene(*scene).dump());
+    const Probe& q = *again->roots()[0]->getComponent<Probe>();
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(q.targets[i].get(), again->roots()[1]->child(i));
+}
+
+TEST(ObjectPathTest, NameSegmentsTryEverySiblingOfThatName) {
+    auto a = std::make_shared<SceneObject>("Level");
+    auto b = std::make_shared<SceneObject>("Level");
+    b->addChild(std::make_shared<SceneObject>("Spawn"));
+    std::vector<std::shared_ptr<SceneObject>> roots{a, b};
+    EXPECT_EQ(findObjectByPath(roots, "Level/Spawn"), b->child(0));
+    EXPECT_EQ(findObjectByPath(roots, "#1/#0"), b->child(0));
+    EXPECT_EQ(findObjectByPath(roots, "Level"), a.get());
+    for (std::string_view bad : {"", "Level/", "/Level", "#2", "#x", "Level//Spawn"})
+        EXPECT_EQ(findObjectByPath(roots, bad), nullptr) << bad;
+}
+
+}  // namespace
+}  // namespace engine::test
