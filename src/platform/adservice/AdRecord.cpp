@@ -29,17 +29,17 @@ std::string_view recordKindName(RecordKind kind) {
         case RecordKind::Created:
             return "created";
         case RecordKind::LoadRequested:
-            return "load requested";
+            return "load-requested";
         case RecordKind::Loaded:
             return "loaded";
         case RecordKind::LoadFailed:
-            return "load failed";
+            return "load-failed";
         case RecordKind::Shown:
             return "shown";
         case RecordKind::Hidden:
             return "hidden";
         case RecordKind::WatchedToEnd:
-            return "watched to end";
+            return "watched-to-end";
         case RecordKind::Closed:
             return "closed";
         case RecordKind::Destroyed:

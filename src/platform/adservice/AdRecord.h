@@ -29,6 +29,7 @@ enum class RecordKind {
     EventRaised,    // `event` went to the ad's subscribers; detail: a failure message
 };
 
+// One word each ("load-requested"), as scenario checks name them.
 std::string_view recordKindName(RecordKind kind);
 
 struct RecordEntry {

@@ -71,8 +71,9 @@ struct LoadCase {
     bool loads;
     const char* heard;  // what the subscriber hears once the load has ended
 };
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadOutcome : public AdServiceTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -158,8 +159,9 @@ struct WatchCase {
     float closeAfter;  // seconds after the show; < 0: the headless viewer closes it
     std::vector<std::string> heard;
 };
-void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const WatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Watching : public AdServiceTest, public ::testing::WithParamInterface<WatchCase> {};
 

@@ -1,0 +1,93 @@
+// The ad service's scenario commands: fill, closing the ad that is up, and checks of the record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/adservice/AdServiceCommands.h"
+#include "platform/adservice/AdServiceSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/scenefile/Json.h"
+
+namespace {
+
+class AdServiceCommandsTest : public ::testing::Test {
+  protected:
+    AdServiceCommandsTest() { adservice::registerAdServiceCommands(); }
+
+    engine::CommandOutcome run(std::string_view line) {
+        engine::ParsedCommand parsed;
+        EXPECT_TRUE(engine::parseConsoleLine(line, parsed)) << line;
+        engine::ConsoleContext context{e, [this](std::string_view printed) { prints.emplace_back(printed); }};
+        return engine::runConsoleCommand(parsed, context);
+    }
+    adservice::AdService& service() {
+        if (!system)
+            system = &e.addSystem(std::make_unique<adservice::AdServiceSystem>(
+                e, adservice::AdServiceOptions{.loadLatency = 0.f, .adLength = 30.f}));
+        return system->service();
+    }
+
+    engine::Engine e{{.quietLog = true}};
+    adservice::AdServiceSystem* system = nullptr;
+    std::vector<std::string> prints;
+};
+
+using Kind = engine::CommandOutcome::Kind;
+
+TEST_F(AdServiceCommandsTest, FillOffMakesLoadsFailAndCountsCheckTheRecord) {
+    auto ad = service().createInterstitial("unit");
+    EXPECT_EQ(run("ad-fill false").kind, Kind::Done);
+    ad.loadAd({});
+    e.step();
+    EXPECT_FALSE(ad.isLoaded());
+    EXPECT_EQ(run("expect-ad-count interstitial load-failed 1").kind, Kind::Passed);
+    const engine::CommandOutcome wrong = run("expect-ad-count interstitial loaded 1");
+    EXPECT_EQ(wrong.kind, Kind::Failed);
+    EXPECT_EQ(wrong.message, "expected 1 loaded for interstitial ads, found 0");
+
+    run("ad-fill true");
+    ad.loadAd({});
+    e.step();
+    EXPECT_TRUE(ad.isLoaded());
+}
+
+TEST_F(AdServiceCommandsTest, CloseTakesDownTheAdThatIsUpAndSaysWhenThereIsNone) {
+    auto ad = service().createInterstitial("unit");
+    ad.loadAd({});
+    e.step();
+    ad.show();
+    EXPECT_EQ(run("expect-ad-showing true").kind, Kind::Passed);
+    EXPECT_EQ(run("ad-close").kind, Kind::Done);
+    e.step();
+    EXPECT_EQ(run("expect-ad-showing false").kind, Kind::Passed);
+    const engine::CommandOutcome none = run("ad-close");
+    EXPECT_EQ(none.kind, Kind::Failed);
+    EXPECT_EQ(none.message, "expected a full-screen ad up to close, found none");
+    run("print-ads");
+    ASSERT_FALSE(prints.empty());
+    EXPECT_NE(prints.back().find("interstitial #1 (unit) closed: closed early"), std::string::npos)
+        << prints.back();
+}
+
+TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingServiceWhenRun) {
+    engine::ParsedCommand parsed;
+    try {
+        engine::parseConsoleLine("expect-ad-count video shown 1", parsed);
+        ADD_FAILURE() << "accepted an unknown format";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(
+            std::string(error.what()).find("no ad format 'video' (there are banner, interstitial, rewarded)"),
+            std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(engine::parseConsoleLine("expect-ad-count banner seen 1", parsed), engine::DataError);
+
+    const engine::CommandOutcome noService = run("ad-fill true");
+    EXPECT_EQ(noService.kind, Kind::Failed);
+    EXPECT_EQ(noService.message, "expected an ad service in the game, found none");
+}
+
+}  // namespace
