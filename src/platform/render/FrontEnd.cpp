@@ -45,7 +45,8 @@ std::unique_ptr<FrontEnd> FrontEnd::openWindow(engine::Engine& engine, const Win
     if (!window) return nullptr;
     try {
         std::unique_ptr<FrontEnd> front(new FrontEnd(engine, std::move(window)));
-        engine.log().write("window: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+        engine.log().write(std::string(options.offscreen ? "offscreen: " : "window: ") +
+                           std::to_string(options.width) + "x" + std::to_string(options.height) +
                            ", OpenGL " + front->window_->glDescription());
         if (!options.offscreen)
             engine.app().setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });

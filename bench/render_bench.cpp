@@ -1,0 +1,113 @@
+// Cost of drawing a frame offscreen at 1280x720 (Mesa's software rasteriser
+// here, so the figures are a ceiling): the main menu, the gameplay scene when it
+// exists, a field of soldiers, and the UI painter's CPU work alone.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "app/AssetsFolder.h"
+#include "app/Registration.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/scenefile/SceneCatalog.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrontEnd.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+// An engine showing `scene` from the assets folder, with an offscreen front end;
+// null (and the benchmark skipped) where the scene or a GL context is missing.
+struct Stage {
+    engine::Engine engine{{.quietLog = true}};
+    render::FrontEnd* front = nullptr;
+};
+
+std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& scene) {
+    app::registerAllComponents();
+    auto stage = std::make_unique<Stage>();
+    const app::AssetsFolder assets = app::findAssetsFolder(std::nullopt);
+    if (!assets.error.empty()) return state.SkipWithError(assets.error.c_str()), nullptr;
+    app::addLayerSystems(stage->engine);
+    engine::registerSceneFiles(stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path));
+    if (!stage->engine.hasScene(scene))
+        return state.SkipWithError(("no scene '" + scene + "' yet").c_str()), nullptr;
+    stage->engine.loadScene(scene);
+    stage->engine.stepFrames(3);
+    std::string error;
+    stage->front = render::FrontEnd::ensure(stage->engine, error);
+    if (!stage->front) return state.SkipWithError(error.c_str()), nullptr;
+    return stage;
+}
+
+void drawFrames(benchmark::State& state, Stage& stage) {
+    render::Renderer& renderer = stage.front->renderer();
+    for (auto _ : state) {
+        renderer.render(stage.engine);
+        glFinish();  // the frame's drawing, not just its submission
+    }
+    state.counters["ui_vertices"] = double(renderer.painter().vertices().size());
+    state.counters["shapes"] = double(renderer.scene().drawnShapes());
+}
+
+void BM_DrawMainMenu(benchmark::State& state) {
+    if (auto stage = stageScene(state, "Main Menu")) drawFrames(state, *stage);
+}
+BENCHMARK(BM_DrawMainMenu)->Unit(benchmark::kMillisecond);
+
+void BM_DrawDeathMode1(benchmark::State& state) {
+    if (auto stage = stageScene(state, "DeathMode 1")) drawFrames(state, *stage);
+}
+BENCHMARK(BM_DrawDeathMode1)->Unit(benchmark::kMillisecond);
+
+// The UI's triangles for one frame of the main menu, without GL.
+void BM_PaintMainMenuUi(benchmark::State& state) {
+    auto stage = stageScene(state, "Main Menu");
+    if (!stage) return;
+    const auto atlas = render::FontAtlas::load();
+    render::UiPainter painter(*atlas);
+    for (auto _ : state) {
+        painter.paint(stage->engine, {1280, 720});
+        benchmark::DoNotOptimize(painter.vertices().data());
+    }
+}
+BENCHMARK(BM_PaintMainMenuUi)->Unit(benchmark::kMicrosecond);
+
+// N capsule soldiers with box heads on a floor, seen from behind the lines.
+void BM_DrawSoldiers(benchmark::State& state) {
+    Stage stage;
+    const auto count = int(state.range(0));
+    stage.engine.registerScene("Field", [count](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Field");
+        auto& camera = s->createRoot("Main Camera");
+        camera.setTag("MainCamera");
+        camera.transform().setLocalPosition({0, 6, -12});
+        camera.transform().setLocalEulerAngles({20, 0, 0});
+        camera.addComponent<render::Camera>();
+        auto& floor = s->createRoot("Floor").addComponent<render::MeshRenderer>();
+        floor.shape = render::MeshRenderer::Shape::Plane;
+        floor.object().transform().setLocalScale({10, 1, 10});
+        for (int i = 0; i < count; ++i) {
+            auto& body = s->createRoot("Soldier").addComponent<render::MeshRenderer>();
+            body.shape = render::MeshRenderer::Shape::Capsule;
+            body.color = i % 2 ? engine::Color{0.8f, 0.2f, 0.2f, 1} : engine::Color{0.2f, 0.3f, 0.8f, 1};
+            body.object().transform().setLocalPosition({float(i % 20) * 2 - 19, 1, float(i / 20) * 2});
+            auto head = std::make_shared<engine::SceneObject>("Head");
+            head->transform().setLocalPosition({0, 1.2f, 0});
+            head->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+            head->addComponent<render::MeshRenderer>();
+            body.object().addChild(head);
+        }
+        return s;
+    });
+    stage.engine.loadScene("Field");
+    stage.engine.step();
+    std::string error;
+    stage.front = render::FrontEnd::ensure(stage.engine, error);
+    if (!stage.front) return state.SkipWithError(error.c_str());
+    drawFrames(state, stage);
+}
+BENCHMARK(BM_DrawSoldiers)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
