@@ -41,6 +41,8 @@ class FieldLoader final : public FieldVisitor {
 
     // `fields` must be a JSON object; `place` is where it sits in its document.
     FieldLoader(const Json& fields, JsonPlace place, Pass pass, const FieldLoadContext& context);
+    // The loader keeps a reference to `fields`.
+    FieldLoader(Json&& fields, JsonPlace place, Pass pass, const FieldLoadContext& context) = delete;
 
     // After describe() in a pass with values: fails for a key that no field took.
     void rejectUnknownFields(std::string_view typeName) const;

@@ -1,0 +1,386 @@
+// The engine's console commands. Each is one entry of the table at the end.
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using Outcome = CommandOutcome;
+using Args = ConsoleArgs;
+using Context = ConsoleContext;
+
+std::string singleQuoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+std::string boolText(bool b) {
+    return b ? "true" : "false";
+}
+std::string numberText(float f) {
+    std::ostringstream out;
+    out << f;
+    return out.str();
+}
+bool nearly(float a, float b, float tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
+
+FieldLoadContext fieldContext(const RunningScenesScope& scope) {
+    FieldLoadContext context;
+    context.scope = &scope;
+    // Sounds resolve as scene files do; the loader's default lookup is the shared library.
+    return context;
+}
+
+// The object a target names now, or the failure to report.
+SceneObject* target(Context& c, const ConsoleArg& arg, Outcome& failure) {
+    std::string problem;
+    SceneObject* o = resolveObjectAddress(arg.target, c.engine, problem);
+    if (!o) failure = Outcome::expected("object " + singleQuoted(arg.text), problem);
+    return o;
+}
+
+Component* fieldOwner(Context& c, const ConsoleArg& arg, Outcome& failure) {
+    Component* owner = firstActiveComponent(c.engine, *arg.field.component);
+    if (!owner) failure = Outcome::expected("an active " + arg.field.component->name, "none");
+    return owner;
+}
+
+// Why a button cannot be pressed, in a player's words.
+std::string pressProblem(const Button& b) {
+    if (!b.object().activeInHierarchy()) return "it inactive";
+    if (!b.enabled()) return "its Button disabled";
+    if (!b.interactable) return "it not interactable";
+    return "it blocked by a canvas group (hidden or not interactable)";
+}
+
+Outcome press(Context& c, Button& button) {
+    c.engine.eventSystem().press(button);
+    return Outcome::done();
+}
+
+bool boundTo(const Button& b, const OperationAddress& op, bool hasArgument, int argument) {
+    for (const auto& binding : b.onClick)
+        if (binding.component == op.component->name && binding.operation == op.operation->name &&
+            binding.hasArgument == hasArgument && (!hasArgument || binding.argument == argument))
+            return true;
+    return false;
+}
+
+// Presses the first pressable button among `candidates`; else reports what there was.
+Outcome pressFirst(Context& c, const std::vector<Button*>& candidates, const std::string& what) {
+    for (Button* b : candidates)
+        if (b->canBePressed()) return press(c, *b);
+    if (candidates.empty()) return Outcome::expected("an active button " + what, "none");
+    return Outcome::expected("a pressable button " + what, singleQuoted(candidates.front()->object().path()) +
+                                                               " with " + pressProblem(*candidates.front()));
+}
+
+// --- the commands ---------------------------------------------------------------------------
+
+Outcome wait(Context& c, const Args& a) {
+    const float frameTime = c.engine.options().fixedFrameTime;
+    const float seconds = a[0].number;
+    const int frames =
+        seconds <= 0 ? 0 : std::max(1, static_cast<int>(std::ceil(seconds / frameTime - 1e-4f)));
+    return Outcome::runFrames(frames);
+}
+
+Outcome frames(Context&, const Args& a) {
+    return Outcome::runFrames(a[0].integer);
+}
+
+Outcome click(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    Button* b = o->getComponent<Button>();
+    if (!b) return Outcome::expected("a button at " + singleQuoted(a[0].text), "an object without one");
+    if (!b->canBePressed())
+        return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), pressProblem(*b));
+    return press(c, *b);
+}
+
+Outcome clickBound(Context& c, const Args& a) {
+    const OperationAddress& op = a[0].operation;
+    const bool hasArgument = a.has(1);
+    const int argument = hasArgument ? a[1].integer : 0;
+    std::vector<Button*> buttons, bound;
+    c.engine.findComponents(buttons);
+    for (Button* b : buttons)
+        if (boundTo(*b, op, hasArgument, argument)) bound.push_back(b);
+    return pressFirst(c, bound, "bound to " + op.text + (hasArgument ? " " + std::to_string(argument) : ""));
+}
+
+Outcome clickTagged(Context& c, const Args& a) {
+    std::vector<SceneObject*> tagged;
+    c.engine.findAllWithTag(a[0].text, tagged);
+    std::vector<Button*> buttons;
+    for (SceneObject* o : tagged)
+        if (Button* b = o->getComponent<Button>()) buttons.push_back(b);
+    return pressFirst(c, buttons, "tagged " + singleQuoted(a[0].text));
+}
+
+Outcome slider(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    Slider* s = o->getComponent<Slider>();
+    if (!s) return Outcome::expected("a slider at " + singleQuoted(a[0].text), "an object without one");
+    if (!s->isActiveAndEnabled())
+        return Outcome::expected("an active slider at " + singleQuoted(a[0].text), "it inactive");
+    if (!s->interactable)
+        return Outcome::expected("an interactable slider at " + singleQuoted(a[0].text),
+                                 "it not interactable");
+    s->setValue(a[1].number);
+    return Outcome::done();
+}
+
+Outcome setInt(Context& c, const Args& a) {
+    c.engine.prefs().setInt(a[0].text, a[1].integer);
+    return Outcome::done();
+}
+
+Outcome setFloat(Context& c, const Args& a) {
+    c.engine.prefs().setFloat(a[0].text, a[1].number);
+    return Outcome::done();
+}
+
+std::string keyState(Prefs& prefs, const std::string& key, bool asFloat) {
+    if (!prefs.hasKey(key)) return "no key (reads 0)";
+    return asFloat ? numberText(prefs.getFloat(key)) : std::to_string(prefs.getInt(key));
+}
+
+Outcome expectInt(Context& c, const Args& a) {
+    Prefs& prefs = c.engine.prefs();
+    if (prefs.getInt(a[0].text) == a[1].integer) return Outcome::passed();
+    return Outcome::expected(a[0].text + " = " + std::to_string(a[1].integer),
+                             keyState(prefs, a[0].text, false));
+}
+
+Outcome expectFloat(Context& c, const Args& a) {
+    Prefs& prefs = c.engine.prefs();
+    const float tolerance = a.has(2) ? a[2].number : 1e-4f;
+    if (nearly(prefs.getFloat(a[0].text), a[1].number, tolerance)) return Outcome::passed();
+    return Outcome::expected(a[0].text + " = " + numberText(a[1].number), keyState(prefs, a[0].text, true));
+}
+
+Outcome expectNoKey(Context& c, const Args& a) {
+    Prefs& prefs = c.engine.prefs();
+    if (!prefs.hasKey(a[0].text)) return Outcome::passed();
+    const float f = prefs.getFloat(a[0].text);
+    return Outcome::expected("no key " + a[0].text, "it set to " + numberText(f));
+}
+
+Outcome expectScene(Context& c, const Args& a) {
+    const std::string& active = c.engine.activeSceneName();
+    if (active == a[0].text) return Outcome::passed();
+    return Outcome::expected("scene " + singleQuoted(a[0].text),
+                             active.empty() ? "no scene" : singleQuoted(active));
+}
+
+Outcome expectActive(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    if (o->activeSelf() == a[1].flag) return Outcome::passed();
+    return Outcome::expected(singleQuoted(a[0].text) + " active " + boolText(a[1].flag),
+                             boolText(o->activeSelf()));
+}
+
+Outcome expectInteractable(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    bool interactable;
+    if (const Button* b = o->getComponent<Button>())
+        interactable = b->interactable;
+    else if (const Slider* s = o->getComponent<Slider>())
+        interactable = s->interactable;
+    else if (const CanvasGroup* g = o->getComponent<CanvasGroup>())
+        interactable = g->interactable;
+    else
+        return Outcome::expected("a button, slider or canvas group at " + singleQuoted(a[0].text), "none");
+    if (interactable == a[1].flag) return Outcome::passed();
+    return Outcome::expected(singleQuoted(a[0].text) + " interactable " + boolText(a[1].flag),
+                             boolText(interactable));
+}
+
+Outcome expectText(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    const Text* t = o->getComponent<Text>();
+    if (!t) return Outcome::expected("a text at " + singleQuoted(a[0].text), "an object without one");
+    if (t->text == a[1].text) return Outcome::passed();
+    return Outcome::expected(singleQuoted(a[0].text) + " to read \"" + a[1].text + "\"",
+                             "\"" + t->text + "\"");
+}
+
+Outcome expectLog(Context& c, const Args& a) {
+    if (c.engine.log().contains(a[0].text)) return Outcome::passed();
+    const auto& lines = c.engine.log().lines();
+    return Outcome::expected("a log line with \"" + a[0].text + "\"",
+                             lines.empty() ? "an empty log" : "none (last: \"" + lines.back() + "\")");
+}
+
+Outcome expectTimeScale(Context& c, const Args& a) {
+    const float scale = c.engine.clock().timeScale();
+    if (nearly(scale, a[0].number, 1e-4f)) return Outcome::passed();
+    return Outcome::expected("time scale " + numberText(a[0].number), numberText(scale));
+}
+
+Outcome expectField(Context& c, const Args& a) {
+    Outcome failure;
+    Component* owner = fieldOwner(c, a[0], failure);
+    if (!owner) return failure;
+    const RunningScenesScope scope(c.engine);
+    const FieldLoadContext context = fieldContext(scope);
+    if (fieldMatchesText(*owner, a[0].field.field, a[1].text, context)) return Outcome::passed();
+    return Outcome::expected(a[0].text + " = " + a[1].text, readFieldText(*owner, a[0].field.field, context));
+}
+
+Outcome setField(Context& c, const Args& a) {
+    Outcome failure;
+    Component* owner = fieldOwner(c, a[0], failure);
+    if (!owner) return failure;
+    const RunningScenesScope scope(c.engine);
+    writeFieldText(*owner, a[0].field.field, a[1].text, fieldContext(scope));
+    return Outcome::done();
+}
+
+Outcome print(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    const Text* t = o->getComponent<Text>();
+    c.print("print: " + (t ? t->text : boolText(o->activeSelf())));
+    return Outcome::done();
+}
+
+Outcome printKey(Context& c, const Args& a) {
+    Prefs& prefs = c.engine.prefs();
+    std::string value = "none";
+    if (prefs.hasKey(a[0].text)) {
+        // The store does not say which type a key has; a whole number prints as one.
+        const float f = prefs.getFloat(a[0].text);
+        value = f == std::floor(f) && std::abs(f) < 2e9f ? std::to_string(prefs.getInt(a[0].text))
+                                                         : numberText(f);
+    }
+    c.print("print: " + value);
+    return Outcome::done();
+}
+
+Outcome printField(Context& c, const Args& a) {
+    Outcome failure;
+    Component* owner = fieldOwner(c, a[0], failure);
+    if (!owner) return failure;
+    const RunningScenesScope scope(c.engine);
+    c.print("print: " + readFieldText(*owner, a[0].field.field, fieldContext(scope)));
+    return Outcome::done();
+}
+
+Outcome loadScene(Context& c, const Args& a) {
+    if (!c.engine.hasScene(a[0].text)) {
+        std::string names;
+        for (const auto& n : c.engine.sceneNames()) names += (names.empty() ? "" : ", ") + singleQuoted(n);
+        return Outcome::expected("a scene " + singleQuoted(a[0].text) + " in the build", "only " + names);
+    }
+    c.engine.loadScene(a[0].text);
+    // The switch happens at the start of the next frame; run it so the next line sees the scene.
+    return Outcome::runFrames(1);
+}
+
+Outcome log(Context& c, const Args& a) {
+    c.engine.log().write(a[0].text);
+    return Outcome::done();
+}
+
+Outcome quit(Context& c, const Args&) {
+    c.engine.app().quit();
+    return Outcome::quit();
+}
+
+void validateClickBound(const Args& a) {
+    const OperationAddress& op = a[0].operation;
+    if (op.operation->takesInt && !a.has(1))
+        throw DataError("", op.text + " takes an integer argument; give one");
+    if (!op.operation->takesInt && a.has(1)) throw DataError("", op.text + " takes no argument");
+}
+
+}  // namespace
+
+void registerConsoleCommands() {
+    ConsoleCommands& t = ConsoleCommands::global();
+    const ArgSpec target{"TARGET", ArgKind::Target}, key{"KEY", ArgKind::Word},
+        field{"FIELD", ArgKind::Field};
+    const ArgSpec flag{"true|false", ArgKind::Bool};
+    t.add({"wait",
+           {{"SECONDS", ArgKind::Seconds}},
+           "runs frames for that much unscaled time (also while frozen)",
+           wait});
+    t.add({"frames", {{"N", ArgKind::Count}}, "runs N frames", frames});
+    t.add({"click",
+           {target},
+           "presses an active, interactable button: selects it and runs its bindings",
+           click});
+    t.add({"click-bound",
+           {{"OPERATION", ArgKind::Operation}, {"ARG", ArgKind::Int, true}},
+           "presses the pressable button bound to Component.Operation (with that argument)",
+           clickBound,
+           validateClickBound});
+    t.add({"click-tagged",
+           {{"TAG", ArgKind::Word}},
+           "presses the pressable button whose object has TAG",
+           clickTagged});
+    t.add({"slider", {target, {"VALUE", ArgKind::Float}}, "moves a slider to VALUE", slider});
+    t.add({"set-int", {key, {"V", ArgKind::Int}}, "stores an integer key", setInt});
+    t.add({"set-float", {key, {"V", ArgKind::Float}}, "stores a float key", setFloat});
+    t.add({"expect-int",
+           {key, {"V", ArgKind::Int}},
+           "checks an integer key (a missing key reads 0)",
+           expectInt});
+    t.add({"expect-float",
+           {key, {"V", ArgKind::Float}, {"TOLERANCE", ArgKind::Float, true}},
+           "checks a float key, within TOLERANCE (1e-4)",
+           expectFloat});
+    t.add({"expect-no-key", {key}, "checks that a key was never stored", expectNoKey});
+    t.add({"expect-scene", {{"NAME", ArgKind::Word}}, "checks the active scene", expectScene});
+    t.add({"expect-active", {target, flag}, "checks an object's own active flag", expectActive});
+    t.add({"expect-interactable",
+           {target, flag},
+           "checks a button's, slider's or canvas group's flag",
+           expectInteractable});
+    t.add({"expect-text", {target, {"TEXT", ArgKind::Rest}}, "checks a text's content", expectText});
+    t.add({"expect-log",
+           {{"SUBSTRING", ArgKind::Rest}},
+           "checks that a log line contains SUBSTRING",
+           expectLog});
+    t.add({"expect-time-scale", {{"V", ArgKind::Float}}, "checks the time scale", expectTimeScale});
+    t.add({"expect-field",
+           {field, {"VALUE", ArgKind::Rest}},
+           "checks a field of the first active component",
+           expectField});
+    t.add({"set-field",
+           {field, {"VALUE", ArgKind::Rest}},
+           "sets a field of the first active component",
+           setField});
+    t.add({"print", {target}, "prints a text's content, else the object's own active flag", print});
+    t.add({"print-key", {key}, "prints a stored key", printKey});
+    t.add({"print-field", {field}, "prints a field of the first active component", printField});
+    t.add({"load-scene",
+           {{"NAME", ArgKind::Word}},
+           "loads a scene and runs the frame that switches to it",
+           loadScene});
+    t.add({"log", {{"MESSAGE", ArgKind::Rest}}, "writes a line to the log", log});
+    t.add({"quit", {}, "ends the run", quit});
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "platform/engine/console/ObjectAddress.h"
+
+#include <charconv>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/ButtonBinding.h"
+
+namespace engine {
+namespace {
+
+// Picks the object a reference field holds; any other kind of field is no target.
+class ReferencedObject final : public FieldVisitor {
+  public:
+    explicit ReferencedObject(const FieldSelector& field) : field_(field) {}
+
+    bool found = false;
+    bool isReference = false;
+    SceneObject* object = nullptr;
+    std::string problem;
+
+    using FieldVisitor::field;
+    void field(std::string_view n, bool&) override { other(n); }
+    void field(std::string_view n, int&) override { other(n); }
+    void field(std::string_view n, float&) override { other(n); }
+    void field(std::string_view n, std::string&) override { other(n); }
+    void field(std::string_view n, Vec2&) override { other(n); }
+    void field(std::string_view n, Vec3&) override { other(n); }
+    void field(std::string_view n, Color&) override { other(n); }
+    void field(std::string_view n, AudioClipRef&) override { other(n); }
+    void field(std::string_view n, std::vector<int>&) override { other(n); }
+    void field(std::string_view n, std::vector<float>&) override { other(n); }
+    void field(std::string_view n, std::vector<std::string>&) override { other(n); }
+    void field(std::string_view n, std::vector<Vec3>&) override { other(n); }
+    void field(std::string_view n, std::vector<AudioClipRef>&) override { other(n); }
+    void field(std::string_view n, std::vector<ButtonBinding>&) override { other(n); }
+
+    void field(std::string_view n, Ref<SceneObject>& ref) override {
+        if (single(n)) object = ref.get();
+    }
+    void field(std::string_view n, std::vector<Ref<SceneObject>>& refs) override {
+        if (entry(n, refs.size())) object = refs[*field_.index].get();
+    }
+    void componentRef(std::string_view n, ComponentRefAccess& ref) override {
+        if (single(n) && ref.get()) object = &ref.get()->object();
+    }
+    void componentRefList(std::string_view n, ComponentRefListAccess& list) override {
+        if (entry(n, list.size()) && list.get(*field_.index)) object = &list.get(*field_.index)->object();
+    }
+
+  private:
+    bool claim(std::string_view n) {
+        if (n != field_.name || found) return false;
+        found = true;
+        return true;
+    }
+    void other(std::string_view n) {
+        if (claim(n)) problem = "is not a reference to an object";
+    }
+    bool single(std::string_view n) {
+        if (!claim(n)) return false;
+        isReference = true;
+        if (field_.index) problem = "is not a list";
+        return !field_.index;
+    }
+    bool entry(std::string_view n, std::size_t size) {
+        if (!claim(n)) return false;
+        isReference = true;
+        if (!field_.index)
+            problem = "is a list: name an entry with [i]";
+        else if (*field_.index >= size)
+            problem =
+                "has no entry [" + std::to_string(*field_.index) + "] (it has " + std::to_string(size) + ")";
+        return problem.empty();
+    }
+
+    const FieldSelector& field_;
+};
+
+// "Type.field[3]" -> parts; false when the text has no field form.
+bool splitFieldForm(std::string_view text, std::string_view& type, std::string_view& field,
+                    std::optional<std::size_t>& index, std::string_view& rest, std::string& error) {
+    const auto dot = text.find('.');
+    const auto slash = text.find('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && slash < dot)) return false;
+    type = text.substr(0, dot);
+    std::string_view tail = text.substr(dot + 1);
+    const auto end = tail.find_first_of("[/");
+    field = tail.substr(0, end);
+    tail = end == std::string_view::npos ? std::string_view{} : tail.substr(end);
+    if (tail.starts_with('[')) {
+        const auto close = tail.find(']');
+        std::size_t i = 0;
+        const std::string_view digits = tail.substr(1, close == std::string_view::npos ? 0 : close - 1);
+        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+        if (close == std::string_view::npos || digits.empty() || ec != std::errc() ||
+            ptr != digits.data() + digits.size()) {
+            error = "'" + std::string(text) + "': an entry is written [0], [1], ...";
+            return true;
+        }
+        index = i;
+        tail = tail.substr(close + 1);
+    }
+    if (!tail.empty() && !tail.starts_with('/')) {
+        error = "'" + std::string(text) + "': unexpected '" + std::string(tail) + "'";
+        return true;
+    }
+    rest = tail.empty() ? tail : tail.substr(1);
+    if (!tail.empty() && rest.empty()) error = "'" + std::string(text) + "': nothing after '/'";
+    return true;
+}
+
+FieldAddress fieldAddress(std::string_view text, std::string_view type, std::string_view field,
+                          std::optional<std::size_t> index, const ComponentRegistry& registry) {
+    FieldAddress address;
+    address.text = std::string(text);
+    address.component = registry.find(type);
+    if (!address.component) throw DataError("", "no component type '" + std::string(type) + "'");
+    if (field.empty()) throw DataError("", "'" + std::string(text) + "' names no field");
+    address.field = {std::string(field), index};
+    // Constructors touch nothing outside the component, so a scratch instance can answer.
+    std::shared_ptr<Component> prototype = address.component->create();
+    if (!hasField(*prototype, field))
+        throw DataError("", address.component->name + " has no field '" + std::string(field) + "'");
+    return address;
+}
+
+}  // namespace
+
+FieldAddress parseFieldAddress(std::string_view text, const ComponentRegistry& registry) {
+    std::string_view type, field, rest;
+    std::optional<std::size_t> index;
+    std::string error;
+    if (!splitFieldForm(text, type, field, index, rest, error))
+        throw DataError("", "'" + std::string(text) + "' is not Component.field");
+    if (!error.empty()) throw DataError("", error);
+    if (!rest.empty()) throw DataError("", "'" + std::string(text) + "': a field is named without '/'");
+    return fieldAddress(text, type, field, index, registry);
+}
+
+ObjectAddress parseObjectAddress(std::string_view text, const ComponentRegistry& registry) {
+    ObjectAddress address;
+    address.text = std::string(text);
+    if (text.empty()) throw DataError("", "empty object address");
+    std::string_view type, field, rest;
+    std::optional<std::size_t> index;
+    std::string error;
+    if (splitFieldForm(text, type, field, index, rest, error) && registry.find(type)) {
+        if (!error.empty()) throw DataError("", error);
+        address.field = fieldAddress(text.substr(0, text.size() - rest.size() - (rest.empty() ? 0 : 1)), type,
+                                     field, index, registry);
+        address.childPath = std::string(rest);
+        return address;
+    }
+    address.path = std::string(text);
+    return address;
+}
+
+SceneObject* RunningScenesScope::find(std::string_view path) const {
+    for (Scene* scene : {engine_.activeScene(), &engine_.keptScene()})
+        if (scene)
+            if (SceneObject* o = findObjectByPath(scene->roots(), path)) return o;
+    if (path.find('/') != std::string_view::npos) return nullptr;
+    SceneObject* found = nullptr;
+    for (Scene* scene : {engine_.activeScene(), &engine_.keptScene()})
+        if (scene && !found)
+            scene->forEachObject([&](SceneObject& o) {
+                if (!found && o.name() == path) found = &o;
+            });
+    return found;
+}
+
+Component* firstActiveComponent(const Engine& engine, const ComponentType& type) {
+    Component* found = nullptr;
+    engine.forEachActiveObject([&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (std::type_index(typeid(*c)) == type.type && !c->isDestroyed()) {
+                found = c.get();
+                break;
+            }
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* resolveObjectAddress(const ObjectAddress& address, Engine& engine, std::string& problem) {
+    if (!address.path.empty()) {
+        SceneObject* o = RunningScenesScope(engine).find(address.path);
+        if (!o) problem = "no object '" + address.path + "'";
+        return o;
+    }
+    const FieldAddress& f = address.field;
+    Component* owner = firstActiveComponent(engine, *f.component);
+    if (!owner) {
+        problem = "no active " + f.component->name;
+        return nullptr;
+    }
+    ReferencedObject visitor(f.field);
+    owner->describe(visitor);
+    if (!visitor.problem.empty()) {
+        problem = f.text + " " + visitor.problem;
+        return nullptr;
+    }
+    if (!visitor.object) {
+        problem = f.text + " is none";
+        return nullptr;
+    }
+    if (address.childPath.empty()) return visitor.object;
+    SceneObject* child = findDescendantByPath(*visitor.object, address.childPath);
+    if (!child) problem = "'" + visitor.object->path() + "' has no child '" + address.childPath + "'";
+    return child;
+}
+
+}  // namespace engine

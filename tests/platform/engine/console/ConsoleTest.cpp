@@ -1,0 +1,291 @@
+// The console's command set against a small live scene: how lines split and
+// parse, how targets are addressed, and what each kind of command does or reports.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/scenefile/Probe.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/engine/scenefile/TempAssets.h"
+#include "platform/engine/ui/Slider.h"
+
+namespace engine::test {
+namespace {
+
+constexpr std::string_view kScene = R"({"objects": [
+  {"name": "Game", "components": [{"type": "Probe", "fields": {
+     "count": 3, "speed": 0.5, "target": "UI/Panel", "targets": ["UI/Menu/Level 0", "UI/Menu/Level 1"],
+     "caption": "UI/Panel/Title", "captions": ["UI/Panel/Title"]}}]},
+  {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "active": false, "children": [
+      {"name": "Title", "components": [{"type": "Text", "fields": {"text": "Paused"}}]},
+      {"name": "Resume", "components": [{"type": "Button", "fields": {"onClick": [
+         {"target": "Game", "component": "Probe", "operation": "Poke"}]}}]}]},
+    {"name": "Menu", "children": [
+      {"name": "Level 0", "tag": "freecoins", "components": [{"type": "Button", "fields": {"onClick": [
+         {"target": "Game", "component": "Probe", "operation": "Choose", "argument": 0}]}}],
+       "children": [{"name": "Marker"}, {"name": "Lock", "active": false}]},
+      {"name": "Level 1", "components": [{"type": "Button", "fields": {"interactable": false, "onClick": [
+         {"target": "Game", "component": "Probe", "operation": "Choose", "argument": 1}]}}]}]},
+    {"name": "Shop", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}}], "children": [
+      {"name": "Buy", "components": [{"type": "Button", "fields": {"onClick": [
+         {"target": "Game", "component": "Probe", "operation": "Choose", "argument": 5}]}}]}]},
+    {"name": "Volume", "components": [{"type": "Slider", "fields": {"value": 0.5}}]}]}
+]})";
+
+class ConsoleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerTestComponents();
+        registerConsoleCommands();
+        e.registerScene("Menu", [this](ProgressReporter& progress) {
+            return loader.parseScene("Menu", "Menu.json", kScene, progress);
+        });
+        e.registerScene("Other", [](ProgressReporter&) { return std::make_unique<Scene>("Other"); });
+        e.loadScene("Menu");
+        e.step();
+        probe = e.findComponent<Probe>();
+    }
+
+    CommandOutcome run(std::string_view line) {
+        ParsedCommand command;
+        EXPECT_TRUE(parseConsoleLine(line, command)) << line;
+        ConsoleContext context{e, [this](std::string_view s) { printed.emplace_back(s); }};
+        return runConsoleCommand(command, context);
+    }
+    void expectPass(std::string_view line) {
+        const CommandOutcome o = run(line);
+        EXPECT_NE(o.kind, CommandOutcome::Kind::Failed) << line << ": " << o.message;
+    }
+    void expectFailure(std::string_view line, std::string_view message) {
+        const CommandOutcome o = run(line);
+        EXPECT_EQ(o.kind, CommandOutcome::Kind::Failed) << line;
+        EXPECT_EQ(o.message, message) << line;
+    }
+    std::string parseError(std::string_view line) {
+        ParsedCommand command;
+        try {
+            parseConsoleLine(line, command);
+        } catch (const DataError& err) {
+            return err.what();
+        }
+        return "(parsed)";
+    }
+
+    TempAssets assets;
+    SceneFileLoader loader{assets.root(), testClips()};
+    Engine e{{.quietLog = true}};
+    Probe* probe = nullptr;
+    std::vector<std::string> printed;
+};
+
+TEST(ConsoleLineTest, SplitsWordsQuotesAndComments) {
+    struct Case {
+        std::string_view line;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {"  wait   2 ", {"wait", "2"}},
+        {R"(click "UI Canvas/Pause Panel")", {"click", "UI Canvas/Pause Panel"}},
+        {R"(expect-text A "say \"hi\" \\ o")", {"expect-text", "A", R"(say "hi" \ o)"}},
+        {R"(expect-text A "")", {"expect-text", "A", ""}},
+        {"click UiManager.LevelBtn[3]/#3 # the lock", {"click", "UiManager.LevelBtn[3]/#3"}},
+        {"# only a comment", {}},
+        {"", {}},
+        {R"(log a"b c"d)", {"log", "ab cd"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitConsoleLine(c.line), c.words) << c.line;
+    EXPECT_THROW(splitConsoleLine(R"(click "UI Canvas)"), DataError);
+}
+
+TEST_F(ConsoleTest, BadLinesAreRejectedBeforeTheyRun) {
+    struct Case {
+        std::string_view line, message;
+    };
+    const std::vector<Case> cases = {
+        {"clik A", "unknown command 'clik'"},
+        {"wait", "wait: missing SECONDS (usage: wait SECONDS)"},
+        {"wait two", "wait: expected SECONDS as a number, found 'two'"},
+        {"wait -1", "wait: SECONDS must not be negative, found '-1'"},
+        {"frames 1.5", "frames: expected N as a whole number, found '1.5'"},
+        {"expect-active A maybe", "expect-active: expected true|false as true or false, found 'maybe'"},
+        {"expect-scene A B", "expect-scene: unexpected 'B' (usage: expect-scene NAME)"},
+        {"print-field Nope.count", "print-field: no component type 'Nope'"},
+        {"print-field Probe.cnt", "print-field: Probe has no field 'cnt'"},
+        {"print-field Probe", "print-field: 'Probe' is not Component.field"},
+        {"print-field Probe.targets[x]",
+         "print-field: 'Probe.targets[x]': an entry is written [0], [1], ..."},
+        {"click Probe.targets[0]/", "click: 'Probe.targets[0]/': nothing after '/'"},
+        {"click-bound Probe.Kick", "click-bound: Probe has no bindable operation 'Kick'"},
+        {"click-bound Probe.Choose", "click-bound: Probe.Choose takes an integer argument; give one"},
+        {"click-bound Probe.Poke 1", "click-bound: Probe.Poke takes no argument"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseError(c.line), c.message) << c.line;
+}
+
+TEST_F(ConsoleTest, ClickSelectsTheButtonAndRunsItsBindingsOnlyWhenAPlayerCould) {
+    expectPass(R"(click "UI/Menu/Level 0")");
+    EXPECT_EQ(probe->chosen, 0);
+    EXPECT_EQ(e.eventSystem().selected(), e.findObject("UI/Menu/Level 0"));
+
+    expectFailure("click UI/Panel/Resume",
+                  "expected a pressable button at 'UI/Panel/Resume', found it inactive");
+    expectFailure(R"(click "UI/Menu/Level 1")",
+                  "expected a pressable button at 'UI/Menu/Level 1', found it not interactable");
+    expectFailure(
+        "click UI/Shop/Buy",
+        "expected a pressable button at 'UI/Shop/Buy', found it blocked by a canvas group (hidden or not "
+        "interactable)");
+    expectFailure("click Game", "expected a button at 'Game', found an object without one");
+    expectFailure("click UI/Nope", "expected object 'UI/Nope', found no object 'UI/Nope'");
+    EXPECT_EQ(probe->chosen, 0);
+    EXPECT_EQ(probe->pokes, 0);
+}
+
+TEST_F(ConsoleTest, ClicksByBindingAndByTagIgnoreTheLayout) {
+    expectPass("click-bound Probe.Choose 0");
+    EXPECT_EQ(probe->chosen, 0);
+    expectFailure("click-bound Probe.Choose 1",
+                  "expected a pressable button bound to Probe.Choose 1, found 'UI/Menu/Level 1' with it not "
+                  "interactable");
+    expectFailure("click-bound Probe.Choose 9",
+                  "expected an active button bound to Probe.Choose 9, found none");
+    // The Resume button is bound, but inactive: active buttons only.
+    expectFailure("click-bound Probe.Poke", "expected an active button bound to Probe.Poke, found none");
+    probe->chosen = -1;
+    expectPass("click-tagged freecoins");
+    EXPECT_EQ(probe->chosen, 0);
+    expectFailure("click-tagged unlockeverything",
+                  "expected an active button tagged 'unlockeverything', found none");
+}
+
+TEST_F(ConsoleTest, TargetsThroughFieldsListEntriesAndChildren) {
+    expectPass("expect-active Probe.target false");
+    expectPass("expect-text Probe.caption Paused");
+    expectPass("expect-active Probe.targets[0]/Marker true");
+    expectPass("expect-active Probe.targets[0]/#1 false");
+    expectPass("click Probe.targets[0]");
+    EXPECT_EQ(probe->chosen, 0);
+    expectFailure("print Probe.targets[5]",
+                  "expected object 'Probe.targets[5]', found Probe.targets[5] has no entry [5] (it has 2)");
+    expectFailure("print Probe.targets",
+                  "expected object 'Probe.targets', found Probe.targets is a list: name an entry with [i]");
+    expectFailure("print Probe.count",
+                  "expected object 'Probe.count', found Probe.count is not a reference to an object");
+    expectFailure("print Probe.targets[0]/#7",
+                  "expected object 'Probe.targets[0]/#7', found 'UI/Menu/Level 0' has no child '#7'");
+    expectPass("print Probe.targets[1]");
+    expectPass("print UI/Panel/Title");
+    EXPECT_EQ(printed, (std::vector<std::string>{"print: true", "print: Paused"}));
+}
+
+TEST_F(ConsoleTest, FieldsReadWriteAndCompareAsText) {
+    struct Step {
+        std::string_view line, printed;  // a print-field line and what it prints; else a passing command
+    };
+    const std::vector<Step> steps = {
+        {"print-field Probe.count", "3"},
+        {"set-field Probe.count 5", ""},
+        {"expect-field Probe.count 5", ""},
+        {"expect-field Probe.speed 0.50001", ""},
+        {"set-field Probe.label two  words", ""},
+        {"print-field Probe.label", "two words"},
+        {"set-field Probe.offset [1, 2, 3]", ""},
+        {"expect-field Probe.offset [1, 2.00001, 3]", ""},
+        {"print-field Probe.target", "UI/Panel"},
+        {"set-field Probe.target UI/Menu", ""},
+        {"expect-field Probe.target UI/Menu", ""},
+        {"set-field Probe.targets[1] none", ""},
+        {"print-field Probe.targets", R"(["UI/Menu/Level 0",null])"},
+        {"print-field Probe.targets[1]", "none"},
+        {"expect-field Probe.caption UI/Panel/Title", ""},
+        {"expect-field Probe.captions[0] UI/Panel/Title", ""},
+        {"set-field Probe.caption none", ""},
+        {"print-field Probe.caption", "none"},
+        {"set-field Probe.mood 2", ""},
+        {"print-field Probe.mood", "2"},
+    };
+    for (const auto& step : steps) {
+        printed.clear();
+        expectPass(step.line);
+        if (!step.printed.empty()) {
+            EXPECT_EQ(printed, (std::vector<std::string>{"print: " + std::string(step.printed)}));
+        }
+    }
+    EXPECT_EQ(probe->count, 5);
+    EXPECT_EQ(probe->target.get(), e.findObject("UI/Menu"));
+    EXPECT_EQ(probe->targets.at(1).get(), nullptr);
+
+    expectFailure("expect-field Probe.speed 0.6", "expected Probe.speed = 0.6, found 0.5");
+    expectFailure("set-field Probe.count abc", "set-field: cannot read 'abc' as a value");
+    expectFailure("set-field Probe.count 1.5", "set-field: count: expected a whole number, found number 1.5");
+    expectFailure("set-field Probe.target Nowhere", "set-field: target: no object 'Nowhere'");
+    expectFailure("print-field Probe.targets[4]", "print-field: targets: has no entry [4] (it has 2)");
+    expectFailure("print-field Probe.count[0]", "print-field: count: is not a list");
+    EXPECT_EQ(probe->count, 5) << "a failed set changes nothing";
+}
+
+TEST_F(ConsoleTest, KeysChecksAndPrints) {
+    expectPass("set-int Coins 300");
+    expectPass("set-float Senstivity 0.75");
+    expectPass("expect-int Coins 300");
+    expectPass("expect-float Senstivity 0.7501 0.001");
+    expectPass("expect-int Level 0");
+    expectPass("expect-no-key Level");
+    expectFailure("expect-int Coins 200", "expected Coins = 200, found 300");
+    expectFailure("expect-float Senstivity 0.8", "expected Senstivity = 0.8, found 0.75");
+    expectFailure("expect-int Level 2", "expected Level = 2, found no key (reads 0)");
+    expectFailure("expect-no-key Coins", "expected no key Coins, found it set to 300");
+    expectPass("print-key Coins");
+    expectPass("print-key Senstivity");
+    expectPass("print-key Level");
+    EXPECT_EQ(printed, (std::vector<std::string>{"print: 300", "print: 0.75", "print: none"}));
+    EXPECT_EQ(e.prefs().getInt("Coins"), 300);
+}
+
+TEST_F(ConsoleTest, SceneTimeLogAndSliderCommands) {
+    expectPass("expect-scene Menu");
+    expectFailure("expect-scene Other", "expected scene 'Other', found 'Menu'");
+    e.clock().setTimeScale(0);
+    expectPass("expect-time-scale 0");
+    expectFailure("expect-time-scale 1", "expected time scale 1, found 0");
+    expectPass("log hello  there");
+    expectPass("expect-log hello there");
+    expectFailure("expect-log goodbye",
+                  "expected a log line with \"goodbye\", found none (last: \"hello there\")");
+
+    expectPass("slider UI/Volume 2");
+    EXPECT_FLOAT_EQ(e.findObject("UI/Volume")->getComponent<Slider>()->value, 1) << "clamped to the maximum";
+    expectFailure("slider Game 1", "expected a slider at 'Game', found an object without one");
+
+    EXPECT_EQ(run("wait 1").frames, 60);
+    EXPECT_EQ(run("wait 0.001").frames, 1);
+    EXPECT_EQ(run("wait 0").frames, 0);
+    EXPECT_EQ(run("frames 7").frames, 7);
+    expectFailure("load-scene Nowhere",
+                  "expected a scene 'Nowhere' in the build, found only 'Menu', 'Other'");
+    const CommandOutcome load = run("load-scene Other");
+    EXPECT_EQ(load.kind, CommandOutcome::Kind::RunFrames);
+    EXPECT_EQ(load.frames, 1);
+    EXPECT_EQ(run("quit").kind, CommandOutcome::Kind::Quit);
+    EXPECT_TRUE(e.app().quitRequested());
+}
+
+TEST_F(ConsoleTest, LayersAddCommandsWithOneEntry) {
+    int kills = 0;
+    ConsoleCommands::global().add({"kill-npcs",
+                                   {{"COUNT", ArgKind::Count, true}},
+                                   "kills NPCs",
+                                   [&kills](ConsoleContext&, const ConsoleArgs& a) {
+                                       kills += a.has(0) ? a[0].integer : 100;
+                                       return CommandOutcome::done();
+                                   }});
+    expectPass("kill-npcs 3");
+    expectPass("kill-npcs");
+    EXPECT_EQ(kills, 103);
+    EXPECT_EQ(ConsoleCommands::global().find("kill-npcs")->usage(), "kill-npcs [COUNT]");
+}
+
+}  // namespace
+}  // namespace engine::test
