@@ -1,0 +1,138 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "platform/engine/Clock.h"
+#include "platform/render/Screenshot.h"
+
+namespace app {
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<long long> RunOptions::frameLimit() const {
+    if (frames) return *frames;
+    if (seconds) return std::max(1LL, static_cast<long long>(std::ceil(*seconds / frameTime - 1e-4)));
+    return std::nullopt;
+}
+
+std::string usageText() {
+    return "usage: deathmode [options]\n"
+           "  --headless          run without a window (also when there is no display)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of frames\n"
+           "  --frame-time T      seconds per frame, fixed (default 1/60)\n"
+           "  --seed N            seed of every random draw (default 0)\n"
+           "  --prefs PATH        the saved-progress file (default: the user's data folder)\n"
+           "  --script FILE       run a scenario script; the run ends with it\n"
+           "  --scene NAME        start in this scene instead of the build's first\n"
+           "  --screenshot FILE   write the frame as PNG (offscreen when headless), then end the run\n"
+           "  --at SECONDS        when to take the --screenshot (default 0: after the first frame)\n"
+           "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
+           "  --help              show this and the console commands\n"
+           "  --version           show the version\n";
+}
+
+CommandLine parseCommandLine(std::span<const char* const> args) {
+    CommandLine result;
+    RunOptions& o = result.options;
+    bool atGiven = false;
+    auto fail = [&](std::string why) {
+        if (result.error.empty()) result.error = std::move(why);
+    };
+    for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--"))
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        auto flag = [&](bool& target) {
+            if (inlineValue) return fail(std::string(arg) + " takes no value");
+            target = true;
+        };
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 >= args.size()) {
+                fail(std::string(arg) + " needs a value");
+                return std::nullopt;
+            }
+            return std::string_view(args[++i]);
+        };
+        if (arg == "--headless") {
+            flag(o.headless);
+        } else if (arg == "--help" || arg == "-h") {
+            flag(o.help);
+        } else if (arg == "--version") {
+            flag(o.version);
+        } else if (arg == "--frames") {
+            long long n = 0;
+            if (auto v = value(); v && (!parseNumber(*v, n) || n < 1))
+                fail("--frames needs a whole number of frames of at least 1, not '" + std::string(*v) + "'");
+            else if (v)
+                o.frames = n;
+        } else if (arg == "--seconds") {
+            double s = 0;
+            if (auto v = value(); v && (!parseNumber(*v, s) || !(s > 0) || !std::isfinite(s)))
+                fail("--seconds needs a number of seconds above 0, not '" + std::string(*v) + "'");
+            else if (v)
+                o.seconds = s;
+        } else if (arg == "--frame-time") {
+            float t = 0;
+            if (auto v = value(); v && (!parseNumber(*v, t) || !(t > 0) || t > engine::Clock::kMaxFrameTime))
+                fail("--frame-time needs seconds above 0 and at most 1/3, not '" + std::string(*v) + "'");
+            else if (v)
+                o.frameTime = t;
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (auto v = value(); v && !parseNumber(*v, seed))
+                fail("--seed needs a whole number of at least 0, not '" + std::string(*v) + "'");
+            else if (v)
+                o.seed = seed;
+        } else if (arg == "--prefs" || arg == "--script" || arg == "--assets" || arg == "--scene") {
+            auto v = value();
+            if (!v) continue;
+            if (v->empty()) {
+                fail(std::string(arg) + " needs a non-empty value");
+                continue;
+            }
+            if (arg == "--prefs") o.prefs = std::filesystem::path(*v);
+            if (arg == "--script") o.script = std::filesystem::path(*v);
+            if (arg == "--assets") o.assets = std::filesystem::path(*v);
+            if (arg == "--scene") o.scene = std::string(*v);
+        } else if (arg == "--screenshot") {
+            if (auto v = value())
+                if (const std::string problem = render::screenshotPathProblem(std::string(*v));
+                    !problem.empty())
+                    fail("--screenshot: " + problem);
+                else
+                    o.screenshot = std::filesystem::path(*v);
+        } else if (arg == "--at") {
+            double s = 0;
+            if (auto v = value(); v && (!parseNumber(*v, s) || !(s >= 0) || !std::isfinite(s)))
+                fail("--at needs a number of seconds of at least 0, not '" + std::string(*v) + "'");
+            else if (v)
+                o.screenshotAt = s, atGiven = true;
+        } else if (arg.starts_with("-")) {
+            fail("unknown option '" + std::string(arg) + "'");
+        } else {
+            fail("unexpected argument '" + std::string(arg) + "'");
+        }
+    }
+    if (result.error.empty() && o.frames && o.seconds) fail("give --frames or --seconds, not both");
+    if (result.error.empty() && atGiven && !o.screenshot)
+        fail("--at says when to take a --screenshot; give one");
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of `deathmode`.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<long long> frames;  // --frames N: stop after N frames
+    std::optional<double> seconds;    // --seconds S: stop after S seconds of frames
+    float frameTime = 1.f / 60.f;     // --frame-time: the fixed frame time, seconds
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> prefs, script, assets;
+    std::optional<std::string> scene;  // start here instead of the build's first scene
+    std::optional<std::filesystem::path>
+        screenshot;           // --screenshot FILE.png: the frame as PNG, then the run ends
+    double screenshotAt = 0;  // --at SECONDS: how far into the run it is taken
+    bool help = false, version = false;
+
+    // Frames the run may take, from --frames or --seconds; none: until it ends itself.
+    std::optional<long long> frameLimit() const;
+};
+
+struct CommandLine {
+    RunOptions options;
+    std::string error;  // what is wrong with the arguments; empty when they are fine
+};
+
+// `args` without the program name.
+CommandLine parseCommandLine(std::span<const char* const> args);
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/Game.h"
+
+#include <algorithm>
+
+#include "app/AssetsFolder.h"
+#include "app/CommandLine.h"
+#include "app/FrontEnd.h"
+#include "app/Registration.h"
+#include "app/Session.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/scenefile/SceneCatalog.h"
+
+#ifndef DEATHMODE_VERSION
+#define DEATHMODE_VERSION "unknown"
+#endif
+
+namespace app {
+namespace {
+
+void printHelp(std::ostream& out) {
+    out << usageText() << "\nScenario and console commands:\n";
+    for (const engine::ConsoleCommand* c : engine::ConsoleCommands::global().all())
+        out << "  " << c->usage() << "\n      " << c->help << "\n";
+}
+
+}  // namespace
+
+int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& err,
+            const std::atomic<bool>* interrupt) {
+    registerAllComponents();
+    registerAllConsoleCommands();
+
+    const CommandLine commandLine = parseCommandLine(args);
+    if (!commandLine.error.empty()) {
+        err << "deathmode: " << commandLine.error << "\n(deathmode --help lists the options)\n";
+        return kExitBadUsage;
+    }
+    const RunOptions& options = commandLine.options;
+    if (options.help) {
+        printHelp(out);
+        return kExitOk;
+    }
+    if (options.version) {
+        out << "deathmode " << DEATHMODE_VERSION << "\n";
+        return kExitOk;
+    }
+
+    const AssetsFolder assets = findAssetsFolder(options.assets);
+    if (!assets.error.empty()) {
+        err << "deathmode: " << assets.error << "\n";
+        return kExitBadUsage;
+    }
+    std::unique_ptr<ScenarioRunner> scenario;
+    if (options.script) {
+        try {
+            scenario =
+                std::make_unique<ScenarioRunner>(ScenarioScript::fromFile(*options.script),
+                                                 [&out](std::string_view line) { out << line << "\n"; });
+        } catch (const ScenarioError& e) {
+            err << e.what() << "\n";
+            return kExitBadUsage;
+        }
+    }
+
+    engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
+    const auto prefsPath = options.prefs.value_or(engine::defaultPrefsPath());
+    engine::PrefsOpenResult prefs = engine::Prefs::open(
+        prefsPath, {.log = [&engine](std::string_view line) { engine.log().write(line); }});
+    if (!prefs.prefs) {
+        err << "deathmode: " << prefs.error << "\n";
+        return kExitFailed;
+    }
+    engine.setPrefs(std::move(prefs.prefs));
+    engine::AudioClipLibrary::global().setDirectory(assets.path / "sounds");
+    addLayerSystems(engine);
+
+    std::vector<std::string> scenes;
+    try {
+        scenes = engine::registerSceneFiles(engine, std::make_unique<engine::SceneFileLoader>(assets.path));
+    } catch (const engine::SceneError& e) {
+        err << "deathmode: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    if (scenes.empty()) {
+        err << "deathmode: " << (assets.path / "scenes").string() << " has no scenes\n";
+        return kExitFailed;
+    }
+    const std::string start = options.scene.value_or(scenes.front());
+    if (std::find(scenes.begin(), scenes.end(), start) == scenes.end()) {
+        std::string names;
+        for (const auto& s : scenes) names += (names.empty() ? "'" : ", '") + s + "'";
+        err << "deathmode: --scene " << start << ": no such scene (there are " << names << ")\n";
+        return kExitBadUsage;
+    }
+    // A scene that breaks while playing falls back to the main menu.
+    if (engine.hasScene("Main Menu")) engine.setFallbackScene("Main Menu");
+    engine.loadScene(start);
+
+    std::unique_ptr<FrontEnd> frontEnd;
+    if (!options.headless) {
+        if (!hasDisplay())
+            engine.log().write("no display: running headless");
+        else
+            frontEnd = makeWindowedFrontEnd(engine, options);  // says why when it cannot
+    }
+    if (!frontEnd && options.screenshot) frontEnd = makeOffscreenFrontEnd(engine, options);
+    if (!frontEnd) frontEnd = makeHeadlessFrontEnd();
+
+    Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);
+    frontEnd->run(session);
+    return session.finish();
+}
+
+}  // namespace app

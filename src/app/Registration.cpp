@@ -1,0 +1,59 @@
+#include "app/Registration.h"
+
+#include "game/ads/AdComponents.h"
+#include "game/menus/MenuComponents.h"
+#include "game/missions/MissionCommands.h"
+#include "game/missions/MissionComponents.h"
+#include "game/props/PropComponents.h"
+#include "platform/adservice/AdServiceCommands.h"
+#include "platform/adservice/AdServiceSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/anim/AnimationSystem.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/fps/FpsComponents.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/ConsoleBridge.h"
+#include "platform/render/RenderComponents.h"
+
+namespace app {
+
+void registerAllComponents() {
+    engine::registerUiComponents();
+    engine::registerAudioComponents();
+    engine::registerAnimationComponents();
+    physics::registerPhysicsComponents();
+    nav::registerNavComponents();
+    fps::registerFpsComponents();
+    render::registerRenderComponents();
+    game::registerMissionComponents();
+    game::registerMenuComponents();
+    game::registerAdComponents();
+    game::registerPropComponents();
+}
+
+void registerAllConsoleCommands() {
+    engine::registerConsoleCommands();
+    game::registerMissionCommands();
+    adservice::registerAdServiceCommands();
+    render::registerRenderConsoleCommands();
+}
+
+void addLayerSystems(engine::Engine& engine) {
+    // Stepped in this order within each frame phase: agents move before colliders follow.
+    engine.addSystem(std::make_unique<engine::AnimationSystem>());
+    engine.addSystem(std::make_unique<nav::NavSystem>());
+    engine.addSystem(std::make_unique<physics::PhysicsSystem>());
+    // Headless runs record what played; the windowed front end brings a device output.
+    engine.addSystem(std::make_unique<engine::AudioSystem>());
+    // No ad overlay is drawn yet that a player could close, so the viewer watches
+    // every full-screen ad to its end and closes it, in windowed and headless runs.
+    engine.addSystem(
+        std::make_unique<adservice::AdServiceSystem>(engine, adservice::AdServiceOptions{.autoClose = true}));
+}
+
+}  // namespace app

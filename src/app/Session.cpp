@@ -1,0 +1,81 @@
+#include "app/Session.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+
+namespace app {
+
+Session::Session(engine::Engine& engine, std::optional<long long> frameLimit,
+                 std::unique_ptr<ScenarioRunner> scenario, std::ostream& out, std::ostream& err,
+                 const std::atomic<bool>* interrupt)
+    : engine_(engine),
+      frameLimit_(frameLimit),
+      scenario_(std::move(scenario)),
+      out_(out),
+      err_(err),
+      interrupt_(interrupt) {}
+
+void Session::stop(int status, std::string message) {
+    if (over_) return;
+    over_ = true;
+    status_ = status;
+    message_ = std::move(message);
+}
+
+bool Session::beforeFrame() {
+    if (over_) return false;
+    if (interrupt_ && interrupt_->load()) {
+        if (scenario_) scenario_->stopEarly("the run was interrupted");
+        stop(kExitInterrupted, "deathmode: interrupted");
+        return false;
+    }
+    if (engine_.app().quitRequested()) {
+        if (scenario_) scenario_->stopEarly("the game quit");
+        stop(kExitOk);
+        return false;
+    }
+    if (frameLimit_ && framesRun_ >= *frameLimit_) {
+        if (scenario_)
+            scenario_->stopEarly("the frame limit (" + std::to_string(*frameLimit_) + ") was reached");
+        stop(kExitOk);
+        return false;
+    }
+    // The script starts once the start-up scene is up, after the first frame.
+    if (scenario_ && framesRun_ > 0 && !scenario_->beforeFrame(engine_)) {
+        stop(kExitOk);
+        return false;
+    }
+    return true;
+}
+
+void Session::afterFrame() {
+    ++framesRun_;
+    // The start-up scene is asked for before the first frame; nothing active after it means it broke.
+    if (framesRun_ == 1 && engine_.activeSceneName().empty()) {
+        const auto& lines = engine_.log().lines();
+        stop(kExitFailed, "deathmode: the start-up scene did not load" +
+                              (lines.empty() ? std::string() : ": " + lines.back()));
+    }
+}
+
+int Session::finish() {
+    stop(kExitOk);
+    int status = status_;
+    if (!message_.empty()) err_ << message_ << "\n";
+    if (scenario_) {
+        if (scenario_->state() == ScenarioRunner::State::Failed) {
+            err_ << scenario_->failure() << "\n";
+            if (status == kExitOk) status = kExitFailed;
+        }
+        out_ << scenario_->summary() << "\n";
+    }
+    // A save that did not reach the disk is a failure, never a quiet success.
+    if (!engine_.prefs().commitNow()) {
+        err_ << "deathmode: saved progress could not be written (see the log)\n";
+        if (status == kExitOk) status = kExitFailed;
+    }
+    out_.flush();
+    return status;
+}
+
+}  // namespace app

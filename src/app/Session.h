@@ -1,0 +1,57 @@
+#pragma once
+// One run of the game, as the front end's frame loop sees it: before each frame
+// it asks whether the run goes on (script, frame limit, quit, interrupt), after
+// each frame it reports; finish() prints the outcome and gives the exit status.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/scenario/ScenarioRunner.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Exit statuses of `deathmode`.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // a failed check, a scene that did not load, a failed save
+inline constexpr int kExitBadUsage = 2;  // bad arguments or a script that does not parse
+inline constexpr int kExitInterrupted = 130;
+
+class Session {
+  public:
+    // `interrupt` is raised from outside (a signal) to end the run cleanly.
+    Session(engine::Engine& engine, std::optional<long long> frameLimit,
+            std::unique_ptr<ScenarioRunner> scenario, std::ostream& out, std::ostream& err,
+            const std::atomic<bool>* interrupt = nullptr);
+
+    engine::Engine& engine() { return engine_; }
+
+    // False when the run is over.
+    bool beforeFrame();
+    void afterFrame();
+    // Ends the run as failed (a screenshot that could not be written); `message` goes to stderr.
+    void fail(std::string message) { stop(kExitFailed, std::move(message)); }
+    // Saves, prints the outcome, returns the exit status.
+    int finish();
+
+  private:
+    void stop(int status, std::string message = {});
+
+    engine::Engine& engine_;
+    std::optional<long long> frameLimit_;
+    std::unique_ptr<ScenarioRunner> scenario_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const std::atomic<bool>* interrupt_;
+    long long framesRun_ = 0;
+    bool over_ = false;
+    int status_ = kExitOk;
+    std::string message_;
+};
+
+}  // namespace app

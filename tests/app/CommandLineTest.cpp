@@ -1,0 +1,58 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+    return parseCommandLine(args);
+}
+
+TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
+    const CommandLine c =
+        parse({"--headless", "--frames", "120", "--frame-time=0.02", "--seed", "42", "--prefs",
+               "/tmp/p.sqlite", "--script=run.txt", "--scene", "DeathMode 1", "--assets", "a"});
+    ASSERT_EQ(c.error, "");
+    const RunOptions& o = c.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.prefs, std::filesystem::path("/tmp/p.sqlite"));
+    EXPECT_EQ(o.script, std::filesystem::path("run.txt"));
+    EXPECT_EQ(o.scene, "DeathMode 1");
+    EXPECT_EQ(o.assets, std::filesystem::path("a"));
+    EXPECT_EQ(o.frameLimit(), 120);
+}
+
+TEST(CommandLineTest, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
+    EXPECT_EQ(parse({"--seconds", "2"}).options.frameLimit(), 120);
+    EXPECT_EQ(parse({"--seconds", "0.001"}).options.frameLimit(), 1);
+    EXPECT_EQ(parse({"--seconds", "1", "--frame-time", "0.1"}).options.frameLimit(), 10);
+    EXPECT_EQ(parse({}).options.frameLimit(), std::nullopt);
+}
+
+TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames needs a whole number of frames of at least 1, not '-3'"},
+        {{"--frames", "12x"}, "--frames needs a whole number of frames of at least 1, not '12x'"},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds above 0, not 'nan'"},
+        {{"--frame-time", "1"}, "--frame-time needs seconds above 0 and at most 1/3, not '1'"},
+        {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+        {{"--frames", "1", "--seconds", "1"}, "give --frames or --seconds, not both"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--script="}, "--script needs a non-empty value"},
+        {{"--window"}, "unknown option '--window'"},
+        {{"extra"}, "unexpected argument 'extra'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];
+}
+
+}  // namespace
+}  // namespace app

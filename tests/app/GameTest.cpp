@@ -1,0 +1,120 @@
+// The whole program against the tiny test assets: a scenario that passes, one
+// that fails, a script that does not parse, bad arguments, and saved progress.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/ScenarioProbe.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/scenefile/TempAssets.h"
+
+namespace app::test {
+namespace {
+
+const std::string kData = std::string(DEATHMODE_SOURCE_DIR) + "/tests/data/app";
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerScenarioProbe(); }
+
+    RunResult run(std::vector<std::string> args) {
+        const std::string prefs = (temp.root() / "prefs.sqlite").string();
+        std::vector<std::string> all = {"--headless", "--assets", kData + "/assets", "--prefs", prefs};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (const auto& a : all) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        RunResult r;
+        r.status = runMain(argv, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    engine::test::TempAssets temp;
+};
+
+TEST_F(GameTest, PassingScenarioPrintsWhatItWasAskedAndSavesTheKeys) {
+    const RunResult r = run({"--script", kData + "/smoke.txt", "--seed", "7"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "print: none\nprint: UI/Won\nscenario: 10 checks passed\n");
+
+    auto reopened = engine::Prefs::open(temp.root() / "prefs.sqlite");
+    ASSERT_TRUE(reopened.prefs) << reopened.error;
+    EXPECT_EQ(reopened.prefs->getInt("Coins"), 5);
+    EXPECT_EQ(reopened.prefs->getInt("Kills"), 30);
+}
+
+TEST_F(GameTest, FailedCheckStopsTheRunWithTheLineAndExitsOne) {
+    const RunResult r = run({"--script", kData + "/fails.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(kData + "/fails.txt:3: expected Kills = 31, found 30"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "scenario: failed after 1 check passed\n");
+}
+
+TEST_F(GameTest, ScriptThatDoesNotParseRunsNothing) {
+    temp.write("bad.txt", "wait 1\nwiat 1\nexpect-int Coins many\n");
+    const RunResult r = run({"--script", (temp.root() / "bad.txt").string()});
+    EXPECT_EQ(r.status, 2);
+    const std::string file = (temp.root() / "bad.txt").string();
+    EXPECT_EQ(r.err, file + ":2: unknown command 'wiat'\n" + file +
+                         ":3: expect-int: expected V as a whole number, found 'many'\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(GameTest, FrameLimitCutsAScriptShortAsAFailure) {
+    temp.write("long.txt", "wait 10\nexpect-scene Menu\n");
+    const RunResult r = run({"--script", (temp.root() / "long.txt").string(), "--frames", "30"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("long.txt:1: the frame limit (30) was reached while this line waited"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "0"}, 2, "--frames needs a whole number of frames of at least 1, not '0'"},
+        {{"--scene", "Credits"}, 2, "--scene Credits: no such scene (there are 'Menu', 'Level')"},
+        {{"--script", kData + "/missing.txt"}, 2, "missing.txt: cannot be read"},
+        {{"--assets", kData}, 2, "not an assets folder (it has no scenes folder)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(GameTest, RunWithoutAScriptStopsAtTheFrameLimitInTheChosenScene) {
+    temp.write("level.txt", "expect-scene Level\n");
+    EXPECT_EQ(run({"--frames", "5", "--scene", "Level"}).status, 0);
+    const RunResult r = run({"--scene", "Level", "--script", (temp.root() / "level.txt").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(GameTest, BrokenStartUpSceneFailsTheRun) {
+    temp.write("scenes/Start.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    std::ostringstream out, err;
+    const std::string prefs = (temp.root() / "p.sqlite").string();
+    const std::vector<const char*> argv = {"--headless", "--assets", temp.root().c_str(), "--frames",
+                                           "3",          "--prefs",  prefs.c_str()};
+    EXPECT_EQ(runMain(argv, out, err), 1);
+    EXPECT_NE(err.str().find("the start-up scene did not load: scene 'Start' failed to load: Start.json: "
+                             "objects[0].components[0].type: no component type 'Nope'"),
+              std::string::npos)
+        << err.str();
+}
+
+}  // namespace
+}  // namespace app::test
