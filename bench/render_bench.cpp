@@ -7,6 +7,7 @@
 #include "app/AssetsFolder.h"
 #include "app/Registration.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/render/Camera.h"
@@ -27,12 +28,18 @@ std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& sc
     auto stage = std::make_unique<Stage>();
     const app::AssetsFolder assets = app::findAssetsFolder(std::nullopt);
     if (!assets.error.empty()) return state.SkipWithError(assets.error.c_str()), nullptr;
+    engine::AudioClipLibrary::global().setDirectory(assets.path / "sounds");
     app::addLayerSystems(stage->engine);
     engine::registerSceneFiles(stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path));
     if (!stage->engine.hasScene(scene))
         return state.SkipWithError(("no scene '" + scene + "' yet").c_str()), nullptr;
     stage->engine.loadScene(scene);
     stage->engine.stepFrames(3);
+    if (stage->engine.activeSceneName() != scene) {
+        const auto& log = stage->engine.log().lines();
+        const std::string why = "scene '" + scene + "' did not load" + (log.empty() ? "" : ": " + log.back());
+        return state.SkipWithError(why.c_str()), nullptr;
+    }
     std::string error;
     stage->front = render::FrontEnd::ensure(stage->engine, error);
     if (!stage->front) return state.SkipWithError(error.c_str()), nullptr;
