@@ -43,6 +43,13 @@ void keepGlDriverLoaded() {
 
 }  // namespace
 
+// SDL 2.26 leaves libdbus's connection state allocated at exit on purpose (shutting
+// D-Bus down is not safe while other users may remain); leak-checking builds
+// would otherwise fail every windowed run for it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 bool displayAvailable() {
     if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen")
         return false;
@@ -92,6 +99,8 @@ Window::~Window() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // The last SDL user also ends SDL's own services (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void Window::drawableSize(int& width, int& height) const {
