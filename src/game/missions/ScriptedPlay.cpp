@@ -1,8 +1,10 @@
 #include "game/missions/ScriptedPlay.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/NpcDamage.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr float kHeadShotDistance = 2;  // well inside the head-shot range
 constexpr float kBodyShotDistance = 10;
+constexpr int kPlayersFaction = 1;
 
 // The NPC's head box (the one with a head-shot sound) when `head`, else one of its other boxes;
 // nullptr when it has none of that kind.
@@ -41,6 +44,11 @@ std::string killNpcs(engine::Engine& e, int count, bool headShots) {
     e.findComponents(all);
     for (fps::NpcDamage* npc : all)
         if (!npc->isDead()) living.push_back(npc);
+    // The player shoots the other side first; friends only when no enemy is left.
+    std::stable_partition(living.begin(), living.end(), [](const fps::NpcDamage* npc) {
+        const AI* agent = npc->object().getComponent<AI>();
+        return !agent || agent->factionNum != kPlayersFaction;
+    });
     if (static_cast<int>(living.size()) < count)
         return "asked for " + std::to_string(count) + " NPCs, the active level has " +
                std::to_string(living.size()) + " living";

@@ -66,7 +66,7 @@ inline SceneObject& addNpc(SceneObject& level, const std::string& name, engine::
     SceneObject& npc = addChild(level, name);
     npc.transform().setLocalPosition(position);
     npc.addComponent<fps::NpcDamage>();
-    npc.addComponent<game::AI>();
+    npc.addComponent<game::AI>().factionNum = 2;
     addChild(npc, "Body").addComponent<fps::HitBox>();
     SceneObject& head = addChild(npc, "Head");
     head.transform().setLocalPosition({0, 1.7f, 0});
@@ -170,10 +170,12 @@ inline std::unique_ptr<engine::Scene> buildMissionScene(const MissionSceneOption
     spawn.transform().setLocalPosition({10, 0, -5});
     g.TDMPlayerSpawnPoint = &spawn;
     // The deathmatch's soldiers: the first two fight on the player's (green) side.
-    for (int n = 0; n < 4; ++n)
-        addNpc(tdm, "Fighter " + std::to_string(n), {static_cast<float>(n) * 3.f, 0, 30})
-            .getComponent<game::AI>()
-            ->followPlayer = n < 2;
+    for (int n = 0; n < 4; ++n) {
+        auto& agent = *addNpc(tdm, "Fighter " + std::to_string(n), {static_cast<float>(n) * 3.f, 0, 30})
+                           .getComponent<game::AI>();
+        agent.followPlayer = n < 2;
+        agent.factionNum = n < 2 ? 1 : 2;
+    }
 
     // The player.
     SceneObject& player = scene->createRoot("Player");
