@@ -23,6 +23,8 @@ void HitBox::describe(engine::FieldVisitor& v) {
 HitResult HitBox::applyHit(const Hit& hit) {
     NpcDamage* damage = object().getComponentInParent<NpcDamage>();
     if (!damage) return HitResult::Ignored;
+    // Where the box was when the shot landed; a death may move the body.
+    const engine::Vec3 struckAt = transform().position();
     Hit scaled = hit;
     scaled.damage *= damageMultiplier;
     const HitResult result = damage->applyDamage(scaled);
@@ -33,7 +35,7 @@ HitResult HitBox::applyHit(const Hit& hit) {
     game::add(engine().prefs(), friendly ? game::keys::kEnemyScore : game::keys::kPlayerScore, 1);
 
     if (hit.fromPlayer && !hit.explosion && headShotSound && !scoredHeadShot &&
-        glm::distance(transform().position(), hit.attackerPosition) < kHeadShotRange)
+        glm::distance(struckAt, hit.attackerPosition) < kHeadShotRange)
         scoreHeadShot();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Transform.h"
 
 namespace fps {
 namespace {
@@ -28,6 +29,8 @@ void NpcDamage::die() {
     game::add(prefs, game::keys::kKillReward, kCoinsPerKill);
     // A dead NPC decides nothing more: its agent's behaviour sequences end here.
     if (auto* agent = object().getComponent<game::AI>()) agent->stopAllSequences();
+    // It falls on its back where it stood, so a player sees who is down.
+    transform().rotate(engine::Vec3{-90, 0, 0});
 }
 
 }  // namespace fps

@@ -1,0 +1,155 @@
+// The real "DeathMode 1" and "GamePlay" scene files: what the controllers rely on is there,
+// the HUD is laid out on a 1280x720 screen, and a scenario plays a Sand City level headless.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/Registration.h"
+#include "game/missions/GamePlay.h"
+#include "game/missions/MissionScene.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/scenefile/SceneCatalog.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectLayout.h"
+
+namespace {
+using namespace missiontest;
+namespace keys = game::keys;
+
+const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
+
+class DeathModeSceneTest : public ::testing::Test {
+  protected:
+    DeathModeSceneTest() {
+        app::registerAllComponents();
+        engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
+        engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets));
+    }
+    void load(int mode, int level = 0) {
+        game::set(e.prefs(), keys::kMode, mode);
+        if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
+            game::set(e.prefs(), *info->levelKey, level);
+        e.loadScene("DeathMode 1");
+        e.step();
+        ASSERT_EQ(e.activeSceneName(), "DeathMode 1")
+            << (e.log().lines().empty() ? "" : e.log().lines().back());
+    }
+    game::Gameplay1& g() { return *game::Gameplay1::instance(); }
+    engine::Rect rectOf(const Ref<SceneObject>& o) {
+        return o->getComponent<engine::RectLayout>()->canvasRect();
+    }
+
+    engine::Engine e{{.quietLog = true}};
+};
+
+TEST_F(DeathModeSceneTest, HoldsTheFourMapsAndEveryLevelWithARisingKillTarget) {
+    load(1, 0);
+    const char* maps[] = {"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map"};
+    ASSERT_EQ(g().Map.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g().Map[i]->name(), maps[i]);
+
+    for (auto* list : {&g().Levels, &g().TunnelModeLevels, &g().ShipmentModeLevels}) {
+        ASSERT_EQ(list->size(), 11u);  // the unlock keys reach 10
+        int previous = 0;
+        for (const auto& level : *list) {
+            const SceneObject* canvas = level->findChild("KillCanvas");
+            ASSERT_TRUE(canvas) << level->path();
+            EXPECT_EQ(canvas->tag(), "KillCanvas");
+            const int target = std::stoi(canvas->child(0)->getComponent<engine::Text>()->text);
+            EXPECT_GT(target, previous) << level->path();
+            previous = target;
+            std::vector<fps::NpcDamage*> npcs;
+            level->getComponentsInChildren(npcs, true);
+            EXPECT_GE(static_cast<int>(npcs.size()), target) << level->path();
+        }
+    }
+    // The Tunnel and Shipment mode roots are their level parents: their rules run in their modes.
+    EXPECT_EQ(g().TUnnelLevelParent.get(), g().TunnelMode.get());
+    EXPECT_EQ(g().ShipmentLevelParent.get(), g().ShipmentMode.get());
+    EXPECT_TRUE(e.findObject("NPC Manager"));
+}
+
+TEST_F(DeathModeSceneTest, EveryInLevelOperationHasAButtonAndPanelsStayOutsideTheHud) {
+    load(1, 0);
+    std::set<std::string> bound;
+    e.activeScene()->forEachObject([&](SceneObject& o) {
+        if (const auto* b = o.getComponent<engine::Button>())
+            for (const auto& binding : b->onClick) bound.insert(binding.operation);
+    });
+    for (const char* op :
+         {"PauseBtn", "ResumeBtn", "NextButton", "Restart", "HomeBtn", "AutoFireOn", "AutoFireOff"})
+        EXPECT_TRUE(bound.count(op)) << op;
+
+    // The reward step and the pause hide the HUD: what must show then lies outside it.
+    const SceneObject* hud = e.findObject("UI Canvas");
+    for (const auto* o : {&g().TdmWinTag, &g().TdmLoseTag, &g().MissionCompletedPanel,
+                          &g().MissionFailedPanel, &g().TdmResultPanel, &g().PausePanel})
+        EXPECT_FALSE((*o)->isChildOf(*hud)) << (*o)->path();
+    EXPECT_EQ(g().UICanvas.get(), hud);
+    EXPECT_TRUE(hud->getComponent<engine::CanvasGroup>());
+}
+
+TEST_F(DeathModeSceneTest, TheHudSitsWhereALandscapePhonePlayerLooks) {
+    load(1, 0);
+    const engine::Rect kills = rectOf(g().TopLeftPanel), health = rectOf(g().PlayerHealthBarPanel);
+    const engine::Rect pause =
+        e.findObject("UI Canvas/PauseButton")->getComponent<engine::RectLayout>()->canvasRect();
+    EXPECT_LT(kills.x, 100);
+    EXPECT_GT(kills.y + kills.height, 620);
+    EXPECT_NEAR(health.x + health.width / 2, 640, 1);
+    EXPECT_GT(health.y, 600);
+    EXPECT_GT(pause.x, 1100);
+    EXPECT_GT(pause.y, 600);
+    for (const auto* panel : {&g().MissionCompletedPanel, &g().MissionFailedPanel, &g().PausePanel}) {
+        const engine::Rect r = rectOf(*panel);
+        EXPECT_NEAR(r.x + r.width / 2, 640, 1) << (*panel)->path();
+        EXPECT_NEAR(r.y + r.height / 2, 360, 1) << (*panel)->path();
+    }
+    // No banner covers the result panel that opens while it is up.
+    const engine::Rect banner = rectOf(g().TdmWinTag), result = rectOf(g().TdmResultPanel);
+    EXPECT_GE(banner.y, result.y + result.height);
+}
+
+TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
+    load(0);
+    EXPECT_TRUE(g().Map[2]->activeSelf());
+    EXPECT_TRUE(g().TDM->activeSelf());
+    EXPECT_FALSE(g().ShipmentMode->activeSelf());
+    ASSERT_EQ(game::killNpcs(e, 2, false), "");  // the red team goes first
+    e.step();
+    EXPECT_EQ(g().PlayerKillCounter->text, "2");
+    EXPECT_EQ(g().EnemyKillCounter->text, "0");
+}
+
+TEST_F(DeathModeSceneTest, TheGamePlaySceneCountsToItsTarget) {
+    game::set(e.prefs(), keys::kLevel, 0);
+    e.loadScene("GamePlay");
+    e.step();
+    auto* controller = e.findComponent<game::GamePlay>();
+    ASSERT_TRUE(controller);
+    ASSERT_EQ(game::killNpcs(e, 3, false), "");
+    e.step();
+    EXPECT_TRUE(controller->MissionCompletedPanel->activeSelf());
+}
+
+TEST(SandCityScenario, PlaysLevel3ToTheResultPanelHeadless) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("deathmode-sandcity-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path prefs = folder / "prefs.sqlite";
+    const std::string script = std::string(DEATHMODE_SOURCE_DIR) + "/scenarios/sandcity_level3.txt";
+    const std::string assets = kAssets.string(), prefsPath = prefs.string();
+    const char* args[] = {"--headless",      "--assets", assets.c_str(), "--prefs",
+                          prefsPath.c_str(), "--script", script.c_str()};
+    std::ostringstream out, err;
+    const int status = app::runMain(args, out, err);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_NE(out.str().find("checks passed"), std::string::npos) << out.str();
+}
+
+}  // namespace
