@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "game/menus/MenuComponents.h"
+#include "app/Registration.h"
 #include "game/menus/UiManager.h"
 #include "game/missions/SavedKeys.h"
 #include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/ui/Button.h"
@@ -36,9 +37,9 @@ struct NoProgress final : engine::ProgressReporter {
 class MenuScenesTest : public testing::Test {
   protected:
     MenuScenesTest() {
-        engine::registerUiComponents();
-        engine::registerAudioComponents();
-        game::registerMenuComponents();
+        // The files carry other layers' components too (the ad manager rides in the start-up scene).
+        app::registerAllComponents();
+        engine::AudioClipLibrary::global().setDirectory(assetsDir() / "sounds");
         for (const char* name : {"Start", "Main Menu"})
             e.registerScene(name,
                             [this, name](engine::ProgressReporter& p) { return loader.loadScene(name, p); });
@@ -176,7 +177,7 @@ TEST_F(MenuScenesTest, FirstLaunchThroughTheFilesReachesTheMenuWithOnlyLevelZero
     for (std::size_t i = 0; i < ui->LevelBtn.size(); ++i)
         EXPECT_EQ(ui->LevelBtn[i]->getComponent<engine::Button>()->interactable, i == 0) << "level " << i;
     EXPECT_EQ(ui->currentGunsNumber, 2);
-    EXPECT_FALSE(e.log().contains("has no")) << "every binding found its target";
+    for (const auto& line : e.log().lines()) EXPECT_EQ(line.find("': binding "), std::string::npos) << line;
 }
 
 }  // namespace
