@@ -19,7 +19,7 @@ void registerMissionComponents() {
         .op("AutoFireOff", &Gameplay1::AutoFireOff)
         .op("Fadeout", &Gameplay1::Fadeout);
     registry.add<GamePlay>("GamePlay").op("NextButton", &GamePlay::NextButton);
-    // The NPC agent's missions depend on it (the hit box reads its side); it has no buttons.
+    // The mission scenes place soldiers, so their agent type is registered with them.
     registry.add<AI>("AI");
 }
 

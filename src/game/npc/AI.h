@@ -44,8 +44,6 @@ class AI : public engine::Component {
   public:
     // Layers 0, 10, 11, 13 and 20: what the sight ray tests (13 carries the NPCs' hit colliders).
     static constexpr physics::LayerMask kSearchMask = 1059841;
-    // The largest angle between the NPC's facing and its aim point at which it fires.
-    static constexpr float kShootAngle = 3;
 
     // --- Tuning, set in the scene -----------------------------------------------------------
     engine::Ref<engine::SceneObject> objectWithAnims;  // animated model; none: this object
@@ -151,6 +149,7 @@ class AI : public engine::Component {
     bool alertTaunt = false;
     engine::Ref<engine::AudioSource> footstepsFx;
     float stepInterval = 0;  // -1 while standing
+    float shootAngle = 3;    // fixed: the widest angle between facing and aim point that fires
     engine::Vec3 targetPos{0};
     float targetDistance = 0;
     engine::Vec3 targetDirection{0};
