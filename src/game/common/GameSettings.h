@@ -2,8 +2,15 @@
 // Every setting of the game, declared once with its key in assets/settings.json, its default and
 // its meaning. Components read them through engine::Settings::of(engine()).get(...).
 #include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Settings.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game::settings {
 
@@ -32,5 +39,9 @@ inline constexpr std::array<engine::SettingInfo, 7> kAll{
     kPrivacyPolicyUrl,     kMoreGamesUrl,     kAdAppId,  kAdBannerUnitId,
     kAdInterstitialUnitId, kAdRewardedUnitId, kAdIsTest,
 };
+
+// Reads `file` (assets/settings.json) over the defaults into a Settings system added to `engine`.
+// A missing file keeps every default; problems go to the engine's log and are returned.
+std::vector<std::string> load(engine::Engine& engine, const std::filesystem::path& file);
 
 }  // namespace game::settings
