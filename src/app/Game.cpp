@@ -107,6 +107,9 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
             frontEnd = makeWindowedFrontEnd(engine, options);  // says why when it cannot
     }
     if (!frontEnd && options.screenshot) frontEnd = makeOffscreenFrontEnd(engine, options);
+    // Without a window, frames run as fast as they can; a load then has to move in
+    // lock-step with them for a script to see it end at the same frame every run.
+    engine.setDeterministicLoads(!frontEnd || options.screenshot.has_value());
     if (!frontEnd) frontEnd = makeHeadlessFrontEnd();
 
     Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);

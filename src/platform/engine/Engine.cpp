@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <condition_variable>
 
 #include "platform/engine/Prefs.h"
 
@@ -37,7 +39,53 @@ struct Engine::PendingLoad {
     std::unique_ptr<Scene> scene;
     std::vector<std::unique_ptr<ScenePreparation>> preparations;
     std::string error;
+    // What the worker has reached; published to `status` at frame boundaries, so
+    // the game sees one value for a whole frame.
+    std::atomic<float> workerProgress{0};
+
+    // Lock-step hand-over for deterministic loads: the worker parks after each step
+    // until the frame loop lets it go on.
+    bool lockStep = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool parked = false;
+    bool finished = false;
+    bool proceed = false;
+    bool abandoned = false;
+
+    // Worker side: wait at a step boundary. Returns false when the load was dropped.
+    bool checkpoint() {
+        if (!lockStep) return true;
+        std::unique_lock lock(mutex);
+        parked = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return proceed || abandoned; });
+        proceed = false;
+        return !abandoned;
+    }
+    void markFinished() {
+        std::lock_guard lock(mutex);
+        finished = true;
+        ready.store(true, std::memory_order_release);
+        changed.notify_all();
+    }
+    // Main side: true when the load is complete; otherwise the worker has been let
+    // through one more step.
+    bool stepLockStep() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return parked || finished; });
+        if (finished) return true;
+        parked = false;  // cleared here, so the next frame waits for the next step
+        proceed = true;
+        changed.notify_all();
+        return false;
+    }
     ~PendingLoad() {
+        {
+            std::lock_guard lock(mutex);
+            abandoned = true;
+            changed.notify_all();
+        }
         if (worker.joinable()) worker.join();
     }
 };
@@ -383,17 +431,19 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
             total += s->preparationWeight();
         }
     SceneBuilder builder = sceneBuilders_.at(load->name);
+    load->lockStep = options_.deterministicLoads;
     pendingAsync_.reset();  // a newer request replaces an older one
     pendingAsync_ = std::move(load);
     raw->worker = std::thread([raw, builder, steps, total] {
         try {
-            StepProgress buildProgress(&raw->status->progress_, 0, 1 / total);
+            StepProgress buildProgress(&raw->workerProgress, 0, 1 / total);
             raw->scene = builder(buildProgress);
             if (!raw->scene) throw SceneError("scene '" + raw->name + "' built nothing");
             buildProgress.report(1);
             float begin = 1 / total;
             for (auto [system, weight] : steps) {
-                StepProgress stepProgress(&raw->status->progress_, begin, weight / total);
+                if (!raw->checkpoint()) return;
+                StepProgress stepProgress(&raw->workerProgress, begin, weight / total);
                 if (auto prep = system->prepareScene(*raw->scene, stepProgress))
                     raw->preparations.push_back(std::move(prep));
                 stepProgress.report(1);
@@ -403,7 +453,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
             raw->error = e.what();
             raw->scene.reset();
         }
-        raw->ready.store(true, std::memory_order_release);
+        raw->markFinished();
     });
     return status;
 }
@@ -437,7 +487,12 @@ void Engine::finishPendingSceneChange() {
         activateScene(std::move(scene), preps);
         return;
     }
-    if (pendingAsync_ && pendingAsync_->ready.load(std::memory_order_acquire)) {
+    if (!pendingAsync_) return;
+    const bool complete = pendingAsync_->lockStep ? pendingAsync_->stepLockStep()
+                                                  : pendingAsync_->ready.load(std::memory_order_acquire);
+    pendingAsync_->status->progress_.store(pendingAsync_->workerProgress.load(std::memory_order_relaxed),
+                                           std::memory_order_relaxed);
+    if (complete) {
         std::unique_ptr<PendingLoad> load = std::move(pendingAsync_);
         load->worker.join();
         if (!load->scene) {

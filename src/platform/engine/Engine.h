@@ -39,6 +39,10 @@ struct EngineOptions {
     float fixedFrameTime = 1.f / 60.f;  // what step() advances by
     std::uint64_t seed = 0;
     bool quietLog = false;
+    // Headless runs: an asynchronous load's worker moves one step (the build, then
+    // each system's preparation) per frame, in lock-step with the frame loop, so a
+    // load finishes at the same frame on every run. The work stays on the worker.
+    bool deterministicLoads = false;
 };
 
 class Engine {
@@ -53,6 +57,7 @@ class Engine {
     static Engine* current();
 
     Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
     Application& app() { return app_; }
@@ -62,6 +67,8 @@ class Engine {
     SequenceRunner& sequences() { return sequences_; }
     Scheduler& scheduler() { return scheduler_; }
     const EngineOptions& options() const { return options_; }
+    // Chosen once the front end is known: headless runs step loads in lock-step.
+    void setDeterministicLoads(bool on) { options_.deterministicLoads = on; }
 
     // One frame of `unscaledFrameTime` seconds; step() uses the fixed frame time.
     void frame(float unscaledFrameTime);

@@ -30,7 +30,6 @@ FrontEnd::FrontEnd(engine::Engine& engine, std::unique_ptr<Window> window)
     hook_ = engine_.system<Hook>();
     if (!hook_) hook_ = &engine_.addSystem(std::make_unique<Hook>());
     hook_->owner = this;
-    if (!engine_.system<PressedLookCountdown>()) engine_.addSystem(std::make_unique<PressedLookCountdown>());
 }
 
 FrontEnd::~FrontEnd() {

@@ -38,11 +38,4 @@ void PointerInput::released(engine::Engine& engine, engine::Vec2 pointer, engine
     if (tester_.at(engine, pointer, window).button == held) engine.eventSystem().press(*held);
 }
 
-void PressedLookCountdown::endFrame(engine::Engine& engine) {
-    buttons_.clear();
-    engine.findComponents(buttons_);
-    for (engine::Button* b : buttons_)
-        if (b->pressedFrames > 0) --b->pressedFrames;
-}
-
 }  // namespace render

@@ -28,14 +28,4 @@ class PointerInput {
     engine::Ref<engine::Slider> dragged_;
 };
 
-// Counts down the frames a pressed button keeps its pressed look, at the end of
-// each frame, so that a click (pointer or script) flashes the button once.
-class PressedLookCountdown final : public engine::System {
-  public:
-    void endFrame(engine::Engine& engine) override;
-
-  private:
-    std::vector<engine::Button*> buttons_;
-};
-
 }  // namespace render

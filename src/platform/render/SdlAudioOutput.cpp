@@ -101,7 +101,13 @@ bool installDeviceSound(engine::Engine& engine) {
         return false;
     }
     engine.log().write("sound: " + output->description());
-    // A recording system added for headless runs stays, idle: sources play on the latest one.
+    if (auto* audio = engine.system<engine::AudioSystem>()) {
+        if (!audio->setOutput(std::move(output))) {
+            engine.log().write("sound: something already plays; the device output was not installed");
+            return false;
+        }
+        return true;
+    }
     engine.addSystem(std::make_unique<engine::AudioSystem>(std::move(output)));
     return true;
 }

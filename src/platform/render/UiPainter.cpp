@@ -30,6 +30,7 @@ float luminance(engine::Color c) {
 
 void UiPainter::paint(const engine::Engine& engine, engine::Vec2 window, const engine::Button* held) {
     vertices_.clear();
+    now_ = engine.clock().unscaledNow();
     walker_.walk(engine, window, [&](const UiElement& e) {
         if (e.alpha <= 0.f) return;
         const engine::SceneObject& o = *e.object;
@@ -46,7 +47,7 @@ void UiPainter::paintImage(const engine::Image& image, const UiElement& e, const
     engine::Color tint{1, 1, 1, 1};
     float radius = image.cornerRadius;
     if (button && button->enabled()) {
-        const bool pressed = button == held || button->pressedFrames > 0;
+        const bool pressed = button == held || button->looksPressed(now_);
         tint = !(button->interactable && e.interactable) ? button->disabledColor
                : pressed                                 ? button->pressedColor
                                                          : button->normalColor;

@@ -54,6 +54,7 @@ class UiPainter {
                   float fillMethod = 0, float fillAmount = -1);
 
   private:
+    double now_ = 0;  // unscaled clock time of the frame being painted
     void paintImage(const engine::Image& image, const UiElement& e, const engine::Button* held);
     void paintSlider(const engine::Slider& slider, const UiElement& e);
     void paintText(const engine::Text& text, const UiElement& e);

@@ -52,20 +52,21 @@ TEST(SceneLoadTest, AsyncLoadReportsHonestProgressAndSwitchesAtAFrameBoundary) {
 
     auto load = e.loadSceneAsync("Slow");
     ASSERT_TRUE(load);
-    for (int i = 0; i < 1000 && load->progress() < 0.2f; ++i)
+    // Progress is published at frame boundaries, one value for a whole frame.
+    for (int i = 0; i < 1000 && load->progress() < 0.2f; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        e.step();
+    }
     // Half of the build step, which is half of the load: 0.9 * 0.25.
     EXPECT_NEAR(load->progress(), 0.225f, 1e-4f);
-    e.step();
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(e.activeSceneName(), "Start");
 
     release = true;
-    for (int i = 0; i < 1000 && load->progress() < 0.9f; ++i)
+    for (int i = 0; i < 1000 && !load->isDone(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
-    EXPECT_FALSE(load->isDone()) << "activation waits for the main thread";
-    e.step();
+        e.step();
+    }
     EXPECT_TRUE(load->isDone());
     EXPECT_FLOAT_EQ(load->progress(), 1.f);
     EXPECT_EQ(e.activeSceneName(), "Slow");
@@ -118,6 +119,45 @@ TEST(SceneLoadTest, SceneTimeRestartsAtEachLoad) {
     e.loadScene("A");
     e.step();
     EXPECT_FLOAT_EQ(static_cast<float>(e.clock().timeSinceSceneLoad()), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneLoadTest, DeterministicLoadsMoveOneStepPerFrame) {
+    for (int run = 0; run < 3; ++run) {
+        Engine e({.quietLog = true, .deterministicLoads = true});
+        e.addSystem(std::make_unique<Preparer>());
+        e.registerScene("Start",
+                        [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("Start"); });
+        e.registerScene("Next", [](engine::ProgressReporter& progress) {
+            progress.report(0.5f);
+            return std::make_unique<engine::Scene>("Next");
+        });
+        e.loadScene("Start");
+        e.step();
+        auto load = e.loadSceneAsync("Next");
+        e.step();  // the build has ended; the preparation runs during this frame
+        EXPECT_FALSE(load->isDone());
+        EXPECT_FLOAT_EQ(load->progress(), 0.45f);
+        e.step();
+        EXPECT_TRUE(load->isDone());
+        EXPECT_EQ(e.activeSceneName(), "Next");
+    }
+}
+
+TEST(SceneLoadTest, DroppingAParkedDeterministicLoadDoesNotHang) {
+    Engine e({.quietLog = true, .deterministicLoads = true});
+    e.addSystem(std::make_unique<Preparer>());
+    e.registerScene("A", [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("A"); });
+    e.loadScene("A");
+    e.step();
+    e.loadSceneAsync("A");
+    e.step();
+    e.loadSceneAsync("A");  // replaces the parked one
+    e.stepFrames(2);
+    EXPECT_EQ(e.activeSceneName(), "A");
 }
 
 }  // namespace

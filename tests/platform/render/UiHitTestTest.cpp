@@ -143,13 +143,14 @@ TEST_F(UiHitTestTest, ASliderFollowsThePointerUntilRelease) {
     EXPECT_FLOAT_EQ(slider.value, 20) << "released";
 }
 
-TEST_F(UiHitTestTest, APressedButtonLooksPressedForAFewFramesAfterAClick) {
-    e.addSystem(std::make_unique<render::PressedLookCountdown>());
+TEST_F(UiHitTestTest, APressedButtonLooksPressedBrieflyAfterAClick) {
     auto& above = *e.findObject("HUD/Above")->getComponent<engine::Button>();
+    EXPECT_FALSE(above.looksPressed(e.clock().unscaledNow()));
     e.eventSystem().press(above);
-    EXPECT_GT(above.pressedFrames, 0);
-    e.stepFrames(above.pressedFrames);
-    EXPECT_EQ(above.pressedFrames, 0);
+    EXPECT_TRUE(above.looksPressed(e.clock().unscaledNow()));
+    e.clock().setTimeScale(0);  // the look is on the unscaled clock: it fades in a frozen game too
+    e.stepSeconds(static_cast<float>(engine::Button::kPressedLookSeconds) + 0.05f);
+    EXPECT_FALSE(above.looksPressed(e.clock().unscaledNow()));
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output) : output_(std::mov
     recording_ = dynamic_cast<RecordingAudioOutput*>(output_.get());
 }
 
+bool AudioSystem::setOutput(std::unique_ptr<AudioOutput> output) {
+    if (!output || liveVoices_ > 0) return false;
+    output_ = std::move(output);
+    recording_ = dynamic_cast<RecordingAudioOutput*>(output_.get());
+    return true;
+}
+
 AudioSystem::Voice* AudioSystem::voice(VoiceId id) {
     if (!id.valid() || id.index >= voices_.size()) return nullptr;
     Voice& v = voices_[id.index];

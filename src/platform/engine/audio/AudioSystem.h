@@ -36,6 +36,9 @@ class AudioSystem final : public System {
     explicit AudioSystem(std::unique_ptr<AudioOutput> output = nullptr);
 
     AudioOutput& output() { return *output_; }
+    // Hands the voices to another output (the sound device, once a window is open).
+    // Only before anything plays: returns false and keeps the old output otherwise.
+    bool setOutput(std::unique_ptr<AudioOutput> output);
     // The output when it is the recording one, else nullptr.
     RecordingAudioOutput* recording() { return recording_; }
 

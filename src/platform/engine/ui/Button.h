@@ -26,8 +26,14 @@ class Button : public Component {
     // Bindings whose target or operation is missing log a line and are skipped.
     bool press();
 
-    // Frames left of the pressed look, for drawing.
-    int pressedFrames = 0;
+    // A pressed button keeps its pressed look this long (unscaled seconds), so a click
+    // from a script or a tap flashes it once.
+    static constexpr double kPressedLookSeconds = 0.1;
+    // Whether it should look pressed at unscaled time `now`.
+    bool looksPressed(double now) const { return pressedAt_ >= 0 && now - pressedAt_ < kPressedLookSeconds; }
+
+  private:
+    double pressedAt_ = -1;  // unscaled clock time of the last press
 };
 
 }  // namespace engine

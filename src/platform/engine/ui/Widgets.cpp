@@ -110,7 +110,7 @@ bool Button::canBePressed() const {
 
 bool Button::press() {
     if (!canBePressed()) return false;
-    pressedFrames = 6;
+    if (isAttached()) pressedAt_ = engine().clock().unscaledNow();
     // Copy: a handler may change this button's bindings or destroy it.
     const std::vector<ButtonBinding> bindings = onClick;
     Log* log = isAttached() ? &engine().log() : nullptr;
