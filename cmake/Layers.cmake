@@ -25,6 +25,7 @@ function(deathmode_layer name)
   target_link_libraries(${name} PUBLIC deathmode_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
 
+
 # deathmode_tests(NAME DIR dir DEPS targets...)
 function(deathmode_tests name)
   cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
