@@ -111,12 +111,13 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             if (arg == "--assets") o.assets = std::filesystem::path(*v);
             if (arg == "--scene") o.scene = std::string(*v);
         } else if (arg == "--screenshot") {
-            if (auto v = value())
+            if (auto v = value()) {
                 if (const std::string problem = render::screenshotPathProblem(std::string(*v));
                     !problem.empty())
                     fail("--screenshot: " + problem);
                 else
                     o.screenshot = std::filesystem::path(*v);
+            }
         } else if (arg == "--at") {
             double s = 0;
             if (auto v = value(); v && (!parseNumber(*v, s) || !(s >= 0) || !std::isfinite(s)))

@@ -8,6 +8,7 @@
 #include "app/Registration.h"
 #include "app/Session.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "game/common/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -56,9 +57,10 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     std::unique_ptr<ScenarioRunner> scenario;
     if (options.script) {
         try {
-            scenario =
-                std::make_unique<ScenarioRunner>(ScenarioScript::fromFile(*options.script),
-                                                 [&out](std::string_view line) { out << line << "\n"; });
+            scenario = std::make_unique<ScenarioRunner>(ScenarioScript::fromFile(*options.script),
+                                                        [&out](std::string_view line) {
+                                                            out << line << std::endl;
+                                                        });  // in step with the log on stderr
         } catch (const ScenarioError& e) {
             err << e.what() << "\n";
             return kExitBadUsage;
@@ -76,6 +78,8 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     engine.setPrefs(std::move(prefs.prefs));
     engine::AudioClipLibrary::global().setDirectory(assets.path / "sounds");
     addLayerSystems(engine);
+    // Addresses and ad identifiers; a bad file is reported and the defaults hold.
+    game::settings::load(engine, assets.path / "settings.json");
 
     std::vector<std::string> scenes;
     try {

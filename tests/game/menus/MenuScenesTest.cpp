@@ -136,7 +136,9 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
             const bool onScreen =
                 r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= 1280.5f && r.y + r.height <= 720.5f;
             EXPECT_TRUE(onScreen) << o.path();
-            if (auto* t = o.getComponent<engine::Text>()) EXPECT_GE(t->fontSize, 16) << o.path();
+            if (auto* t = o.getComponent<engine::Text>()) {
+                EXPECT_GE(t->fontSize, 16) << o.path();
+            }
             if (auto* b = o.getComponent<engine::Button>(); b && b->isActiveAndEnabled()) {
                 for (const auto& [path, other] : buttons) {
                     const bool apart = r.x >= other.x + other.width || other.x >= r.x + r.width ||

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Survival", 2, 0, 3, nullptr, false, true, false, true, true},
         ModeCase{"TunnelLevel2", 3, 2, 1, "Tunnel/TunnelMode/Level 2", false, false, true, true, true},
         ModeCase{"ShipmentLevel5", 4, 5, 2, "Shipment/ShipmentMode/Level 5", false, false, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Gameplay1SetupTest, ALevelIndexPastItsListPlaysTheLastLevelAndSaysSo) {
     for (int saved : {11, 40, -1}) {

@@ -92,7 +92,9 @@ TEST_P(LevelAdvanceTest, AWinAdvancesTheModesLevelAndUnlocksTheNextOnce) {
     EXPECT_EQ(getInt(*mode.levelKey), c.levelAfter);
     EXPECT_EQ(getInt(*mode.unlockKey), c.lockAfter);
     for (const game::ModeInfo* other : {game::modeInfo(1), game::modeInfo(3), game::modeInfo(4)})
-        if (other != &mode) EXPECT_EQ(getInt(*other->levelKey), 0) << other->levelKey->name;
+        if (other != &mode) {
+            EXPECT_EQ(getInt(*other->levelKey), 0) << other->levelKey->name;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LevelAdvanceTest,

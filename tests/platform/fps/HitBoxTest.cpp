@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadShotCase{"TeamDeathmatchShowsButPaysNothing", 0, "Head", 2, true, false, 1000, true,
                                    0},
                       HeadShotCase{"Survival", 2, "Head", 2, true, false, 1000, true, 200}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HitBoxTest, TheHeadBoxMultipliesTheDamage) {
     play(1, 0);

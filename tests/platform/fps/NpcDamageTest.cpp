@@ -28,7 +28,7 @@ TEST_F(NpcDamageTest, ADeadNpcsAgentStopsItsSequences) {
     play(1, 0);
     fps::NpcDamage& npc = *livingNpcs()[0];
     auto& agent = *npc.object().getComponent<game::AI>();
-    agent.startSequence("StandWatch", [](game::AI& self) -> engine::Sequence {
+    agent.startSequence("StandWatch", [](game::AI&) -> engine::Sequence {
         for (;;) co_await engine::Wait{0.3f};
     }(agent));
     ASSERT_TRUE(agent.isSequenceRunning("StandWatch"));

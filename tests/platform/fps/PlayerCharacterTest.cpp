@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlayerDeathTest,
                          ::testing::Values(DeathCase{"SandCity", 1, true}, DeathCase{"Shipment", 4, true},
                                            DeathCase{"TeamDeathmatch", 0, false},
                                            DeathCase{"Survival", 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PlayerCharacterTest, AGameplaySceneStartsAtNormalSpeedAfterAFrozenOne) {
     engine::Engine e({.quietLog = true});

@@ -30,10 +30,10 @@ class AudioSourceTest : public ::testing::Test {
             auto& source = voiceObject->addComponent<AudioSource>();
             source.clip = second;
             source.playOnAwake = false;
-            auto& music = s->createRoot("Music").addComponent<AudioSource>();
-            music.clip = AudioClip::silent("music_loop", 2.f);
-            music.loop = true;
-            music.playOnAwake = playMusicOnAwake;
+            auto& musicSource = s->createRoot("Music").addComponent<AudioSource>();
+            musicSource.clip = AudioClip::silent("music_loop", 2.f);
+            musicSource.loop = true;
+            musicSource.playOnAwake = playMusicOnAwake;
             return s;
         });
         e.loadScene("T");
