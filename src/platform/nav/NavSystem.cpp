@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/console/ConsoleCommand.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 
@@ -127,6 +128,17 @@ void NavSystem::simulate(engine::Engine& engine) {
 
 void registerNavComponents() {
     engine::ComponentRegistry::global().add<NavMeshAgent>("NavMeshAgent");
+    // "nav-point 12 0 -4": whether a level designer's point is on the navigation mesh.
+    engine::ConsoleCommands::global().add(
+        {"nav-point",
+         {{"X", engine::ArgKind::Float}, {"Y", engine::ArgKind::Float}, {"Z", engine::ArgKind::Float}},
+         "prints whether a world point is on the navigation mesh, and the nearest point that is",
+         [](engine::ConsoleContext& c, const engine::ConsoleArgs& a) {
+             const NavSystem* nav = c.engine.system<NavSystem>();
+             if (!nav) return engine::CommandOutcome::failed("no navigation system in this run");
+             c.print("print: " + nav->describePoint({a[0].number, a[1].number, a[2].number}));
+             return engine::CommandOutcome::done();
+         }});
 }
 
 }  // namespace nav
