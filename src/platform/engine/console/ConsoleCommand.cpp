@@ -44,33 +44,33 @@ OperationAddress parseOperation(std::string_view word, const ComponentRegistry& 
     return address;
 }
 
-ConsoleArg parseArg(const ArgSpec& spec, std::string_view word, const ComponentRegistry& registry) {
+ConsoleArg parseArg(const ArgSpec& argSpec, std::string_view word, const ComponentRegistry& registry) {
     ConsoleArg arg;
     arg.text = std::string(word);
-    switch (spec.kind) {
+    switch (argSpec.kind) {
         case ArgKind::Word:
         case ArgKind::Rest:
             break;
         case ArgKind::Int:
-            arg.integer = parseInt(word, spec.name);
+            arg.integer = parseInt(word, argSpec.name);
             break;
         case ArgKind::Count:
-            arg.integer = parseInt(word, spec.name);
+            arg.integer = parseInt(word, argSpec.name);
             if (arg.integer < 0)
-                throw DataError("", spec.name + " must not be negative, found " + singleQuoted(word));
+                throw DataError("", argSpec.name + " must not be negative, found " + singleQuoted(word));
             break;
         case ArgKind::Float:
-            arg.number = parseFloat(word, spec.name);
+            arg.number = parseFloat(word, argSpec.name);
             break;
         case ArgKind::Seconds:
-            arg.number = parseFloat(word, spec.name);
+            arg.number = parseFloat(word, argSpec.name);
             if (arg.number < 0)
-                throw DataError("", spec.name + " must not be negative, found " + singleQuoted(word));
+                throw DataError("", argSpec.name + " must not be negative, found " + singleQuoted(word));
             break;
         case ArgKind::Bool:
             if (word != "true" && word != "false")
                 throw DataError("",
-                                "expected " + spec.name + " as true or false, found " + singleQuoted(word));
+                                "expected " + argSpec.name + " as true or false, found " + singleQuoted(word));
             arg.flag = word == "true";
             break;
         case ArgKind::Target:
@@ -163,16 +163,16 @@ bool parseConsoleLine(std::string_view line, ParsedCommand& out, const ConsoleCo
 
     ConsoleArgs args;
     std::size_t next = 1;
-    for (const ArgSpec& spec : command->args) {
+    for (const ArgSpec& argSpec : command->args) {
         if (next >= words.size()) {
-            if (spec.optional) break;
-            throw DataError(command->name, "missing " + spec.name + " (" + usage + ")");
+            if (argSpec.optional) break;
+            throw DataError(command->name, "missing " + argSpec.name + " (" + usage + ")");
         }
         std::string word = words[next++];
-        if (spec.kind == ArgKind::Rest)
+        if (argSpec.kind == ArgKind::Rest)
             for (; next < words.size(); ++next) word += " " + words[next];
         try {
-            args.push(parseArg(spec, word, registry));
+            args.push(parseArg(argSpec, word, registry));
         } catch (const DataError& e) {
             throw DataError(command->name, e.reason());
         }
