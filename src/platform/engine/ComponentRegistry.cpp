@@ -2,12 +2,29 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
+
 namespace engine {
 
 const BindableOperation* ComponentType::findOperation(std::string_view operation) const {
     for (const auto& op : operations)
         if (op.name == operation) return &op;
     return nullptr;
+}
+
+Component* ComponentType::findOn(const SceneObject& object) const {
+    for (const auto& c : object.components())
+        if (std::type_index(typeid(*c)) == type && !c->isDestroyed()) return c.get();
+    return nullptr;
+}
+
+Component* firstActiveComponent(const Engine& engine, const ComponentType& type) {
+    Component* found = nullptr;
+    engine.forEachActiveObject([&](SceneObject& o) {
+        found = type.findOn(o);
+        return found == nullptr;
+    });
+    return found;
 }
 
 ComponentRegistry& ComponentRegistry::global() {

@@ -15,6 +15,9 @@
 
 namespace engine {
 
+class Engine;
+class SceneObject;
+
 struct BindableOperation {
     std::string name;
     bool takesInt = false;
@@ -28,7 +31,12 @@ struct ComponentType {
     std::vector<BindableOperation> operations;
 
     const BindableOperation* findOperation(std::string_view operation) const;
+    // The first component of exactly this type on `object` that is not destroyed, or nullptr.
+    Component* findOn(const SceneObject& object) const;
 };
+
+// The first component of `type` on an active object (kept scene first), or nullptr.
+Component* firstActiveComponent(const Engine& engine, const ComponentType& type);
 
 class ComponentRegistry {
   public:

@@ -169,19 +169,6 @@ SceneObject* RunningScenesScope::find(std::string_view path) const {
     return found;
 }
 
-Component* firstActiveComponent(const Engine& engine, const ComponentType& type) {
-    Component* found = nullptr;
-    engine.forEachActiveObject([&](SceneObject& o) {
-        for (const auto& c : o.components())
-            if (std::type_index(typeid(*c)) == type.type && !c->isDestroyed()) {
-                found = c.get();
-                break;
-            }
-        return found == nullptr;
-    });
-    return found;
-}
-
 SceneObject* resolveObjectAddress(const ObjectAddress& address, Engine& engine, std::string& problem) {
     if (!address.path.empty()) {
         SceneObject* o = RunningScenesScope(engine).find(address.path);

@@ -53,9 +53,6 @@ class RunningScenesScope final : public ObjectScope {
     Engine& engine_;
 };
 
-// The first component of `type` on an active object, or nullptr.
-Component* firstActiveComponent(const Engine& engine, const ComponentType& type);
-
 // The object the address names now; nullptr with `problem` saying why not.
 SceneObject* resolveObjectAddress(const ObjectAddress& address, Engine& engine, std::string& problem);
 

@@ -241,7 +241,8 @@ ButtonBinding FieldLoader::binding(const Json& value, const JsonPlace& place) co
         if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
             it.key() != "argument")
             place.key(it.key()).fail("unknown key '" + it.key() + "' in a button binding");
-    for (const char* key : {"target", "component", "operation"})
+    // "target" may be left out: the press then finds the component by its type.
+    for (const char* key : {"component", "operation"})
         if (!value.contains(key)) place.fail(std::string("button binding without \"") + key + "\"");
 
     ButtonBinding b;
@@ -259,8 +260,15 @@ ButtonBinding FieldLoader::binding(const Json& value, const JsonPlace& place) co
     if (!op->takesInt && b.hasArgument)
         place.key("argument").fail(b.component + "." + b.operation + " takes no argument");
 
+    if (!value.contains("target")) {
+        b.targetByType = true;
+        return b;
+    }
     SceneObject* target = resolveObject(value["target"], place.key("target"));
-    if (!target) place.key("target").fail("a button binding needs a target object");
+    if (!target)
+        place.key("target").fail(
+            "a button binding needs a target object (leave \"target\" out to reach the first active " +
+            b.component + " when pressed)");
     bool hasComponent = false;
     for (const auto& c : target->components()) hasComponent |= std::type_index(typeid(*c)) == type->type;
     if (!hasComponent)

@@ -102,8 +102,10 @@ void FieldWriter::field(std::string_view name, std::vector<ButtonBinding>& value
     if (!wanted(name)) return;
     Json out = Json::array();
     for (const ButtonBinding& b : value) {
-        Json entry{
-            {"target", object(b.target.get())}, {"component", b.component}, {"operation", b.operation}};
+        Json entry = Json::object();
+        if (!b.targetByType) entry["target"] = object(b.target.get());  // left out: found when pressed
+        entry["component"] = b.component;
+        entry["operation"] = b.operation;
         if (b.hasArgument) entry["argument"] = b.argument;
         out.push_back(std::move(entry));
     }

@@ -23,7 +23,8 @@ class Button : public Component {
     // canvas group above it that is hidden (alpha 0) or not interactable.
     bool canBePressed() const;
     // Runs the bindings. Returns false (doing nothing) when it cannot be pressed.
-    // Bindings whose target or operation is missing log a line and are skipped.
+    // Bindings whose target or operation is missing log a line and are skipped; a
+    // binding without target looks its component up now (see ButtonBinding).
     bool press();
 
     // A pressed button keeps its pressed look this long (unscaled seconds), so a click

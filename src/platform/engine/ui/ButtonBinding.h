@@ -13,6 +13,10 @@ struct ButtonBinding {
     std::string operation;  // bindable operation name, "PauseBtn"
     bool hasArgument = false;
     int argument = 0;
+    // No target named: the press reaches the first active component of the type, the
+    // kept scene first. A button can then call an object that outlives its scene
+    // (the ad manager) and that it cannot name by path.
+    bool targetByType = false;
 };
 
 }  // namespace engine

@@ -119,19 +119,20 @@ bool Button::press() {
         const ComponentType* type = ComponentRegistry::global().find(binding.component);
         const BindableOperation* op = type ? type->findOperation(binding.operation) : nullptr;
         Component* component = nullptr;
-        if (target && type)
-            for (const auto& c : target->components())
-                if (std::type_index(typeid(*c)) == type->type && !c->isDestroyed()) {
-                    component = c.get();
-                    break;
-                }
+        if (type && binding.targetByType && isAttached())
+            component = firstActiveComponent(engine(), *type);
+        else if (type && target)
+            component = type->findOn(*target);
         if (!component || !op) {
-            if (log)
+            if (log) {
+                const std::string missing = binding.targetByType
+                                                ? (component ? "operation" : "active " + binding.component)
+                                            : !target    ? "target object"
+                                            : !component ? "component"
+                                                         : "operation";
                 log->write("button '" + object().path() + "': binding " + binding.component + "." +
-                           binding.operation + " has no " +
-                           (!target      ? "target object"
-                            : !component ? "component"
-                                         : "operation"));
+                           binding.operation + " has no " + missing);
+            }
             continue;
         }
         op->invoke(*component, binding.argument);

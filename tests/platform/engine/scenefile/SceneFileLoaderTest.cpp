@@ -57,7 +57,8 @@ constexpr std::string_view kGoodScene = R"({"objects": [
       "targets": ["UI Canvas", "UI Canvas/Panel"], "sounds": ["click", null],
       "caption": "UI Canvas/Panel/Caption",
       "captions": ["UI Canvas/Panel/Caption", {"object": "UI Canvas/Panel/Caption", "component": "Text"}],
-      "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 4}]}}]},
+      "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 4},
+                 {"component": "Probe", "operation": "Poke"}]}}]},
   {"name": "UI Canvas", "components": [{"type": "Canvas"}],
    "children": [
      {"name": "Panel", "active": false, "components": [{"type": "Image", "enabled": false}],
@@ -109,10 +110,14 @@ TEST_F(SceneFileTest, GoodFileBuildsTheTreeWithEveryKindOfField) {
     ASSERT_EQ(p.captions.size(), 2u);
     EXPECT_EQ(p.captions[0].get(), caption->getComponent<Text>());
     EXPECT_EQ(p.captions[1].get(), caption->getComponent<Text>());
-    ASSERT_EQ(p.onPoke.size(), 1u);
+    ASSERT_EQ(p.onPoke.size(), 2u);
     EXPECT_EQ(p.onPoke[0].target.get(), &game);
+    EXPECT_FALSE(p.onPoke[0].targetByType);
     EXPECT_TRUE(p.onPoke[0].hasArgument);
     EXPECT_EQ(p.onPoke[0].argument, 4);
+    EXPECT_TRUE(p.onPoke[1].targetByType) << "no target: found by type when pressed";
+    EXPECT_EQ(p.onPoke[1].target.get(), nullptr);
+    EXPECT_EQ(p.onPoke[1].operation, "Poke");
 
     const Button& go = *scene->findByPath("UI Canvas/Panel/Go")->getComponent<Button>();
     ASSERT_EQ(go.onClick.size(), 1u);
@@ -179,6 +184,16 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
          "fields.onPoke[0].operation: Probe has no bindable operation 'Kick'"},
         {probe + R"({"onPoke": [{"target": "A", "component": "Probe", "operation": "Choose"}]}}]}]})",
          "fields.onPoke[0]: Probe.Choose takes an integer argument; none is given"},
+        {probe + R"({"onPoke": [{"component": "Nope", "operation": "Poke"}]}}]}]})",
+         "fields.onPoke[0].component: no component type 'Nope'"},
+        {probe + R"({"onPoke": [{"component": "Probe", "operation": "Kick"}]}}]}]})",
+         "fields.onPoke[0].operation: Probe has no bindable operation 'Kick'"},
+        {probe + R"({"onPoke": [{"component": "Probe", "operation": "Choose"}]}}]}]})",
+         "fields.onPoke[0]: Probe.Choose takes an integer argument; none is given"},
+        {probe + R"({"onPoke": [{"target": "A", "operation": "Poke"}]}}]}]})",
+         "fields.onPoke[0]: button binding without \"component\""},
+        {probe + R"({"onPoke": [{"target": null, "component": "Probe", "operation": "Poke"}]}}]}]})",
+         "fields.onPoke[0].target: a button binding needs a target object (leave \"target\" out"},
         {probe +
              R"({"onPoke": [{"target": "A", "component": "Probe", "operation": "Poke", "argument": 1}]}}]}]})",
          "fields.onPoke[0].argument: Probe.Poke takes no argument"},

@@ -37,7 +37,8 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
           "target": "UI/Panel", "sound": "boom", "counts": [3], "weights": [0.3], "names": ["n"],
           "points": [[0.1, 0.2, 0.3]], "targets": ["UI", null], "sounds": ["click"],
           "caption": "UI/Panel/Label", "captions": [{"object": "UI/Panel/Label", "component": "Text"}],
-          "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 2}]}}]},
+          "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 2},
+                     {"component": "Probe", "operation": "Poke"}]}}]},
       {"name": "UI", "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "enabled": false}],
        "children": [{"name": "Panel", "active": false,
                      "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}]},
@@ -57,6 +58,7 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
     ASSERT_EQ(p.captions.size(), 1u);
     EXPECT_EQ(p.captions[0].get(), second->findByPath("UI/Panel/Label")->getComponent<Text>());
     EXPECT_EQ(p.onPoke.at(0).target.get(), second->roots()[0].get());
+    EXPECT_TRUE(p.onPoke.at(1).targetByType);
     const Vec3 lid = second->findByPath("Crate A/Lid")->transform().localEulerAngles();
     EXPECT_NEAR(lid.x, 30, 1e-3);
     EXPECT_NEAR(lid.y, 45, 1e-3);
@@ -73,6 +75,8 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
     EXPECT_EQ(fields["targets"][1], nullptr);
     EXPECT_EQ(fields["sound"], "boom");
     EXPECT_EQ(fields["onPoke"][0]["argument"], 2);
+    EXPECT_EQ(fields["onPoke"][1], (Json{{"component", "Probe"}, {"operation", "Poke"}}))
+        << "a binding without target is written without one";
     EXPECT_EQ(written["objects"][1]["components"][1]["enabled"], false);
     EXPECT_EQ(written["objects"][2]["components"][0]["fields"]["target"], "Crate A/Lid");
 }
