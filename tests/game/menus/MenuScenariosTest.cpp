@@ -1,5 +1,5 @@
 // The repository's scenario scripts that walk the menus, played whole by the program on a fresh
-// saved progress: the full loop and the demo that `scripts/run` plays.
+// saved progress: the full loop, the demo that `scripts/run` plays, and the rewarded ads.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +31,6 @@ TEST_P(MenuScenariosTest, PassesHeadlessOnAFreshSave) {
     EXPECT_NE(out.str().find("checks passed"), std::string::npos) << out.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, MenuScenariosTest, testing::Values("full_loop", "demo"));
+INSTANTIATE_TEST_SUITE_P(Scripts, MenuScenariosTest, testing::Values("full_loop", "demo", "rewarded_ads"));
 
 }  // namespace

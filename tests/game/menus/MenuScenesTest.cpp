@@ -121,6 +121,21 @@ TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndThirteenGuns) {
                                                "UiManager.Mode(3)", "UiManager.Mode(4)"}));
 }
 
+// The reward buttons name no target: the ad manager is kept from the start-up scene.
+TEST_F(MenuScenesTest, RewardButtonsCallTheKeptAdManager) {
+    auto& ui = openMenu();
+    SceneObject* freeCoins = e.activeScene()->findByPath("Main Menu Canvas/Rewards/FreeCoinsButton");
+    SceneObject* unlock = e.activeScene()->findByPath("Main Menu Canvas/Rewards/UnlockEverythingButton");
+    ASSERT_TRUE(freeCoins && unlock);
+    const std::vector<std::pair<SceneObject*, std::string>> buttons = {
+        {freeCoins, "freecoins"}, {unlock, "unlockeverything"}, {ui.WatchAdbtnGunUnlock.get(), "freecoins"}};
+    for (const auto& [button, tag] : buttons) {
+        EXPECT_EQ(button->tag(), tag) << button->path();
+        ASSERT_EQ(boundTo(*button), "AdsManager.WatchAd") << button->path();
+        EXPECT_TRUE(button->getComponent<engine::Button>()->onClick[0].targetByType) << button->path();
+    }
+}
+
 // Every visible button and text lies on a 1280x720 screen, and no two visible buttons of the
 // menu's screens overlap, so a renderer shows them legibly and a pointer reaches each one.
 TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) {
