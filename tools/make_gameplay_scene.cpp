@@ -3,9 +3,10 @@
 // makes assets/scenes/"DeathMode 1.json", assets/scenes/GamePlay.json and
 // assets/prefabs/Soldier.json. The mission scene holds the four maps in the order of
 // Gameplay1's `Map`, every level of Sand City, Tunnel and Shipment (0 to 10) with its kill
-// canvas and enough soldiers to meet its target, the team-deathmatch and survival roots, the
-// player, and the HUD and panels laid out for a 1280x720 landscape screen: kill panel top left,
-// health bar top centre, pause button top right, banners and result panels centred.
+// canvas and enough soldiers to meet its target, each map's ambience and turning props, the
+// team-deathmatch and survival roots, the player, and the HUD and panels laid out for a 1280x720
+// landscape screen: kill panel top left, health bar top centre, pause button top right, banners
+// and result panels centred.
 //
 // The output is the same on every run; regenerate after changing a recipe here.
 #include <cstdio>
@@ -198,6 +199,54 @@ Json ground(Json color) {
     return o;
 }
 
+// --- Ambient props ----------------------------------------------------------------------------
+
+constexpr int kBox = 0, kCylinder = 3;  // MeshRenderer shapes: a unit box; a cylinder 2 tall, 1 across
+
+// One visible part of a prop.
+Json part(const std::string& name, Json position, Json scale, Json color, int shape = kBox) {
+    Json o = object(name);
+    place(o, std::move(position), std::move(scale));
+    add(o, component("MeshRenderer", {{"shape", shape}, {"color", std::move(color)}}));
+    return o;
+}
+
+// The map's ambience: one non-spatial source that RandomSounds plays a clip on every 5 s.
+Json ambience(const std::string& mapRoot, const std::vector<std::string>& clips) {
+    Json o = object("Ambience");
+    add(o, component("AudioSource", {{"volume", 0.35}, {"playOnAwake", false}}));
+    add(o, component("RandomSounds", {{"AS", mapRoot + "/Ambience"},
+                                      {"RandomSound", clips},
+                                      {"Totalsounds", static_cast<int>(clips.size())}}));
+    return o;
+}
+
+// A radar dish on a mast, the whole head turning `speed` degrees a frame.
+Json radar(const std::string& name, Json position, double speed) {
+    Json o = object(name);
+    place(o, std::move(position));
+    add(o, component("Rotate", {{"rotationspeed", num(speed)}}));
+    child(o, part("Mast", vec(0, 2, 0), vec(0.5, 2, 0.5), rgba(0.45, 0.47, 0.5), kCylinder));
+    child(o, part("Arm", vec(0, 4.1, 0.5), vec(0.3, 0.3, 1.2), rgba(0.45, 0.47, 0.5)));
+    child(o, part("Dish", vec(0, 4.4, 1.1), vec(3.2, 1.8, 0.2), rgba(0.82, 0.84, 0.86)));
+    return o;
+}
+
+// A fan on a post; its blades turn `speed` degrees a frame about the post.
+Json fan(const std::string& name, Json position, double speed) {
+    Json o = object(name);
+    place(o, std::move(position));
+    child(o, part("Post", vec(0, 1.6, 0), vec(0.3, 3.2, 0.3), rgba(0.35, 0.36, 0.38)));
+    Json blades = object("Blades");
+    place(blades, vec(0, 3.3, 0));
+    add(blades, component("Rotate", {{"rotationspeed", num(speed)}}));
+    child(blades, part("Hub", vec(0, 0, 0), vec(1, 0.15, 1), rgba(0.25, 0.26, 0.28), kCylinder));
+    child(blades, part("Blade A", vec(0, 0, 0), vec(5, 0.08, 0.6), rgba(0.6, 0.62, 0.64)));
+    child(blades, part("Blade B", vec(0, 0, 0), vec(0.6, 0.08, 5), rgba(0.6, 0.62, 0.64)));
+    child(o, std::move(blades));
+    return o;
+}
+
 // Level i of `map` under `parent`: its kill canvas (first child's text: the target) and soldiers.
 Json level(int map, int i, double depth) {
     Json o = object("Level " + std::to_string(i), false);
@@ -308,6 +357,7 @@ void resultRow(Json& panel, const std::string& name, const std::string& caption,
     child(panel, label(name, "0", vec(0.5, 0.5), vec(150, y), vec(180, 44), 34, rgba(1, 1, 1), 2, true));
 }
 
+// The result panels show an interstitial each time they open (showAds).
 Json panels() {
     Json c = canvas("Panels Canvas", 2);
     const Json bottom = vec(0.5, 0);
@@ -319,6 +369,7 @@ Json panels() {
     child(c, std::move(pause));
 
     Json won = centredPanel("MissionCompletedPanel", 640, 480, "MISSION COMPLETE", kAccent);
+    add(won, component("showAds"));
     resultRow(won, "KillReward", "Kill reward", 110);
     resultRow(won, "Headshot", "Head shots", 50);
     resultRow(won, "TotalReward", "Total coins", -10);
@@ -328,12 +379,14 @@ Json panels() {
     child(c, std::move(won));
 
     Json failed = centredPanel("MissionFailedPanel", 560, 360, "MISSION FAILED", kRed);
+    add(failed, component("showAds"));
     child(failed, label("Reason", "You were killed.", vec(0.5, 0.5), vec(0, 20), vec(480, 50), 30, kGrey));
     child(failed, button("Home", "MENU", "HomeBtn", bottom, vec(-130, 40), vec(220, 72)));
     child(failed, button("Restart", "RESTART", "Restart", bottom, vec(130, 40), vec(220, 72)));
     child(c, std::move(failed));
 
     Json result = centredPanel("TdmResultPanel", 640, 420, "MATCH OVER", rgba(1, 1, 1), 70);
+    add(result, component("showAds"));
     child(result, label("GreenTeamWinTag", "GREEN TEAM WINS", vec(0.5, 0.5), vec(0, 100), vec(560, 60), 40,
                         kGreen, 1, true));
     result["children"].back()["active"] = false;
@@ -454,14 +507,21 @@ Json missionScene() {
         const char* levels;  // nullptr: no level list
         Json groundColor;
         double depth;
+        std::vector<std::string> ambientClips;
+        bool radar;  // a radar dish beside the fan, or a second fan
     };
-    const MapRecipe maps[] = {{"Sand City Map", "Sand City Levels", rgba(0.76, 0.66, 0.46), 14},
-                              {"Tunnel Map", "TunnelMode", rgba(0.32, 0.32, 0.34), 12},
-                              {"Shipment Map", "ShipmentMode", rgba(0.38, 0.45, 0.52), 16},
-                              {"Survival Map", nullptr, rgba(0.3, 0.36, 0.26), 18}};
+    const MapRecipe maps[] = {
+        {"Sand City Map", "Sand City Levels", rgba(0.76, 0.66, 0.46), 14, {"wind", "voice1"}, true},
+        {"Tunnel Map", "TunnelMode", rgba(0.32, 0.32, 0.34), 12, {"wind", "footstep3"}, false},
+        {"Shipment Map", "ShipmentMode", rgba(0.38, 0.45, 0.52), 16, {"wind", "voice2"}, true},
+        {"Survival Map", nullptr, rgba(0.3, 0.36, 0.26), 18, {"wind", "voice1", "voice2"}, true}};
     for (int m = 0; m < 4; ++m) {
         Json root = object(maps[m].root, false);
         child(root, ground(maps[m].groundColor));
+        child(root, ambience(maps[m].root, maps[m].ambientClips));
+        // Out at the sides, clear of the soldiers ahead of the spawn.
+        child(root, fan("Fan", vec(-24, 0, 34), 6));
+        child(root, maps[m].radar ? radar("Radar", vec(24, 0, 40), 1.5) : fan("Fan 2", vec(24, 0, 40), -6));
         if (maps[m].levels) {
             Json parent = object(maps[m].levels, false);
             for (int i = 0; i < kLevelsPerMap; ++i) child(parent, level(m, i, maps[m].depth));
@@ -528,6 +588,7 @@ Json gamePlayScene() {
     }
     Json ui_ = canvas("UI Canvas", 1);
     Json done = centredPanel("MissionCompletedPanel", 560, 300, "LEVEL CLEARED", kAccent);
+    add(done, component("showAds"));
     Json next = ui("Next", vec(0.5, 0), vec(0, 40), vec(240, 72));
     add(next, image(kButtonColor, 8));
     add(next, component("Button", {{"onClick", Json::array({{{"target", "GamePlay"},

@@ -9,9 +9,13 @@
 
 #include "app/Game.h"
 #include "app/Registration.h"
+#include "game/ads/showAds.h"
 #include "game/missions/GamePlay.h"
 #include "game/missions/MissionScene.h"
+#include "game/props/RandomSounds.h"
+#include "game/props/Rotate.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
@@ -123,6 +127,39 @@ TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     e.step();
     EXPECT_EQ(g().PlayerKillCounter->text, "2");
     EXPECT_EQ(g().EnemyKillCounter->text, "0");
+}
+
+// Each map sounds and moves a little on its own, and the result panels show an interstitial.
+TEST_F(DeathModeSceneTest, EveryMapHasItsAmbienceAndTurningPropsAndResultPanelsShowAds) {
+    load(1, 0);
+    for (const auto& map : g().Map) {
+        SCOPED_TRACE(map->name());
+        const SceneObject* ambience = map->findChild("Ambience");
+        ASSERT_TRUE(ambience);
+        const auto* source = ambience->getComponent<engine::AudioSource>();
+        const auto* sounds = ambience->getComponent<game::RandomSounds>();
+        ASSERT_TRUE(source && sounds);
+        EXPECT_FALSE(source->playOnAwake);
+        EXPECT_EQ(sounds->AS.get(), source);
+        ASSERT_GE(sounds->RandomSound.size(), 2u);
+        EXPECT_EQ(sounds->Totalsounds, static_cast<int>(sounds->RandomSound.size()));
+        EXPECT_EQ(sounds->RandomSound[0]->name(), "wind");
+        std::vector<game::Rotate*> props;
+        map->getComponentsInChildren(props, true);
+        ASSERT_FALSE(props.empty());
+        for (const auto* prop : props) EXPECT_NE(prop->rotationspeed, 0.f) << prop->object().path();
+    }
+    for (const auto* panel : {&g().MissionCompletedPanel, &g().MissionFailedPanel, &g().TdmResultPanel})
+        EXPECT_TRUE((*panel)->getComponent<game::showAds>()) << (*panel)->path();
+
+    // The first ambient clip of the map in play starts 5 s in; the other maps stay silent.
+    const auto* sandCity = g().Map[0]->findChild("Ambience")->getComponent<engine::AudioSource>();
+    const auto* tunnel = g().Map[1]->findChild("Ambience")->getComponent<engine::AudioSource>();
+    e.stepSeconds(5.1f);
+    ASSERT_TRUE(sandCity->clip);
+    EXPECT_TRUE(sandCity->clip->name() == "wind" || sandCity->clip->name() == "voice1")
+        << sandCity->clip->name();
+    EXPECT_FALSE(tunnel->clip);
 }
 
 TEST_F(DeathModeSceneTest, TheGamePlaySceneCountsToItsTarget) {
