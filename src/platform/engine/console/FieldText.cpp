@@ -60,8 +60,9 @@ bool nearlyEqual(const Color& a, const Color& b) {
     return nearlyEqual(a.r, b.r) && nearlyEqual(a.g, b.g) && nearlyEqual(a.b, b.b) && nearlyEqual(a.a, b.a);
 }
 bool nearlyEqual(const ButtonBinding& a, const ButtonBinding& b) {
-    return a.target == b.target && a.component == b.component && a.operation == b.operation &&
-           a.hasArgument == b.hasArgument && (!a.hasArgument || a.argument == b.argument);
+    return a.targetByType == b.targetByType && a.target == b.target && a.component == b.component &&
+           a.operation == b.operation && a.hasArgument == b.hasArgument &&
+           (!a.hasArgument || a.argument == b.argument);
 }
 template <class T>
 bool nearlyEqual(const T& a, const T& b) {
