@@ -69,11 +69,18 @@ struct Engine::PendingLoad {
         ready.store(true, std::memory_order_release);
         changed.notify_all();
     }
-    // Main side: true when the load is complete; otherwise the worker has been let
-    // through one more step.
-    bool stepLockStep() {
+    // Main side, once a frame: publishes how far the worker got and says whether the
+    // load is complete. In lock-step the worker is parked (or finished) while its
+    // progress is read, and is then let through one more step.
+    bool publishProgress() {
+        if (!lockStep) {
+            status->progress_.store(workerProgress.load(std::memory_order_relaxed),
+                                    std::memory_order_relaxed);
+            return ready.load(std::memory_order_acquire);
+        }
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return parked || finished; });
+        status->progress_.store(workerProgress.load(std::memory_order_relaxed), std::memory_order_relaxed);
         if (finished) return true;
         parked = false;  // cleared here, so the next frame waits for the next step
         proceed = true;
@@ -488,11 +495,7 @@ void Engine::finishPendingSceneChange() {
         return;
     }
     if (!pendingAsync_) return;
-    const bool complete = pendingAsync_->lockStep ? pendingAsync_->stepLockStep()
-                                                  : pendingAsync_->ready.load(std::memory_order_acquire);
-    pendingAsync_->status->progress_.store(pendingAsync_->workerProgress.load(std::memory_order_relaxed),
-                                           std::memory_order_relaxed);
-    if (complete) {
+    if (pendingAsync_->publishProgress()) {
         std::unique_ptr<PendingLoad> load = std::move(pendingAsync_);
         load->worker.join();
         if (!load->scene) {
