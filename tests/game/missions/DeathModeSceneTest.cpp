@@ -2,10 +2,8 @@
 // the HUD is laid out on a 1280x720 screen, and a scenario plays a Sand City level headless.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "app/Game.h"
 #include "app/Registration.h"
@@ -19,6 +17,7 @@
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "support/ScenarioRun.h"
 
 namespace {
 using namespace missiontest;
@@ -174,19 +173,9 @@ TEST_F(DeathModeSceneTest, TheGamePlaySceneCountsToItsTarget) {
 }
 
 TEST(SandCityScenario, PlaysLevel3ToTheResultPanelHeadless) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("deathmode-sandcity-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path prefs = folder / "prefs.sqlite";
-    const std::string script = std::string(DEATHMODE_SOURCE_DIR) + "/scenarios/sandcity_level3.txt";
-    const std::string assets = kAssets.string(), prefsPath = prefs.string();
-    const char* args[] = {"--headless",      "--assets", assets.c_str(), "--prefs",
-                          prefsPath.c_str(), "--script", script.c_str()};
-    std::ostringstream out, err;
-    const int status = app::runMain(args, out, err);
-    std::filesystem::remove_all(folder);
-    EXPECT_EQ(status, 0) << err.str();
-    EXPECT_NE(out.str().find("checks passed"), std::string::npos) << out.str();
+    const test::ScenarioResult run = test::runRepositoryScenario("sandcity_level3");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("checks passed"), std::string::npos) << run.out;
 }
 
 }  // namespace

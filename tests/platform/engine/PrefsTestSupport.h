@@ -9,29 +9,11 @@
 #include <vector>
 
 #include "platform/engine/PrefsTypes.h"
+#include "support/TempFolder.h"
 
 namespace engine::prefs_test {
 
-// A fresh folder under the system's temp folder, removed with its contents afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "deathmode-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = ::test::TempFolder;
 
 struct LogLines {
     std::vector<std::string> lines;
