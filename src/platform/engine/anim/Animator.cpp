@@ -13,20 +13,6 @@ namespace {
 using Type = AnimatorParameterType;
 using Op = AnimatorCondition::Op;
 
-const char* typeWord(Type t) {
-    switch (t) {
-        case Type::Int:
-            return "an integer";
-        case Type::Float:
-            return "a float";
-        case Type::Bool:
-            return "a bool";
-        case Type::Trigger:
-            return "a trigger";
-    }
-    return "?";
-}
-
 template <class T>
 bool compare(Op op, T a, T b) {
     switch (op) {
@@ -114,7 +100,8 @@ Animator::Parameter* Animator::parameterFor(Name id, Type type) {
                                          ? "'" + rt.controller->parameters[i].name + "'"
                                          : "a parameter";
             engine().log().write("Animator on '" + object().path() + "': " + name + " is " +
-                                 typeWord(p.type) + ", not " + typeWord(type) + "; the value is ignored");
+                                 describeParameterType(p.type) + ", not " + describeParameterType(type) +
+                                 "; the value is ignored");
         }
         return nullptr;
     }

@@ -58,20 +58,6 @@ bool parseInt(std::string_view s, int& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-const char* typeName(Type t) {
-    switch (t) {
-        case Type::Int:
-            return "an integer";
-        case Type::Float:
-            return "a float";
-        case Type::Bool:
-            return "a bool";
-        case Type::Trigger:
-            return "a trigger";
-    }
-    return "?";
-}
-
 class Builder {
   public:
     AnimatorController controller;
@@ -223,15 +209,15 @@ class Builder {
                                t[i].text == ">" || t[i].text == "<=" || t[i].text == ">=");
         if (p.type == Type::Bool || p.type == Type::Trigger) {
             if (compared)
-                fail("'" + name + "' is " + typeName(p.type) + ": name it alone, without '" + t[i].text +
-                     "'");
+                fail("'" + name + "' is " + describeParameterType(p.type) + ": name it alone, without '" +
+                     t[i].text + "'");
             if (negated && p.type == Type::Trigger) fail("'" + name + "' is a trigger: it cannot be negated");
             c.op = negated ? Op::IsClear : Op::IsSet;
             if (p.type == Type::Trigger) tr.triggers.push_back(c.parameter);
         } else {
             if (negated || !compared || i + 1 >= t.size())
-                fail("'" + name + "' is " + typeName(p.type) + ": compare it with a value (" + name +
-                     " == 2)");
+                fail("'" + name + "' is " + describeParameterType(p.type) + ": compare it with a value (" +
+                     name + " == 2)");
             const std::string& op = t[i].text;
             c.op = op == "=="   ? Op::Equal
                    : op == "!=" ? Op::NotEqual
@@ -281,6 +267,20 @@ int AnimatorController::findParameter(Name id) const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].id == id) return static_cast<int>(i);
     return -1;
+}
+
+const char* describeParameterType(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Int:
+            return "an integer";
+        case AnimatorParameterType::Float:
+            return "a float";
+        case AnimatorParameterType::Bool:
+            return "a bool";
+        case AnimatorParameterType::Trigger:
+            return "a trigger";
+    }
+    return "?";
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class AnimatorError : public std::runtime_error {
 };
 
 enum class AnimatorParameterType { Int, Float, Bool, Trigger };
+// "an integer", "a float", "a bool", "a trigger": for messages about a parameter.
+const char* describeParameterType(AnimatorParameterType type);
 
 struct AnimatorParameterDef {
     std::string name;
