@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -35,7 +36,8 @@ bool nearly(float a, float b, float tolerance) {
 FieldLoadContext fieldContext(const RunningScenesScope& scope) {
     FieldLoadContext context;
     context.scope = &scope;
-    // Sounds resolve as scene files do; the loader's default lookup is the shared library.
+    // Sounds resolve as scene files do: from the shared library.
+    context.findClip = [](std::string_view name) { return AudioClipLibrary::global().find(name); };
     return context;
 }
 

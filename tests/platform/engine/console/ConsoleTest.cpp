@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/scenefile/Probe.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
@@ -224,6 +225,15 @@ TEST_F(ConsoleTest, FieldsReadWriteAndCompareAsText) {
     expectFailure("print-field Probe.targets[4]", "print-field: targets: has no entry [4] (it has 2)");
     expectFailure("print-field Probe.count[0]", "print-field: count: is not a list");
     EXPECT_EQ(probe->count, 5) << "a failed set changes nothing";
+}
+
+TEST_F(ConsoleTest, SoundFieldsNameClipsOfTheSharedLibrary) {
+    const AudioClipRef beep = AudioClip::silent("console-beep", 0.1f);
+    AudioClipLibrary::global().add(beep);
+    expectPass("set-field Probe.sound console-beep");
+    EXPECT_EQ(probe->sound, beep);
+    expectPass("expect-field Probe.sound console-beep");
+    expectFailure("set-field Probe.sound no-such-sound", "set-field: sound: no sound 'no-such-sound'");
 }
 
 TEST_F(ConsoleTest, KeysChecksAndPrints) {
