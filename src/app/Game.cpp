@@ -110,7 +110,14 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         else
             frontEnd = makeWindowedFrontEnd(engine, options);  // says why when it cannot
     }
-    if (!frontEnd && options.screenshot) frontEnd = makeOffscreenFrontEnd(engine, options);
+    if (!frontEnd && options.screenshot) {
+        frontEnd = makeOffscreenFrontEnd(engine, options);  // says why when it cannot
+        // Running on without it would end with no picture and a success status, or never end.
+        if (!frontEnd) {
+            err << "deathmode: the --screenshot cannot be taken: " << engine.log().lines().back() << "\n";
+            return kExitFailed;
+        }
+    }
     // Without a window, frames run as fast as they can; a load then has to move in
     // lock-step with them for a script to see it end at the same frame every run.
     engine.setDeterministicLoads(!frontEnd || options.screenshot.has_value());

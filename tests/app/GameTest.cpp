@@ -2,6 +2,8 @@
 // that fails, a script that does not parse, bad arguments, and saved progress.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "app/Game.h"
@@ -101,6 +103,17 @@ TEST_F(GameTest, RunWithoutAScriptStopsAtTheFrameLimitInTheChosenScene) {
     EXPECT_EQ(run({"--frames", "5", "--scene", "Level"}).status, 0);
     const RunResult r = run({"--scene", "Level", "--script", (temp.root() / "level.txt").string()});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(GameTest, ScreenshotThatCannotBeTakenFailsTheRun) {
+    // No EGL vendor to be found: offscreen drawing cannot start.
+    ::setenv("__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent", 1);
+    const auto shot = temp.root() / "shot.png";
+    const RunResult r = run({"--screenshot", shot.string(), "--frames", "3"});
+    ::unsetenv("__EGL_VENDOR_LIBRARY_DIRS");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--screenshot cannot be taken"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 TEST_F(GameTest, BrokenStartUpSceneFailsTheRun) {
