@@ -1,5 +1,7 @@
 // The engine's console commands. Each is one entry of the table at the end.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -90,8 +92,10 @@ Outcome pressFirst(Context& c, const std::vector<Button*>& candidates, const std
 Outcome wait(Context& c, const Args& a) {
     const float frameTime = c.engine.options().fixedFrameTime;
     const float seconds = a[0].number;
+    // Clamped before the cast: a long wait must not wrap round to a single frame.
+    const double count = std::ceil(seconds / frameTime - 1e-4f);
     const int frames =
-        seconds <= 0 ? 0 : std::max(1, static_cast<int>(std::ceil(seconds / frameTime - 1e-4f)));
+        seconds <= 0 ? 0 : static_cast<int>(std::clamp(count, 1.0, double(std::numeric_limits<int>::max())));
     return Outcome::runFrames(frames);
 }
 

@@ -2,6 +2,8 @@
 // parse, how targets are addressed, and what each kind of command does or reports.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -272,6 +274,7 @@ TEST_F(ConsoleTest, SceneTimeLogAndSliderCommands) {
     EXPECT_EQ(run("wait 1").frames, 60);
     EXPECT_EQ(run("wait 0.001").frames, 1);
     EXPECT_EQ(run("wait 0").frames, 0);
+    EXPECT_EQ(run("wait 1e30").frames, std::numeric_limits<int>::max()) << "too long a wait still waits";
     EXPECT_EQ(run("frames 7").frames, 7);
     expectFailure("load-scene Nowhere",
                   "expected a scene 'Nowhere' in the build, found only 'Menu', 'Other'");
