@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -21,7 +22,11 @@ bool parseNumber(std::string_view text, T& out) {
 
 std::optional<long long> RunOptions::frameLimit() const {
     if (frames) return *frames;
-    if (seconds) return std::max(1LL, static_cast<long long>(std::ceil(*seconds / frameTime - 1e-4)));
+    if (seconds) {
+        // Clamped before the cast: a very long run must not wrap round to a single frame.
+        constexpr double kMostFrames = 1e18;
+        return static_cast<long long>(std::clamp(std::ceil(*seconds / frameTime - 1e-4), 1.0, kMostFrames));
+    }
     return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ TEST(CommandLineTest, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
     EXPECT_EQ(parse({"--seconds", "2"}).options.frameLimit(), 120);
     EXPECT_EQ(parse({"--seconds", "0.001"}).options.frameLimit(), 1);
     EXPECT_EQ(parse({"--seconds", "1", "--frame-time", "0.1"}).options.frameLimit(), 10);
+    EXPECT_EQ(parse({"--seconds", "1e300"}).options.frameLimit(), 1000000000000000000LL);
     EXPECT_EQ(parse({}).options.frameLimit(), std::nullopt);
 }
 
