@@ -513,12 +513,18 @@ void Engine::finishPendingSceneChange() {
 void Engine::unloadActiveScene() {
     if (!activeScene_) return;
     for (auto& s : systems_) s->sceneUnloading(*this, *activeScene_);
+    // Destroy hooks may create objects in the scene being unloaded; they go with it,
+    // torn down like the rest rather than freed behind the engine's back.
     std::vector<SceneObject*> roots;
-    for (auto& root : activeScene_->roots_) roots.push_back(root.get());
-    for (SceneObject* root : roots) {
-        std::shared_ptr<SceneObject> keep = root->shared_from_this();
-        destroyNow(*root);
-    }
+    do {
+        roots.clear();
+        for (auto& root : activeScene_->roots_)
+            if (!root->destroyed_) roots.push_back(root.get());
+        for (SceneObject* root : roots) {
+            std::shared_ptr<SceneObject> keep = root->shared_from_this();
+            destroyNow(*root);
+        }
+    } while (!roots.empty());
     activeScene_->roots_.clear();
     activeScene_.reset();
     compactComponents();

@@ -169,6 +169,30 @@ TEST_F(LifecycleTest, SceneChangeDestroysTheOldSceneButKeepsKeptObjects) {
     EXPECT_EQ(std::count(got.begin(), got.end(), "k.update"), 1);
 }
 
+// Leaves something behind when it goes, as an effect spawned on death does.
+class Spawner : public Component {
+  protected:
+    void onDestroy() override {
+        SceneObject& left = engine().createObject("Left");
+        auto r = std::make_shared<Recorder>();
+        r->label = "left";
+        left.attachComponent(r);
+    }
+};
+
+TEST_F(LifecycleTest, ObjectsCreatedWhileASceneUnloadsGoWithIt) {
+    e.registerScene("Other",
+                    [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("Other"); });
+    load([](engine::Scene& s) { s.createRoot("S").attachComponent(std::make_shared<Spawner>()); });
+    take();
+    e.loadScene("Other");
+    e.stepFrames(2);
+    EXPECT_EQ(e.findObject("Left"), nullptr);
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"left.create", "left.enable", "left.disable", "left.destroy"}));
+    EXPECT_EQ(e.componentCount(), 0u);
+}
+
 TEST_F(LifecycleTest, ComponentsAddedAtRunTimeAreCreatedAtOnceAndStartNextFrame) {
     load([](engine::Scene& s) { s.createRoot("A"); });
     take();
