@@ -294,12 +294,23 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::destroyNow(SceneObject& object) {
     if (object.destroyed_) return;
+    // Destroy hooks may add objects or components to the tree that is going; another
+    // pass takes those too, so nothing freed with the tree stays registered.
     std::vector<SceneObject*> tree;
-    object.forEachInTree([&](SceneObject& o) { tree.push_back(&o); });
-    // Children go first, so that a parent's onDestroy still sees nothing half-gone above it.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        for (auto& c : (*it)->components_) tearDown(*c);
-        (*it)->destroyed_ = true;
+    for (bool tornDown = true; tornDown;) {
+        tornDown = false;
+        tree.clear();
+        object.forEachInTree([&](SceneObject& o) { tree.push_back(&o); });
+        // Children go first, so that a parent's onDestroy still sees nothing half-gone above it.
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+            const auto& components = (*it)->components_;
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (!components[i]->destroyed_) {
+                    tearDown(*components[i]);
+                    tornDown = true;
+                }
+            (*it)->destroyed_ = true;
+        }
     }
     std::shared_ptr<SceneObject> keepAlive = object.detachFromParent();
     for (SceneObject* o : tree) o->engine_ = nullptr;

@@ -171,9 +171,12 @@ TEST_F(LifecycleTest, SceneChangeDestroysTheOldSceneButKeepsKeptObjects) {
 
 // Leaves something behind when it goes, as an effect spawned on death does.
 class Spawner : public Component {
+  public:
+    bool besideItself = false;  // under its own parent rather than at the top
+
   protected:
     void onDestroy() override {
-        SceneObject& left = engine().createObject("Left");
+        SceneObject& left = engine().createObject("Left", besideItself ? object().parent() : nullptr);
         auto r = std::make_shared<Recorder>();
         r->label = "left";
         left.attachComponent(r);
@@ -186,6 +189,24 @@ TEST_F(LifecycleTest, ObjectsCreatedWhileASceneUnloadsGoWithIt) {
     load([](engine::Scene& s) { s.createRoot("S").attachComponent(std::make_shared<Spawner>()); });
     take();
     e.loadScene("Other");
+    e.stepFrames(2);
+    EXPECT_EQ(e.findObject("Left"), nullptr);
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"left.create", "left.enable", "left.disable", "left.destroy"}));
+    EXPECT_EQ(e.componentCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedInADyingTreeGoWithIt) {
+    load([](engine::Scene& s) {
+        SceneObject& root = s.createRoot("R");
+        auto child = std::make_shared<SceneObject>("C");
+        auto spawner = std::make_shared<Spawner>();
+        spawner->besideItself = true;
+        child->attachComponent(spawner);
+        root.addChild(child);
+    });
+    take();
+    e.destroy(*e.findObject("R"));
     e.stepFrames(2);
     EXPECT_EQ(e.findObject("Left"), nullptr);
     EXPECT_EQ(take(),
