@@ -42,6 +42,9 @@ bool convert(const Json& json, SettingType type, Value& out) {
             out = json.get<bool>();
             return true;
         case SettingType::Int:
+            // Unsigned values above the long long range would read back negative.
+            if (json.is_number_unsigned() && json.get<unsigned long long>() > std::numeric_limits<int>::max())
+                return false;
             if (json.is_number_integer() && json.get<long long>() >= std::numeric_limits<int>::min() &&
                 json.get<long long>() <= std::numeric_limits<int>::max()) {
                 out = static_cast<int>(json.get<long long>());

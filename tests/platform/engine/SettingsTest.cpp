@@ -53,13 +53,14 @@ TEST_P(SettingsBadInputTest, IsReportedWithFileAndPlaceAndDefaultsStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsBadInputTest,
-    testing::Values(BadCase{R"({"page": )", "not valid JSON"}, BadCase{R"([1, 2])", "must be a JSON object"},
-                    BadCase{R"({"paeg": "https://x.example/"})", "'paeg' is not a setting"},
-                    BadCase{R"({"ads": {"isTest": "yes"}})",
-                            "'ads.isTest' should be true or false, found \"yes\""},
-                    BadCase{R"({"ads": {"count": 2.5}})", "'ads.count' should be a whole number"},
-                    BadCase{R"({"ads": {"count": 9999999999}})", "'ads.count' should be a whole number"},
-                    BadCase{R"({"page": 12})", "'page' should be a text"}));
+    testing::Values(
+        BadCase{R"({"page": )", "not valid JSON"}, BadCase{R"([1, 2])", "must be a JSON object"},
+        BadCase{R"({"paeg": "https://x.example/"})", "'paeg' is not a setting"},
+        BadCase{R"({"ads": {"isTest": "yes"}})", "'ads.isTest' should be true or false, found \"yes\""},
+        BadCase{R"({"ads": {"count": 2.5}})", "'ads.count' should be a whole number"},
+        BadCase{R"({"ads": {"count": 9999999999}})", "'ads.count' should be a whole number"},
+        BadCase{R"({"ads": {"count": 18446744073709551615}})", "'ads.count' should be a whole number"},
+        BadCase{R"({"page": 12})", "'page' should be a text"}));
 
 TEST(SettingsTest, OneBadValueKeepsTheGoodOnes) {
     Settings s;
