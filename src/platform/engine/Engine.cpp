@@ -450,7 +450,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
         }
     SceneBuilder builder = sceneBuilders_.at(load->name);
     load->lockStep = options_.deterministicLoads;
-    pendingAsync_.reset();  // a newer request replaces an older one
+    dropPendingLoad();  // a newer request replaces an older one
     pendingAsync_ = std::move(load);
     raw->worker = std::thread([raw, builder, steps, total] {
         try {
@@ -476,6 +476,15 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     return status;
 }
 
+// A load replaced by a newer request ends as failed, so nothing waits on it forever.
+void Engine::dropPendingLoad() {
+    if (!pendingAsync_) return;
+    std::shared_ptr<SceneLoad> status = pendingAsync_->status;
+    pendingAsync_.reset();  // joins the worker
+    status->failed_.store(true, std::memory_order_release);
+    status->done_.store(true, std::memory_order_release);
+}
+
 void Engine::failLoad(const std::string& name, const std::string& why) {
     log_.write("scene '" + name + "' failed to load: " + why);
     if (!fallbackScene_.empty() && fallbackScene_ != name && hasScene(fallbackScene_) &&
@@ -489,7 +498,7 @@ void Engine::finishPendingSceneChange() {
     if (!pendingDirect_.empty()) {
         const std::string name = std::move(pendingDirect_);
         pendingDirect_.clear();
-        pendingAsync_.reset();
+        dropPendingLoad();
         std::vector<std::unique_ptr<ScenePreparation>> preps;
         std::unique_ptr<Scene> scene;
         try {

@@ -181,6 +181,7 @@ class Engine {
     void activateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<ScenePreparation>>& preps);
     void unloadActiveScene();
     void failLoad(const std::string& name, const std::string& why);
+    void dropPendingLoad();
 
     void startPending();
     void runUpdates(bool late);

@@ -67,7 +67,8 @@ class SceneLoad {
   public:
     explicit SceneLoad(std::string sceneName) : sceneName_(std::move(sceneName)) {}
     const std::string& sceneName() const { return sceneName_; }
-    // 0 to 0.9 while the scene is prepared, 1 once it is the active scene.
+    // 0 to 0.9 while the scene is prepared, 1 once it is the active scene. A load that
+    // fails, or is replaced by a newer request, ends done and failed.
     float progress() const { return progress_.load(std::memory_order_relaxed); }
     bool isDone() const { return done_.load(std::memory_order_acquire); }
     bool failed() const { return failed_.load(std::memory_order_acquire); }

@@ -153,11 +153,13 @@ TEST(SceneLoadTest, DroppingAParkedDeterministicLoadDoesNotHang) {
     e.registerScene("A", [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("A"); });
     e.loadScene("A");
     e.step();
-    e.loadSceneAsync("A");
+    auto first = e.loadSceneAsync("A");
     e.step();
-    e.loadSceneAsync("A");  // replaces the parked one
+    auto second = e.loadSceneAsync("A");  // replaces the parked one
+    EXPECT_TRUE(first->isDone() && first->failed()) << "nothing waits on a dropped load forever";
     e.stepFrames(2);
     EXPECT_EQ(e.activeSceneName(), "A");
+    EXPECT_TRUE(second->isDone() && !second->failed());
 }
 
 }  // namespace
