@@ -191,21 +191,26 @@ void Engine::registerComponent(Component& c) {
     ++liveComponents_;
 }
 
-void Engine::attachTree(SceneObject& root, Scene& scene) {
-    std::vector<SceneObject*> objects;
+void Engine::adoptTree(SceneObject& root, Scene& scene, std::vector<SceneObject*>& objects) {
+    const std::size_t first = objects.size();
     root.forEachInTree([&](SceneObject& o) {
         o.engine_ = this;
         o.scene_ = &scene;
         objects.push_back(&o);
     });
-    for (SceneObject* o : objects)
-        for (auto& c : o->components_) {
-            c->object_ = o;
+    for (std::size_t i = first; i < objects.size(); ++i)
+        for (auto& c : objects[i]->components_) {
+            c->object_ = objects[i];
             registerComponent(*c);
         }
     // Active-in-hierarchy flags of a tree built detached are brought up to date here.
     std::vector<SceneObject*> ignored;
     root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInHierarchy_ : true, ignored);
+}
+
+void Engine::attachTree(SceneObject& root, Scene& scene) {
+    std::vector<SceneObject*> objects;
+    adoptTree(root, scene, objects);
     activateObjects(objects);
 }
 
@@ -560,21 +565,10 @@ void Engine::activateScene(std::unique_ptr<Scene> scene,
     clock_.sceneLoaded();
     std::vector<SceneObject*> roots;
     for (auto& root : activeScene_->roots_) roots.push_back(root.get());
-    // Creation hooks of the whole scene run here; start hooks come in phase 3.
+    // Every object of the scene is adopted before any creation hook runs, and the
+    // creation hooks of the whole scene run here; start hooks come in phase 3.
     std::vector<SceneObject*> objects;
-    for (SceneObject* root : roots)
-        root->forEachInTree([&](SceneObject& o) {
-            o.engine_ = this;
-            o.scene_ = activeScene_.get();
-            objects.push_back(&o);
-        });
-    for (SceneObject* o : objects)
-        for (auto& c : o->components_) {
-            c->object_ = o;
-            registerComponent(*c);
-        }
-    std::vector<SceneObject*> ignored;
-    for (SceneObject* root : roots) root->refreshActiveInHierarchy(true, ignored);
+    for (SceneObject* root : roots) adoptTree(*root, *activeScene_, objects);
     activateObjects(objects);
     for (auto& s : systems_) s->sceneActivated(*this, *activeScene_);
 }

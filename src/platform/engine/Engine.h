@@ -163,6 +163,9 @@ class Engine {
     }
 
     // Lifecycle plumbing.
+    // Marks a tree as this engine's and registers its components, appending its objects
+    // (parents first) to `objects`; no hook runs.
+    void adoptTree(SceneObject& root, Scene& scene, std::vector<SceneObject*>& objects);
     void attachTree(SceneObject& root, Scene& scene);
     void registerComponent(Component& c);
     void activateObjects(const std::vector<SceneObject*>& objects);
