@@ -87,7 +87,7 @@ Json ui(const std::string& name, Json anchor, Json position, Json size, bool act
                                     {"anchorMax", anchor},
                                     {"pivot", anchor},
                                     {"anchoredPosition", std::move(position)},
-                                    {"sizeDelta", std::move(size)}}));
+                                    {"sizeBeyondAnchors", std::move(size)}}));
     return o;
 }
 // A UI object that fills its parent.
@@ -95,7 +95,7 @@ Json fill(const std::string& name) {
     Json o = object(name);
     o["layer"] = kUiLayer;
     add(o, component("RectLayout",
-                     {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(0, 0)}}));
+                     {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"sizeBeyondAnchors", vec(0, 0)}}));
     return o;
 }
 Json image(Json color, double cornerRadius = 0) {

@@ -37,7 +37,7 @@ void Gameplay1::show(const engine::Ref<engine::SceneObject>& object, bool active
 
 bool Gameplay1::ownFlagSet(const engine::Ref<engine::SceneObject>& object) {
     const engine::SceneObject* o = object.get();
-    return o && o->activeSelf();
+    return o && o->ownActive();
 }
 
 Gameplay1* Gameplay1::instance() {
@@ -181,7 +181,7 @@ void Gameplay1::activateLevel(const std::vector<engine::Ref<engine::SceneObject>
 void Gameplay1::prepareKillTarget() {
     for (const auto* parent : {&LevelParent, &TUnnelLevelParent, &ShipmentLevelParent}) {
         const engine::SceneObject* p = parent->get();
-        if (!p || !p->activeSelf()) continue;
+        if (!p || !p->ownActive()) continue;
         KillCanvas = engine().findWithTag(kKillCanvasTag);
         show(TopLeftPanel);
         zeroMissionCounters(engine().prefs());

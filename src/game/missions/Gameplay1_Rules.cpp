@@ -64,7 +64,7 @@ void Gameplay1::updateHudRoot() {
     // The HUD root is the active object named "UI Canvas". Finding it walks the scene, so the
     // walk is skipped while the one found last still is that object.
     const engine::SceneObject* hud = UICanvas.get();
-    if (!hud || !hud->activeInHierarchy() || hud->name() != kHudRootName)
+    if (!hud || !hud->activeInScene() || hud->name() != kHudRootName)
         UICanvas = engine().findObject(kHudRootName);
 }
 

@@ -15,7 +15,7 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
+    return enabled_ && object_ && object_->activeInScene();
 }
 
 SequenceHandle Component::startSequence(Name name, Sequence sequence) {

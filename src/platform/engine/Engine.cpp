@@ -104,7 +104,7 @@ Engine::Engine(EngineOptions options)
       prefs_(Prefs::inMemory()),
       sequences_(clock_.nowRef(), clock_.frameCountRef()),
       scheduler_(clock_.nowRef()),
-      keptScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+      keptScene_(std::make_unique<Scene>("Kept Objects")) {
     log_.setQuiet(options.quietLog);
     previous_ = currentEngine;
     currentEngine = this;
@@ -162,7 +162,7 @@ void Engine::startPending() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || c->started_ || !c->created_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        if (!c || c->started_ || !c->created_ || !c->enabled_ || !c->object_->activeInScene()) continue;
         c->started_ = true;
         c->onStart();
     }
@@ -205,7 +205,7 @@ void Engine::adoptTree(SceneObject& root, Scene& scene, std::vector<SceneObject*
         }
     // Active-in-hierarchy flags of a tree built detached are brought up to date here.
     std::vector<SceneObject*> ignored;
-    root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInHierarchy_ : true, ignored);
+    root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInScene_ : true, ignored);
 }
 
 void Engine::attachTree(SceneObject& root, Scene& scene) {
@@ -219,11 +219,11 @@ void Engine::activateObjects(const std::vector<SceneObject*>& objects) {
     // every step checks the state as it is then.
     std::vector<Component*> batch;
     for (SceneObject* o : objects) {
-        if (!o->activeInHierarchy_ || o->destroyed_) continue;
+        if (!o->activeInScene_ || o->destroyed_) continue;
         batch.clear();
         for (auto& c : o->components_) batch.push_back(c.get());
         for (Component* c : batch) {
-            if (!o->activeInHierarchy_) break;
+            if (!o->activeInScene_) break;
             ensureCreated(*c);
             syncEnabled(*c);
         }
@@ -241,19 +241,19 @@ void Engine::deactivateObjects(const std::vector<SceneObject*>& objects) {
 
 void Engine::hierarchyActivationChanged(const std::vector<SceneObject*>& changed) {
     std::vector<SceneObject*> activated, deactivated;
-    for (SceneObject* o : changed) (o->activeInHierarchy_ ? activated : deactivated).push_back(o);
+    for (SceneObject* o : changed) (o->activeInScene_ ? activated : deactivated).push_back(o);
     deactivateObjects(deactivated);
     activateObjects(activated);
 }
 
 void Engine::ensureCreated(Component& c) {
-    if (c.created_ || c.destroyed_ || !c.object_->activeInHierarchy_) return;
+    if (c.created_ || c.destroyed_ || !c.object_->activeInScene_) return;
     c.created_ = true;
     c.onCreate();
 }
 
 void Engine::syncEnabled(Component& c) {
-    const bool shouldRun = c.created_ && !c.destroyed_ && c.enabled_ && c.object_->activeInHierarchy_;
+    const bool shouldRun = c.created_ && !c.destroyed_ && c.enabled_ && c.object_->activeInScene_;
     if (shouldRun == c.enableCalled_) return;
     c.enableCalled_ = shouldRun;
     if (shouldRun)
@@ -378,7 +378,7 @@ SceneObject* Engine::findObject(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         for (Scene* scene : {activeScene_.get(), keptScene_.get()})
             if (scene)
-                if (SceneObject* o = scene->findByPath(nameOrPath); o && o->activeInHierarchy()) return o;
+                if (SceneObject* o = scene->findByPath(nameOrPath); o && o->activeInScene()) return o;
         return nullptr;
     }
     SceneObject* found = nullptr;

@@ -157,7 +157,7 @@ class Engine {
 
     template <class F>
     static void walkActive(SceneObject& o, F& f, bool& go) {
-        if (!go || !o.activeInHierarchy()) return;
+        if (!go || !o.activeInScene()) return;
         if (!f(o)) return void(go = false);
         for (std::size_t i = 0; go && i < o.children().size(); ++i) walkActive(*o.children()[i], f, go);
     }

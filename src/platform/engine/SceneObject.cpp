@@ -26,19 +26,19 @@ void SceneObject::setLayer(int layer) {
 }
 
 void SceneObject::refreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed) {
-    const bool now = parentActive && activeSelf_;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
+    const bool now = parentActive && ownActive_;
+    if (now != activeInScene_) {
+        activeInScene_ = now;
         changed.push_back(this);
     }
     for (auto& child : children_) child->refreshActiveInHierarchy(now, changed);
 }
 
 void SceneObject::setActive(bool active) {
-    if (active == activeSelf_) return;
-    activeSelf_ = active;
+    if (active == ownActive_) return;
+    ownActive_ = active;
     std::vector<SceneObject*> changed;
-    refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, changed);
+    refreshActiveInHierarchy(parent_ ? parent_->activeInScene_ : true, changed);
     if (engine_ && !changed.empty()) engine_->hierarchyActivationChanged(changed);
 }
 
@@ -47,7 +47,7 @@ void SceneObject::attachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     components_.push_back(std::move(component));
     if (engine_) engine_->registerComponent(c);
-    if (engine_ && activeInHierarchy_) {
+    if (engine_ && activeInScene_) {
         engine_->ensureCreated(c);
         engine_->syncEnabled(c);
     }
@@ -106,7 +106,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPlacement) {
         return;
     }
     std::vector<SceneObject*> changed;
-    refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, changed);
+    refreshActiveInHierarchy(parent_ ? parent_->activeInScene_ : true, changed);
     if (engine_ && !changed.empty()) engine_->hierarchyActivationChanged(changed);
 }
 

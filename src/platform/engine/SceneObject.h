@@ -33,8 +33,8 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0..31
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool ownActive() const { return ownActive_; }
+    bool activeInScene() const { return activeInScene_; }
     void setActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -83,7 +83,7 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     // skipped unless includeInactive.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (!includeInactive && !activeInScene_) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (const auto& c : children_)
             if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
@@ -91,7 +91,7 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     }
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInScene_) return;
         getComponents(out);
         for (const auto& c : children_) c->getComponentsInChildren(out, includeInactive);
     }
@@ -125,8 +125,8 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool ownActive_ = true;
+    bool activeInScene_ = true;
     Transform transform_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

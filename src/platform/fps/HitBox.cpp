@@ -48,7 +48,7 @@ void HitBox::scoreHeadShot() {
         if (engine::SceneObject* icon = mission->Headahoticon.get()) icon->setActive(true);
     }
     const engine::SceneObject* tdm = mission ? mission->TDM.get() : nullptr;
-    if (!(tdm && tdm->activeSelf()))
+    if (!(tdm && tdm->ownActive()))
         game::add(engine().prefs(), game::keys::kHeadshotReward, kCoinsPerHeadShot);
 }
 

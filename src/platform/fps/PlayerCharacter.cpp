@@ -40,7 +40,7 @@ void PlayerCharacter::die() {
     if (!mission) return;
     const engine::SceneObject* tdm = mission->TDM.get();
     const engine::SceneObject* survival = mission->SurvivalMode.get();
-    if ((tdm && tdm->activeSelf()) || (survival && survival->activeSelf())) return;
+    if ((tdm && tdm->ownActive()) || (survival && survival->ownActive())) return;
     if (engine::SceneObject* banner = mission->TdmLoseTag.get()) banner->setActive(true);
     startSequence("ShowFailedPanel", ShowFailedPanel());
 }

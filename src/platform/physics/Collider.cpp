@@ -30,7 +30,7 @@ void Collider::onEnable() {
     def.center = center;
     def.position = t.position();
     def.rotation = t.rotation();
-    def.scale = t.lossyScale();
+    def.scale = t.worldScale();
     def.layer = object().layer();
     def.isTrigger = isTrigger;
     def.owner = this;
@@ -61,7 +61,7 @@ void Collider::sync() {
     }
     if (t.version() != seenTransform_) {
         seenTransform_ = t.version();
-        w.setScale(body_, t.lossyScale());
+        w.setScale(body_, t.worldScale());
         w.setPose(body_, t.position(), t.rotation());
     }
     if (object().layer() != seenLayer_) {

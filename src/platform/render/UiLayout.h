@@ -74,7 +74,7 @@ class UiWalker {
         const auto& children = element.object->children();
         for (std::size_t i = 0; i < children.size(); ++i) {
             engine::SceneObject* child = children[i].get();
-            if (!child->activeInHierarchy()) continue;
+            if (!child->activeInScene()) continue;
             UiElement next = element;
             next.object = child;
             next.rect = childRect(*child, element.rect);

@@ -28,8 +28,8 @@ TEST_F(LoadingTest, FirstLaunchAsksForConsentAndLoadsNothingUntilAccepted) {
     auto& loading = launch();
     EXPECT_TRUE(e.prefs().hasKey(keys::kPrivacy.name));
     EXPECT_EQ(key(keys::kPrivacy), 0);
-    EXPECT_TRUE(object("Loading/PrivacyPanel").activeSelf());
-    EXPECT_FALSE(object("Loading/LoadingScreen").activeSelf());
+    EXPECT_TRUE(object("Loading/PrivacyPanel").ownActive());
+    EXPECT_FALSE(object("Loading/LoadingScreen").ownActive());
     EXPECT_EQ(e.app().targetFrameRate(), 60);
     e.stepSeconds(2);
     EXPECT_FALSE(loading.Loadingoperation);
@@ -37,8 +37,8 @@ TEST_F(LoadingTest, FirstLaunchAsksForConsentAndLoadsNothingUntilAccepted) {
 
     ASSERT_TRUE(press("Loading/PrivacyPanel/Accept"));
     EXPECT_EQ(key(keys::kPrivacy), 1);
-    EXPECT_FALSE(object("Loading/PrivacyPanel").activeSelf());
-    EXPECT_TRUE(object("Loading/LoadingScreen").activeSelf());
+    EXPECT_FALSE(object("Loading/PrivacyPanel").ownActive());
+    EXPECT_TRUE(object("Loading/LoadingScreen").ownActive());
     ASSERT_TRUE(loading.Loadingoperation);
     stepUntilScene(game::kMainMenuScene);
     EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
@@ -47,8 +47,8 @@ TEST_F(LoadingTest, FirstLaunchAsksForConsentAndLoadsNothingUntilAccepted) {
 TEST_F(LoadingTest, LaterLaunchesGoStraightToTheLoadingScreen) {
     setKey(keys::kPrivacy, 1);
     auto& loading = launch();
-    EXPECT_FALSE(object("Loading/PrivacyPanel").activeSelf());
-    EXPECT_TRUE(object("Loading/LoadingScreen").activeSelf());
+    EXPECT_FALSE(object("Loading/PrivacyPanel").ownActive());
+    EXPECT_TRUE(object("Loading/LoadingScreen").ownActive());
     ASSERT_TRUE(loading.Loadingoperation);
     EXPECT_EQ(loading.Loadingoperation->sceneName(), game::kMainMenuScene);
     stepUntilScene(game::kMainMenuScene);
@@ -86,8 +86,8 @@ TEST_F(LoadingTest, PrivacyButtonOpensThePolicyAndChangesNothing) {
     ASSERT_TRUE(press("Loading/PrivacyPanel/Privacy"));
     EXPECT_EQ(e.app().lastOpenedUrl(), "https://privacy.example/policy");
     EXPECT_EQ(key(keys::kPrivacy), 0);
-    EXPECT_TRUE(object("Loading/PrivacyPanel").activeSelf());
-    EXPECT_FALSE(object("Loading/LoadingScreen").activeSelf());
+    EXPECT_TRUE(object("Loading/PrivacyPanel").ownActive());
+    EXPECT_FALSE(object("Loading/LoadingScreen").ownActive());
 }
 
 TEST_F(LoadingTest, WithoutSettingsThePolicyIsTheBuiltInAddress) {

@@ -144,7 +144,7 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
         SCOPED_TRACE(screen);
         std::vector<std::pair<std::string, engine::Rect>> buttons;
         e.activeScene()->forEachObject([&](SceneObject& o) {
-            if (!o.activeInHierarchy()) return;
+            if (!o.activeInScene()) return;
             auto* layout = o.getComponent<engine::RectLayout>();
             if (!layout) return;
             const engine::Rect r = layout->canvasRect();
@@ -178,9 +178,9 @@ TEST_F(MenuScenesTest, FirstLaunchThroughTheFilesReachesTheMenuWithOnlyLevelZero
     e.step();
     SceneObject* accept = e.activeScene()->findByPath("UI Canvas/PrivacyPanel/AcceptButton");
     ASSERT_NE(accept, nullptr);
-    ASSERT_TRUE(accept->activeInHierarchy()) << "the consent panel shows on the first launch";
+    ASSERT_TRUE(accept->activeInScene()) << "the consent panel shows on the first launch";
     ASSERT_TRUE(e.eventSystem().press(*accept->getComponent<engine::Button>()));
-    EXPECT_TRUE(e.activeScene()->findByPath("UI Canvas/LoadingScreen")->activeSelf());
+    EXPECT_TRUE(e.activeScene()->findByPath("UI Canvas/LoadingScreen")->ownActive());
     for (int i = 0; i < 5000 && e.activeSceneName() != game::kMainMenuScene; ++i) {
         e.step();
         std::this_thread::sleep_for(std::chrono::microseconds(200));

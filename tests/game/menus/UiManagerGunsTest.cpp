@@ -16,15 +16,15 @@ class UiManagerGunsTest : public MenuTest {
   protected:
     SceneObject& buyButton(int gun) { return object("Menu/GunPanel/Buy " + std::to_string(gun)); }
     SceneObject& playButton(int gun) { return object("Menu/GunPanel/Play " + std::to_string(gun)); }
-    bool buyShown(int gun) { return buyButton(gun).activeSelf(); }
+    bool buyShown(int gun) { return buyButton(gun).ownActive(); }
     bool buyEnabled(int gun) { return buyButton(gun).getComponent<engine::Button>()->interactable; }
     bool playEnabled(int gun) { return playButton(gun).getComponent<engine::Button>()->interactable; }
-    bool watchAdShown() { return object("Menu/GunPanel/WatchAd").activeSelf(); }
+    bool watchAdShown() { return object("Menu/GunPanel/WatchAd").ownActive(); }
     bool show(int gun) { return press("Menu/GunPanel/Select gun " + std::to_string(gun)); }
     bool buy(int gun) { return press("Menu/GunPanel/Buy " + std::to_string(gun)); }
     bool play(int gun) { return press("Menu/GunPanel/Play " + std::to_string(gun)); }
     bool highlighted(int gun) {
-        return object("Menu/GunPanel/Select gun " + std::to_string(gun)).child(1)->activeSelf();
+        return object("Menu/GunPanel/Select gun " + std::to_string(gun)).child(1)->ownActive();
     }
     void openGunPanel() { object("Menu/GunPanel").setActive(true); }
 };
@@ -37,7 +37,7 @@ TEST_F(UiManagerGunsTest, OpensOnGunTwoWithEveryBuyButtonHiddenAndEverySelectBut
         EXPECT_TRUE(playEnabled(i)) << "gun " << i;
         EXPECT_EQ(highlighted(i), i == 2) << "gun " << i;
     }
-    EXPECT_TRUE(object("Menu/GunPanel/Gun 0").activeSelf()) << "the models stay as the scene has them";
+    EXPECT_TRUE(object("Menu/GunPanel/Gun 0").ownActive()) << "the models stay as the scene has them";
 }
 
 TEST_F(UiManagerGunsTest, ConfirmingWithoutShowingAGunPlaysGunTwo) {
@@ -104,8 +104,8 @@ TEST_F(UiManagerGunsTest, FreeGunsOneAndTwoNeedNoPurchaseAndStoreNothing) {
     openGunPanel();
     for (int gun : {1, 2}) {
         ASSERT_TRUE(show(gun));
-        EXPECT_TRUE(object("Menu/GunPanel/Gun " + std::to_string(gun)).activeSelf());
-        EXPECT_FALSE(object("Menu/GunPanel/Gun 0").activeSelf());
+        EXPECT_TRUE(object("Menu/GunPanel/Gun " + std::to_string(gun)).ownActive());
+        EXPECT_FALSE(object("Menu/GunPanel/Gun 0").ownActive());
         EXPECT_TRUE(highlighted(gun));
         EXPECT_FALSE(buyShown(gun)) << "gun " << gun;
         EXPECT_TRUE(playEnabled(gun)) << "gun " << gun;
@@ -180,8 +180,8 @@ TEST_F(UiManagerGunsTest, MissionModesLoadBehindTheProgressBarAtOnce) {
         ASSERT_TRUE(show(1));
         ASSERT_TRUE(play(1));
         EXPECT_EQ(key(keys::kGunSelect), 1);
-        EXPECT_TRUE(object("Menu/LoadingScreen").activeSelf());
-        EXPECT_FALSE(object("Menu/TdmLoadingPanel").activeSelf());
+        EXPECT_TRUE(object("Menu/LoadingScreen").ownActive());
+        EXPECT_FALSE(object("Menu/TdmLoadingPanel").ownActive());
         ASSERT_TRUE(ui.Loadingoperation);
         e.step();
         EXPECT_EQ(object("Menu/LoadingScreen/Percent").getComponent<engine::Text>()->text.back(), '%');
@@ -196,12 +196,12 @@ TEST_F(UiManagerGunsTest, TeamDeathmatchWaitsNineSecondsOnItsPanelThenLoadsWitho
     auto& ui = openMenu();
     openGunPanel();
     ASSERT_TRUE(play(2));
-    EXPECT_TRUE(object("Menu/TdmLoadingPanel").activeSelf());
-    EXPECT_FALSE(object("Menu/LoadingScreen").activeSelf());
+    EXPECT_TRUE(object("Menu/TdmLoadingPanel").ownActive());
+    EXPECT_FALSE(object("Menu/LoadingScreen").ownActive());
     EXPECT_FALSE(ui.Loadingoperation);
     e.stepSeconds(8.9f);
     EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
-    EXPECT_FALSE(object("Menu/LoadingScreen").activeSelf());
+    EXPECT_FALSE(object("Menu/LoadingScreen").ownActive());
     e.stepSeconds(0.2f);
     EXPECT_EQ(e.activeSceneName(), game::kDeathMode1Scene);
 }

@@ -14,7 +14,7 @@ class UiManagerTest : public MenuTest {
   protected:
     bool levelUnlocked(int i) {
         SceneObject& b = object("Menu/Levels/Level " + std::to_string(i));
-        const bool lockShown = b.child(3)->activeSelf();
+        const bool lockShown = b.child(3)->ownActive();
         const bool interactable = b.getComponent<engine::Button>()->interactable;
         EXPECT_NE(lockShown, interactable) << "level " << i << ": the lock marker shows exactly when locked";
         return interactable;
@@ -27,8 +27,8 @@ class UiManagerTest : public MenuTest {
     }
     bool chosen(int i) {
         SceneObject& b = object("Menu/Levels/Level " + std::to_string(i));
-        EXPECT_EQ(b.child(0)->activeSelf(), b.child(1)->activeSelf());
-        return b.child(0)->activeSelf();
+        EXPECT_EQ(b.child(0)->ownActive(), b.child(1)->ownActive());
+        return b.child(0)->ownActive();
     }
 };
 
@@ -151,9 +151,9 @@ TEST_P(UiManagerLevelButtonTest, StoresAndMarksInMapModesAndOpensTheGunPanelAfte
     for (int i = 0; i < layout.levels; ++i) EXPECT_EQ(chosen(i), c.levelKey && i == 4) << "level " << i;
 
     e.stepSeconds(0.95f);
-    EXPECT_FALSE(object("Menu/GunPanel").activeSelf());
+    EXPECT_FALSE(object("Menu/GunPanel").ownActive());
     e.stepSeconds(0.1f);
-    EXPECT_TRUE(object("Menu/GunPanel").activeSelf());
+    EXPECT_TRUE(object("Menu/GunPanel").ownActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UiManagerLevelButtonTest,
@@ -181,7 +181,7 @@ TEST_F(UiManagerTest, ALevelOutsideTheButtonsDoesNothingButSayOnce) {
     EXPECT_TRUE(e.log().contains("level button bound to level 11"));
     EXPECT_FALSE(e.prefs().hasKey(keys::kLevel.name));
     e.stepSeconds(1.5f);
-    EXPECT_FALSE(object("Menu/GunPanel").activeSelf());
+    EXPECT_FALSE(object("Menu/GunPanel").ownActive());
 }
 
 TEST_F(UiManagerTest, SlidersStartAtTheSavedSettingsOrTheirDefaults) {

@@ -119,9 +119,9 @@ TEST_F(DeathModeSceneTest, TheHudSitsWhereALandscapePhonePlayerLooks) {
 
 TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     load(0);
-    EXPECT_TRUE(g().Map[2]->activeSelf());
-    EXPECT_TRUE(g().TDM->activeSelf());
-    EXPECT_FALSE(g().ShipmentMode->activeSelf());
+    EXPECT_TRUE(g().Map[2]->ownActive());
+    EXPECT_TRUE(g().TDM->ownActive());
+    EXPECT_FALSE(g().ShipmentMode->ownActive());
     ASSERT_EQ(game::killNpcs(e, 2, false), "");  // the red team goes first
     e.step();
     EXPECT_EQ(g().PlayerKillCounter->text, "2");
@@ -169,7 +169,7 @@ TEST_F(DeathModeSceneTest, TheGamePlaySceneCountsToItsTarget) {
     ASSERT_TRUE(controller);
     ASSERT_EQ(game::killNpcs(e, 3, false), "");
     e.step();
-    EXPECT_TRUE(controller->MissionCompletedPanel->activeSelf());
+    EXPECT_TRUE(controller->MissionCompletedPanel->ownActive());
 }
 
 TEST(SandCityScenario, PlaysLevel3ToTheResultPanelHeadless) {

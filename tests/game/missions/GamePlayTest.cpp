@@ -43,15 +43,15 @@ TEST_F(GamePlayTest, ShowsTheCountAndOpensThePanelAtTheTarget) {
     setInt(keys::kKillCount, 9);
     setInt(keys::kLevel, 1);
     load();
-    EXPECT_TRUE(controller().Levels[1]->activeSelf());
+    EXPECT_TRUE(controller().Levels[1]->ownActive());
     EXPECT_EQ(count(), "0");
     setInt(keys::kKillCount, 2);
     e.step();
     EXPECT_EQ(count(), "2");
-    EXPECT_FALSE(controller().MissionCompletedPanel->activeSelf());
+    EXPECT_FALSE(controller().MissionCompletedPanel->ownActive());
     setInt(keys::kKillCount, 4);  // two deaths between frames step over the target 3
     e.step();
-    EXPECT_TRUE(controller().MissionCompletedPanel->activeSelf());
+    EXPECT_TRUE(controller().MissionCompletedPanel->ownActive());
 }
 
 TEST_F(GamePlayTest, NextPlaysTheFollowingLevelWithoutUnlockingAnything) {
@@ -59,7 +59,7 @@ TEST_F(GamePlayTest, NextPlaysTheFollowingLevelWithoutUnlockingAnything) {
     controller().NextButton();
     e.step();
     EXPECT_EQ(getInt(keys::kLevel), 1);
-    EXPECT_TRUE(controller().Levels[1]->activeSelf());
+    EXPECT_TRUE(controller().Levels[1]->ownActive());
     EXPECT_FALSE(e.prefs().hasKey(keys::kLockSandCityLevel.name));
 }
 

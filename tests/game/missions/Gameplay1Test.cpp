@@ -61,7 +61,7 @@ TEST_P(Gameplay1ModeTest, ActivatesTheModesObjectsAndZeroesItsCounters) {
     if (c.levelPath) {
         const SceneObject* level = e.findObject(c.levelPath);
         ASSERT_TRUE(level) << c.levelPath;
-        EXPECT_TRUE(level->activeInHierarchy());
+        EXPECT_TRUE(level->activeInScene());
         EXPECT_EQ(g().KillCanvas.get(), level->findChild("KillCanvas"));
     }
 

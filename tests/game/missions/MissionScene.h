@@ -236,7 +236,7 @@ class MissionTest : public ::testing::Test {
 
     int getInt(const game::IntKey& key) { return game::get(e.prefs(), key); }
     void setInt(const game::IntKey& key, int value) { game::set(e.prefs(), key, value); }
-    static bool own(const Ref<SceneObject>& o) { return o.get() && o.get()->activeSelf(); }
+    static bool own(const Ref<SceneObject>& o) { return o.get() && o.get()->ownActive(); }
     static const std::string& text(const Ref<engine::Text>& t) { return t.get()->text; }
     float hudAlpha() { return e.findObject("UI Canvas")->getComponent<engine::CanvasGroup>()->alpha; }
     float timeScale() { return e.clock().timeScale(); }

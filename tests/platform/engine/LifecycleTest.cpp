@@ -103,8 +103,8 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenButKeepsTheirOwnFlag) {
     SceneObject* p = e.findObject("P");
     SceneObject* c = e.findObject("P/C");
     p->setActive(false);
-    EXPECT_TRUE(c->activeSelf());
-    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(c->ownActive());
+    EXPECT_FALSE(c->activeInScene());
     EXPECT_EQ(take(), (std::vector<std::string>{"c.disable"}));
     e.step();
     EXPECT_TRUE(take().empty()) << "no updates while the parent is inactive";

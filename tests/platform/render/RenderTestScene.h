@@ -33,7 +33,7 @@ inline engine::RectLayout& place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax,
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
     r.anchoredPosition = position;
-    r.sizeDelta = size;
+    r.sizeBeyondAnchors = size;
     r.pivot = pivot;
     return r;
 }

@@ -133,7 +133,7 @@ void AudioSystem::seek(VoiceId id, float seconds) {
 
 void AudioSystem::placeListener(Engine& engine) {
     SceneObject* camera = listenerObject_.get();
-    if (!camera || !camera->activeInHierarchy() || !camera->compareTag("MainCamera")) {
+    if (!camera || !camera->activeInScene() || !camera->compareTag("MainCamera")) {
         camera = engine.findWithTag("MainCamera");
         listenerObject_ = camera;
     }

@@ -59,7 +59,7 @@ Component* fieldOwner(Context& c, const ConsoleArg& arg, Outcome& failure) {
 
 // Why a button cannot be pressed, in a player's words.
 std::string pressProblem(const Button& b) {
-    if (!b.object().activeInHierarchy()) return "it inactive";
+    if (!b.object().activeInScene()) return "it inactive";
     if (!b.enabled()) return "its Button disabled";
     if (!b.interactable) return "it not interactable";
     return "it blocked by a canvas group (hidden or not interactable)";
@@ -196,9 +196,9 @@ Outcome expectActive(Context& c, const Args& a) {
     Outcome failure;
     SceneObject* o = target(c, a[0], failure);
     if (!o) return failure;
-    if (o->activeSelf() == a[1].flag) return Outcome::passed();
+    if (o->ownActive() == a[1].flag) return Outcome::passed();
     return Outcome::expected(singleQuoted(a[0].text) + " active " + boolText(a[1].flag),
-                             boolText(o->activeSelf()));
+                             boolText(o->ownActive()));
 }
 
 Outcome expectInteractable(Context& c, const Args& a) {
@@ -267,7 +267,7 @@ Outcome print(Context& c, const Args& a) {
     SceneObject* o = target(c, a[0], failure);
     if (!o) return failure;
     const Text* t = o->getComponent<Text>();
-    c.print("print: " + (t ? t->text : boolText(o->activeSelf())));
+    c.print("print: " + (t ? t->text : boolText(o->ownActive())));
     return Outcome::done();
 }
 

@@ -20,7 +20,7 @@ Json describeObject(const SceneObject& object, const FieldWriteContext& context)
     node["name"] = object.name();
     if (object.tag() != "Untagged") node["tag"] = object.tag();
     if (object.layer() != 0) node["layer"] = object.layer();
-    if (!object.activeSelf()) node["active"] = false;
+    if (!object.ownActive()) node["active"] = false;
 
     const Transform& t = object.transform();
     Json transform = Json::object();

@@ -19,7 +19,7 @@ class RectLayout : public Component {
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    Vec2 sizeBeyondAnchors{100, 100};
 
     void describe(FieldVisitor& v) override;
 

@@ -21,7 +21,7 @@ void RectLayout::describe(FieldVisitor& v) {
     v.field("anchorMax", anchorMax);
     v.field("pivot", pivot);
     v.field("anchoredPosition", anchoredPosition);
-    v.field("sizeDelta", sizeDelta);
+    v.field("sizeBeyondAnchors", sizeBeyondAnchors);
 }
 
 Rect RectLayout::resolve(const Rect& parent) const {
@@ -29,8 +29,8 @@ Rect RectLayout::resolve(const Rect& parent) const {
     const float right = parent.x + parent.width * anchorMax.x;
     const float bottom = parent.y + parent.height * anchorMin.y;
     const float top = parent.y + parent.height * anchorMax.y;
-    const float width = right - left + sizeDelta.x;
-    const float height = top - bottom + sizeDelta.y;
+    const float width = right - left + sizeBeyondAnchors.x;
+    const float height = top - bottom + sizeBeyondAnchors.y;
     // The anchor point the pivot sits on, inside the anchored span.
     const float ax = left + (right - left) * pivot.x + anchoredPosition.x;
     const float ay = bottom + (top - bottom) * pivot.y + anchoredPosition.y;

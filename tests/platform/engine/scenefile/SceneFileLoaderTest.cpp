@@ -80,7 +80,7 @@ TEST_F(SceneFileTest, GoodFileBuildsTheTreeWithEveryKindOfField) {
     SceneObject* panel = scene->findByPath("UI Canvas/Panel");
     SceneObject* caption = scene->findByPath("UI Canvas/Panel/Caption");
     ASSERT_TRUE(panel && caption);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ownActive());
     EXPECT_FALSE(panel->getComponent<Image>()->enabled());
     EXPECT_EQ(caption->getComponent<Text>()->text, "30");
 
@@ -257,7 +257,7 @@ TEST_F(PrefabTest, InstancesAreFreshCopiesWithTheirOwnReferencesAndOverrides) {
     EXPECT_EQ(first.name(), "Soldier");
     EXPECT_EQ(first.tag(), "Enemy");
     EXPECT_EQ(second.name(), "Soldier (2)");
-    EXPECT_FALSE(second.activeSelf());
+    EXPECT_FALSE(second.ownActive());
     EXPECT_EQ(second.transform().localPosition(), Vec3(5, 0, 0));
 
     const Probe& a = *first.getComponent<Probe>();
