@@ -1,17 +1,16 @@
 #include "platform/engine/Settings.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/scenefile/Json.h"
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::json;
 
 const char* typeName(SettingType type) {
     switch (type) {
@@ -52,7 +51,9 @@ bool convert(const Json& json, SettingType type, Value& out) {
             }
             return false;
         case SettingType::Float:
-            if (!json.is_number()) return false;
+            // A double beyond the float range would read back as infinity.
+            if (!json.is_number() || std::fabs(json.get<double>()) > std::numeric_limits<float>::max())
+                return false;
             out = json.get<float>();
             return true;
         case SettingType::String:
@@ -100,9 +101,9 @@ std::vector<std::string> Settings::loadText(std::string_view text, std::string_v
 
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        report(where + ": not valid JSON (" + e.what() + "); using the default settings");
+        root = parseJsonText(text);
+    } catch (const DataError& e) {
+        report(where + ": " + e.what() + "; using the default settings");
         return problems;
     }
     if (!root.is_object()) {

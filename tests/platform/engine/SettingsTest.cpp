@@ -35,6 +35,13 @@ struct BadCase {
     const char* problem;  // a part of the one message expected
 };
 
+// 10,000 objects inside each other: {"a":{"a":...}}
+const std::string kDeepNesting = [] {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "{\"a\":";
+    return text + "1" + std::string(10000, '}');
+}();
+
 class SettingsBadInputTest : public testing::TestWithParam<BadCase> {};
 
 TEST_P(SettingsBadInputTest, IsReportedWithFileAndPlaceAndDefaultsStay) {
@@ -54,7 +61,12 @@ TEST_P(SettingsBadInputTest, IsReportedWithFileAndPlaceAndDefaultsStay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsBadInputTest,
     testing::Values(
-        BadCase{R"({"page": )", "not valid JSON"}, BadCase{R"([1, 2])", "must be a JSON object"},
+        BadCase{R"({"page": )", "line 1, column 10: syntax error"},
+        BadCase{R"([1, 2])", "must be a JSON object"},
+        // Caught by every JSON reader of the game, before the parser or the walk could abort.
+        BadCase{"{\"rate\":\n 1e400}", "line 2, column 2: number 1e400 is beyond the range of a double"},
+        BadCase{kDeepNesting.c_str(), "line 1, column 501: nested more than 100 levels deep"},
+        BadCase{R"({"rate": 1e300})", "'rate' should be a number"},
         BadCase{R"({"paeg": "https://x.example/"})", "'paeg' is not a setting"},
         BadCase{R"({"ads": {"isTest": "yes"}})", "'ads.isTest' should be true or false, found \"yes\""},
         BadCase{R"({"ads": {"count": 2.5}})", "'ads.count' should be a whole number"},

@@ -41,8 +41,8 @@ Json fromText(std::string_view text, TextKind kind) {
     if (kind == TextKind::Nullable && text == "none") return nullptr;
     if (kind == TextKind::Nullable && !text.starts_with('{')) return std::string(text);
     try {
-        return Json::parse(text);
-    } catch (const Json::exception&) {
+        return parseJsonText(text);
+    } catch (const DataError&) {
         throw DataError("", "cannot read '" + std::string(text) + "' as a value");
     }
 }

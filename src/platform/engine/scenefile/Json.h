@@ -44,6 +44,16 @@ class JsonPlace {
     std::string path_;
 };
 
+// How deeply arrays and objects may nest in a document. The readers walk documents
+// recursively, so a limit keeps a hostile file from exhausting the stack; the game's own scenes
+// nest about 15 deep.
+inline constexpr int kMaxJsonDepth = 100;
+
+// Parses a whole document. Every failure throws DataError with the place "line L, column C":
+// bad syntax, a number beyond the range of a double, nesting deeper than kMaxJsonDepth. The
+// limits are checked in one pass over the text before the parser sees it.
+Json parseJsonText(std::string_view text);
+
 // A float as the shortest decimal that reads back to the same float, so written
 // files say 0.1 rather than 0.10000000149011612.
 Json jsonOfFloat(float value);

@@ -316,15 +316,9 @@ std::shared_ptr<const Json> SceneFileLoader::prefabDocument(std::string_view nam
 
 Json parseJsonDocument(std::string_view fileName, std::string_view text) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "line 3, column 5: ..."
-        std::string what = e.what();
-        if (const auto at = what.find("parse error at "); at != std::string::npos)
-            what = what.substr(at + 15);
-        else if (const auto bracket = what.find("] "); bracket != std::string::npos)
-            what = what.substr(bracket + 2);
-        throw SceneError(std::string(fileName) + ": " + what);
+        return parseJsonText(text);
+    } catch (const DataError& e) {
+        throw SceneError(std::string(fileName) + ": " + e.what());
     }
 }
 

@@ -68,7 +68,8 @@ class SceneFileLoader final : public System {
     mutable std::unordered_map<std::string, std::shared_ptr<const Json>> prefabs_;
 };
 
-// Parses a whole document, turning a syntax error into "FILE: line L, column C: reason".
+// Parses a whole document, turning any failure (syntax, a number too large, nesting too deep)
+// into SceneError "FILE: line L, column C: reason".
 Json parseJsonDocument(std::string_view fileName, std::string_view text);
 // Reads a file whole; throws SceneError naming it when it cannot be read.
 std::string readTextFile(const std::filesystem::path& path);

@@ -137,6 +137,15 @@ TEST_F(SceneFileTest, FieldsLeftOutKeepTheirDefaults) {
 }
 
 // One line per kind of fault: the file, the place in it, and why.
+// An object with `depth` generations of one child each below it.
+std::string nestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "A", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
 TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
     const std::string probeObject = R"({"name": "A", "components": [{"type": "Probe", "fields": )";
     const std::string probe = "{\"objects\": [" + probeObject;
@@ -205,6 +214,11 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
         {R"({"objects": [{"prefab": "Ghost"}]})", "T.json: objects[0].prefab: no prefab 'Ghost'"},
         {R"({"objects": [{"prefab": "../scenes/T"}]})",
          "T.json: objects[0].prefab: '../scenes/T' is not a prefab name"},
+        // Hostile files: refused with a place before anything walks them.
+        {probe + "{\"count\": 1e999}}]}]}", "T.json: line 1, column 81: number 1e999 is beyond the range"},
+        {R"({"objects": [{"name": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "T.json: line 1, column 120: nested more than 100 levels deep"},
+        {nestedChildren(200000), "T.json: line 1, column 1337: nested more than 100 levels deep"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf(c.text);
@@ -278,6 +292,7 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
     assets.prefab("Squad", R"({"name": "Squad", "children": [{"prefab": "Soldier"}, {"prefab": "Squad"}]})");
     assets.prefab("Broken",
                   R"({"name": "Broken", "components": [{"type": "Probe", "fields": {"target": "Nope"}}]})");
+    assets.prefab("Huge", R"({"name": "Huge", "components": [{"type": "Probe", "fields": {"count": -1e400}}]})");
     struct Case {
         std::string text, message;
     };
@@ -286,6 +301,8 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
          "Squad.json: prefab 'Squad' contains itself (Squad -> Squad)"},
         {R"({"objects": [{"prefab": "Broken"}]})",
          "Broken.json: components[0].fields.target: no object 'Nope'"},
+        {R"({"objects": [{"prefab": "Huge"}]})",
+         "Huge.json: line 1, column 71: number -1e400 is beyond the range of a double"},
         {R"({"objects": [{"prefab": "Soldier", "overrides": [{"component": "Probe", "fields": {"cnt": 1}}]}]})",
          "T.json: objects[0].overrides[0].fields.cnt: Probe has no field 'cnt'"},
         {R"({"objects": [{"prefab": "Soldier", "overrides": [{"object": "Arm", "component": "Probe", "fields": {}}]}]})",
@@ -343,6 +360,8 @@ TEST_F(SceneFileTest, BuildOrderComesFromBuildJsonThenTheOtherFiles) {
     EXPECT_EQ(e.activeSceneName(), "Main Menu");
     EXPECT_NE(e.findObject("Menu"), nullptr);
 
+    assets.write("scenes/build.json", R"({"scenes": ["Start", 1e999]})");
+    EXPECT_THROW(sceneBuildOrder(assets.root() / "scenes"), SceneError);
     assets.write("scenes/build.json", R"({"scenes": ["Start", "Credits"]})");
     EXPECT_THROW(
         {
