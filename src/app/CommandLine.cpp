@@ -11,6 +11,8 @@
 namespace app {
 namespace {
 
+constexpr float kLeastFrameTime = 1e-6f;
+
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
     if (text.empty()) return false;
@@ -94,8 +96,11 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                 o.seconds = s;
         } else if (arg == "--frame-time") {
             float t = 0;
-            if (auto v = value(); v && (!parseNumber(*v, t) || !(t > 0) || t > engine::Clock::kMaxFrameTime))
-                fail("--frame-time needs seconds above 0 and at most 1/3, not '" + std::string(*v) + "'");
+            // Below a microsecond (a denormal, say) the clock would hardly move and a capped run
+            // could never end.
+            if (auto v = value();
+                v && (!parseNumber(*v, t) || !(t >= kLeastFrameTime) || t > engine::Clock::kMaxFrameTime))
+                fail("--frame-time needs seconds from 0.000001 to 1/3, not '" + std::string(*v) + "'");
             else if (v)
                 o.frameTime = t;
         } else if (arg == "--seed") {

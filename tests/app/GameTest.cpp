@@ -80,6 +80,8 @@ TEST_F(GameTest, FrameLimitCutsAScriptShortAsAFailure) {
 }
 
 TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
+    temp.write("huge.txt", std::string((1 << 20) + 1, '#'));
+    const std::string huge = (temp.root() / "huge.txt").string();
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -90,6 +92,9 @@ TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
         {{"--scene", "Credits"}, 2, "--scene Credits: no such scene (there are 'Menu', 'Level')"},
         {{"--script", kData + "/missing.txt"}, 2, "missing.txt: cannot be read"},
         {{"--assets", kData}, 2, "not an assets folder (it has no scenes folder)"},
+        {{"--script", kData}, 2, kData + ": is a folder, not a scenario script"},
+        {{"--script", huge}, 2, "huge.txt: longer than 1 MiB; a scenario script is at most that"},
+        {{"--frame-time", "1e-39"}, 2, "--frame-time needs seconds from 0.000001 to 1/3"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);

@@ -81,5 +81,19 @@ TEST_F(ScenarioRunnerTest, EveryBadLineIsReportedBeforeAnythingRuns) {
     }
 }
 
+TEST_F(ScenarioRunnerTest, AFloodOfBadLinesShowsTheFirstTwentyAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 25000; ++i) text += "wiat 1\n";
+    try {
+        ScenarioScript::fromText("t.txt", text);
+        FAIL() << "the script parsed";
+    } catch (const ScenarioError& err) {
+        const std::string message = err.what();
+        EXPECT_NE(message.find("t.txt:20: unknown command 'wiat'\n"), std::string::npos);
+        EXPECT_EQ(message.find("t.txt:21:"), std::string::npos);
+        EXPECT_TRUE(message.ends_with("\nt.txt: 24980 more bad lines not shown")) << message.substr(0, 200);
+    }
+}
+
 }  // namespace
 }  // namespace app
