@@ -30,6 +30,7 @@ std::vector<unsigned char> readFile(const std::string& path) {
 
 }  // namespace
 
+FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 int FontAtlas::slot(char32_t codepoint) {

@@ -55,7 +55,8 @@ class FontAtlas {
     ~FontAtlas();
 
   private:
-    FontAtlas() = default;
+    // Defined where Face is complete: the member initialisers destroy a unique_ptr<Face>.
+    FontAtlas();
     struct Face;
     static constexpr int kGlyphCount = 256 - 32;
     static int slot(char32_t codepoint);
