@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/ConsoleBridge.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/touch/InputHub.h"
 
 namespace app {
 
@@ -45,6 +46,8 @@ void registerAllConsoleCommands() {
 
 void addLayerSystems(engine::Engine& engine) {
     // Stepped in this order within each frame phase: agents move before colliders follow.
+    // The player's controls are sampled in the input phase, before any per-frame hook.
+    engine.addSystem(std::make_unique<touch::InputHub>());
     engine.addSystem(std::make_unique<engine::AnimationSystem>());
     engine.addSystem(std::make_unique<nav::NavSystem>());
     engine.addSystem(std::make_unique<physics::PhysicsSystem>());

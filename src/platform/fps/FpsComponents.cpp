@@ -3,10 +3,20 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/PlayerAim.h"
+#include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
+#include "platform/fps/PlayerModel.h"
+#include "platform/fps/PlayerTeleporter.h"
+#include "platform/fps/ViewAnimation.h"
+#include "platform/fps/WaterZone.h"
 #include "platform/fps/WaypointGroup.h"
 #include "platform/fps/WeaponController.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/fps/WeaponSway.h"
+#include "platform/fps/WorldRecenter.h"
 
 namespace fps {
 
@@ -16,7 +26,17 @@ void registerFpsComponents() {
     registry.add<HitBox>("HitBox");
     registry.add<PlayerCharacter>("PlayerCharacter");
     registry.add<PlayerLook>("PlayerLook");
+    registry.add<PlayerBody>("PlayerBody");
+    registry.add<PlayerAim>("PlayerAim");
+    registry.add<PlayerInput>("PlayerInput");
+    registry.add<ViewAnimation>("ViewAnimation");
+    registry.add<WeaponSway>("WeaponSway");
+    registry.add<WeaponInventory>("WeaponInventory");
     registry.add<WeaponController>("WeaponController");
+    registry.add<WorldRecenter>("WorldRecenter");
+    registry.add<PlayerModel>("PlayerModel");
+    registry.add<PlayerTeleporter>("PlayerTeleporter");
+    registry.add<WaterZone>("WaterZone");
     registry.add<WaypointGroup>("WaypointGroup");
 }
 

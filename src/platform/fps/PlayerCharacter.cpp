@@ -14,10 +14,28 @@ void PlayerCharacter::describe(engine::FieldVisitor& v) {
     v.field("hitPoints", hitPoints);
     v.field("maxHitPoints", maxHitPoints);
     v.field("look", look);
+    v.field("weaponObj", weaponObj);
+    v.field("rootRemoved", rootRemoved);
+    v.field("useDistance", useDistance);
+    v.field("orderDistance", orderDistance);
+    v.field("aimRayDistance", aimRayDistance);
+    v.field("zoomed", zoomed);
+    v.field("autoFiring", autoFiring);
+    v.field("lastDamageTime", lastDamageTime);
+    v.field("lastDamageFrom", lastDamageFrom);
 }
 
 void PlayerCharacter::onStart() {
     engine().clock().setTimeScale(1);
+}
+
+void PlayerCharacter::onUpdate() {}
+
+void PlayerCharacter::applyDamage(float amount, const engine::Vec3& attackerPosition) {
+    if (dead_) return;
+    lastDamageTime = static_cast<float>(engine().clock().now());
+    lastDamageFrom = attackerPosition;
+    applyDamage(amount);
 }
 
 void PlayerCharacter::applyDamage(float amount) {

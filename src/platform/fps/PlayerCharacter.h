@@ -1,6 +1,14 @@
 #pragma once
-// The player's character: hit points and death. It grows into movement, weapons and auto-fire
-// with the character-and-weapon work; what the missions rely on is here already:
+// The player's character: hit points and death, the zoom, auto-fire and the use and order
+// controls. On the player's object, beside the body, aim and input components.
+//  - zoomed: the aim action is held with a gun that is ready (the rig and the weapons read it);
+//  - auto-fire: in every frame in which "AutoFire" is 1 and the aim ray rests on a collider on
+//    the NPCs' hit layer (13) whose agent is not on the player's side (faction 1), fire is held
+//    for the player; when in such a frame the slot-1 weapon object is active, two sequences
+//    start: one writes 0 to "AutoFire" 1 s later, the other 1 again 1.2 s later;
+//  - use: once per press, the friendly NPC under the aim within `useDistance` gets CommandNPC;
+//  - order: once per press, the NPC registry sends the friendly NPCs to the spot under the aim.
+// And what the missions rely on:
 //  - when the gameplay scene starts it sets the time scale to 1, so a scene loaded from a
 //    frozen result panel runs again;
 //  - when its hit points run out it dies once: movement input and the look stop, and, unless
@@ -8,24 +16,39 @@
 //    themselves), the defeat banner shows and 5 s of game time later the failed panel opens and
 //    the game freezes. A failed mission pays nothing and changes no key.
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 
 namespace fps {
 
 class PlayerLook;
+class PlayerInput;
 
 class PlayerCharacter : public engine::Component {
   public:
     float hitPoints = 100;
     float maxHitPoints = 100;
     engine::Ref<PlayerLook> look;  // stopped while the player is dead
+    engine::Ref<engine::SceneObject> weaponObj;  // the weapon object (inventory and sway)
+    bool rootRemoved = true;   // the player object is meant to have no parent
+    float useDistance = 2.5f;  // farthest NPC the use control reaches
+    float orderDistance = 60;  // farthest spot a move order reaches
+    float aimRayDistance = 100;  // auto-fire's aim ray
+
+    // --- run-time ------------------------------------------------------------------------
+    bool zoomed = false;
+    bool autoFiring = false;       // auto-fire held fire this frame
+    float lastDamageTime = -100;   // game time of the last hit taken
+    engine::Vec3 lastDamageFrom{0};  // world position of whoever dealt it
 
     void describe(engine::FieldVisitor& v) override;
 
     // Takes `amount` hit points; the hit that takes them to 0 or below is the death.
     // A dead player takes no more damage.
     void applyDamage(float amount);
+    // The same, from a shooter at `attackerPosition` (the HUD shows where it came from).
+    void applyDamage(float amount, const engine::Vec3& attackerPosition);
     // Back in play with `points` as hit points and maximum (a team-deathmatch respawn; the
     // respawn enables the look itself).
     void respawn(float points);
@@ -36,6 +59,7 @@ class PlayerCharacter : public engine::Component {
 
   protected:
     void onStart() override;
+    void onUpdate() override;
 
   private:
     void die();

@@ -1,16 +1,89 @@
 #pragma once
-// One weapon of the player. It grows into firing, reloading and the weapon's view model with the
-// character-and-weapon work; the missions need its reserve ammunition, which the mission
-// controller keeps full.
+// One gun of the player, on its own weapon object under the weapon inventory. Its numbers come
+// from the weapon data file (gun `gunIndex`); the controller fires hitscan rays from the view
+// through the collision world, against the level and the NPCs' hit boxes, reloads, zooms and
+// kicks the view.
+//
+// Firing: while the input holds fire (a press for a non-automatic gun), the gun is ready
+// (`readyTime` after the last switch), not reloading and has a round in the clip, it fires
+// at most `fireRate` times a second. Each shot casts `pellets` rays within the current spread
+// cone; a ray that ends on a hit box hands it the hit (head shots are the head box's affair),
+// anything else just stops it. An empty clip reloads by itself when reserve rounds remain.
+// Spread: the aimed or hip cone, plus bloom from recent shots that recovers over time, wider
+// while moving and narrower crouched or prone.
+//
+// What others read: `fireStartTime` (when it last started firing; the NPCs hear a shot for
+// 2 s after it), `silent`, `releaseTime` (when fire was last let go), `fpWhenZoomed`,
+// `readyTime`, `meleeSwingDelay`; the mission controller writes `reserveAmmo`.
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/fps/WeaponData.h"
 
 namespace fps {
 
+class HitBox;
+
+// One ray of the last shot, for the HUD's hit marker and tests.
+struct ShotResult {
+    bool hitSomething = false;
+    bool hitNpc = false;
+    bool killed = false;
+    bool headBox = false;
+    engine::Vec3 point{0};
+};
+
 class WeaponController : public engine::Component {
   public:
-    int reserveAmmo = 0;  // rounds carried beside the magazine
+    // --- settings ------------------------------------------------------------------------
+    int gunIndex = 0;  // entry of the weapon data file; its stats are copied when it starts
+
+    // --- the gun's numbers (from the data file; the scene may not set them) ----------------
+    WeaponStats stats;
+    bool silent = false;
+    bool fpWhenZoomed = false;
+    float readyTime = 0.6f;
+    float meleeSwingDelay = 0;
+
+    // --- run-time ------------------------------------------------------------------------
+    int ammo = 0;         // rounds in the clip
+    int reserveAmmo = 0;  // rounds carried beside the clip
+    bool reloading = false;
+    float reloadStartTime = 0;
+    float fireStartTime = -100;  // game time it last started firing
+    float lastShotTime = -100;
+    float releaseTime = -100;    // game time fire was last let go
+    float bloom = 0;             // spread added by recent shots, degrees
+    float currentSpread = 0;     // cone half-angle of the next shot, degrees
+    float lastHitTime = -100;    // a ray of the last shot struck an NPC (hit marker)
+    bool lastHitKilled = false;
+    int shotsFired = 0;
 
     void describe(engine::FieldVisitor& v) override;
+
+    // Copies gun `index` of the table into the controller and fills the clip and reserve.
+    void applyStats(const WeaponStats& gun);
+    // Starts a reload; false when it cannot (full clip, no reserve, already reloading).
+    bool startReload();
+    // 0..1 while reloading, else 0.
+    float reloadProgress() const;
+    // Whether the gun may fire now (ready after a switch, loaded, not reloading).
+    bool canFire() const;
+
+    const ShotResult& lastShot() const { return lastShot_; }
+
+  protected:
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
+    void fireOnce();
+    void finishReload();
+
+    ShotResult lastShot_;
+    bool statsApplied_ = false;
+    bool wasFireHeld_ = false;
+    int burstLeft_ = 0;
 };
 
 }  // namespace fps

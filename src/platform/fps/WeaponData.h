@@ -1,0 +1,74 @@
+#pragma once
+// The guns as data: one file (assets/weapons.json) lists every gun the menu sells, in the
+// menu's order (gun k is the k-th entry). A designer tunes a gun there, never in code.
+//
+//   { "guns": [ { "name": "Pistol", "damage": 22, "fireRate": 4, ... }, ... ] }
+//
+// Every field of WeaponStats may be given; a missing field keeps its default, an unknown
+// field, a value of the wrong type or out of range is an error that names the file, the place
+// inside it ("/guns/3/clipSize") and what was wrong. Nothing is half-loaded.
+//
+// Units: hit points, shots per second, seconds, degrees, world units.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fps {
+
+struct WeaponStats {
+    std::string name = "Gun";
+    float damage = 20;           // hit points per pellet, before the hit box's multiplier
+    float fireRate = 5;          // shots (or bursts) per second, > 0
+    bool automatic = false;      // fires while held; otherwise once per press
+    int burstCount = 1;          // shots per trigger pull
+    float burstInterval = 0.08f; // between the shots of a burst
+    int clipSize = 12;           // rounds in the magazine, >= 1
+    int reserveAmmo = 48;        // rounds carried beside it at the start
+    float reloadTime = 1.5f;
+    float hipSpread = 3;         // cone half-angle from the hip, degrees
+    float aimSpread = 0.8f;      // cone half-angle aimed
+    float spreadPerShot = 0.6f;  // bloom added by each shot
+    float maxSpread = 8;
+    float spreadRecovery = 6;    // degrees of bloom lost per second
+    float recoilPitch = 1.2f;    // view kick up per shot, degrees
+    float recoilYaw = 0.4f;      // largest sideways kick per shot (random sign and size)
+    float range = 120;
+    int pellets = 1;             // rays per shot (shotguns)
+    bool silenced = false;       // shots are not heard by the NPCs
+    bool scoped = false;         // aiming shows the scope overlay
+    bool fpWhenZoomed = false;   // aiming in third person switches to first person
+    float zoomFov = 45;          // field of view while aimed
+    float readyTime = 0.6f;      // after a switch before the gun may fire or zoom
+    float meleeSwingDelay = 0;   // melee weapons: delay before the blow lands (0: a gun)
+};
+
+class WeaponDataError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class WeaponTable {
+  public:
+    // Throws WeaponDataError: "FILE: /guns/3/clipSize: expected a whole number >= 1, found 0".
+    static WeaponTable fromFile(const std::filesystem::path& path);
+    // `fileName` names the data in messages.
+    static WeaponTable fromText(std::string fileName, std::string_view text);
+
+    // The table the game plays with: assets/weapons.json under the assets folder, loaded once
+    // on first use; a missing or broken file logs its error once and gives the built-in
+    // defaults (one gun per index), so a mission still plays.
+    static const WeaponTable& shared();
+    static void setAssetsFolder(const std::filesystem::path& folder);
+
+    std::size_t size() const { return guns_.size(); }
+    // Gun `index`, or nullptr outside the table.
+    const WeaponStats* gun(int index) const;
+    const std::vector<WeaponStats>& guns() const { return guns_; }
+
+  private:
+    std::vector<WeaponStats> guns_;
+};
+
+}  // namespace fps

@@ -1,0 +1,70 @@
+#pragma once
+// Where the three sources of the player's controls meet. Each source (keyboard and mouse,
+// the on-screen controls, scenario commands) keeps its own buttons and axes here; once per
+// frame, in the engine's input phase, the hub merges them (a button is held while any source
+// holds it; a stick axis takes the source with the larger deflection; look and scroll deltas
+// add up and are used up by the frame) and hands the frame to every listening input component.
+//
+// A tap (held and let go between two frames) still shows as pressed for one frame and
+// released in the next, so no press is lost.
+#include <array>
+#include <vector>
+
+#include "platform/engine/System.h"
+#include "platform/touch/InputActions.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace touch {
+
+enum class Source : std::uint8_t { KeyboardMouse, Touch, Script, Count };
+
+// Receives the merged frame; the player's input component implements it.
+class ActionListener {
+  public:
+    virtual void receiveActions(const ActionFrame& frame) = 0;
+
+  protected:
+    ~ActionListener() = default;
+};
+
+class InputHub final : public engine::System {
+  public:
+    // The hub of `engine`, or nullptr when the engine has none.
+    static InputHub* of(const engine::Engine& engine);
+
+    void setHeld(Source source, Action action, bool held);
+    // Down now and up before the next frame is sampled.
+    void tap(Source source, Action action);
+    // Stick axes (move x/y) stay until changed; look and scroll add up until sampled.
+    void setAxis(Source source, Axis axis, float value);
+    void addAxis(Source source, Axis axis, float delta);
+    // Lets go of everything one source holds (pointer released, window lost focus).
+    void releaseAll(Source source);
+
+    bool isHeld(Source source, Action action) const;
+    float axis(Source source, Axis axis) const;
+
+    // The merged frame last sampled.
+    const ActionFrame& frame() const { return frame_; }
+
+    void addListener(ActionListener& listener);
+    void removeListener(ActionListener& listener);
+
+    void sampleInput(engine::Engine& engine) override;
+
+  private:
+    struct SourceState {
+        std::array<bool, kActionCount> held{};
+        std::array<bool, kActionCount> tapped{};  // pressed since the last sample
+        std::array<float, kAxisCount> axes{};
+    };
+    std::array<SourceState, static_cast<std::size_t>(Source::Count)> sources_{};
+    std::array<bool, kActionCount> wasHeld_{};
+    ActionFrame frame_;
+    std::vector<ActionListener*> listeners_;
+};
+
+}  // namespace touch
