@@ -48,26 +48,44 @@ class ComponentRefListAccess {
     virtual Component* findOn(const SceneObject& object) const = 0;
 };
 
-class FieldVisitor {
+template <class... T>
+struct TypeList {};
+
+// Every kind of value a scene field can hold, written once. Each visitor below
+// implements one hook per entry, so a type added here that a visitor cannot
+// handle fails to compile there. References to components of any type and
+// enums go through the templates of FieldVisitor on top of these.
+using FieldTypes =
+    TypeList<bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>, AudioClipRef,
+             std::vector<int>, std::vector<float>, std::vector<std::string>, std::vector<Vec3>,
+             std::vector<Ref<SceneObject>>, std::vector<AudioClipRef>, std::vector<ButtonBinding>>;
+
+// One hook of the visitor, for fields of type T.
+template <class T>
+class FieldHook {
+  public:
+    virtual void field(std::string_view name, T& value) = 0;
+
+  protected:
+    ~FieldHook() = default;
+};
+
+template <class List>
+class FieldHooks;
+template <class... T>
+class FieldHooks<TypeList<T...>> : public FieldHook<T>... {
+  public:
+    using FieldHook<T>::field...;
+
+  protected:
+    ~FieldHooks() = default;
+};
+
+class FieldVisitor : public FieldHooks<FieldTypes> {
   public:
     virtual ~FieldVisitor() = default;
 
-    virtual void field(std::string_view name, bool& value) = 0;
-    virtual void field(std::string_view name, int& value) = 0;
-    virtual void field(std::string_view name, float& value) = 0;
-    virtual void field(std::string_view name, std::string& value) = 0;
-    virtual void field(std::string_view name, Vec2& value) = 0;
-    virtual void field(std::string_view name, Vec3& value) = 0;
-    virtual void field(std::string_view name, Color& value) = 0;
-    virtual void field(std::string_view name, Ref<SceneObject>& value) = 0;
-    virtual void field(std::string_view name, AudioClipRef& value) = 0;
-    virtual void field(std::string_view name, std::vector<int>& value) = 0;
-    virtual void field(std::string_view name, std::vector<float>& value) = 0;
-    virtual void field(std::string_view name, std::vector<std::string>& value) = 0;
-    virtual void field(std::string_view name, std::vector<Vec3>& value) = 0;
-    virtual void field(std::string_view name, std::vector<Ref<SceneObject>>& value) = 0;
-    virtual void field(std::string_view name, std::vector<AudioClipRef>& value) = 0;
-    virtual void field(std::string_view name, std::vector<ButtonBinding>& value) = 0;
+    using FieldHooks<FieldTypes>::field;
     virtual void componentRef(std::string_view name, ComponentRefAccess& ref) = 0;
     virtual void componentRefList(std::string_view name, ComponentRefListAccess& list) = 0;
 
@@ -82,6 +100,31 @@ class FieldVisitor {
         value = static_cast<E>(v);
     }
 };
+
+namespace detail {
+template <class Visitor, class Base, class... T>
+class FieldHooksBy : public Base {};
+template <class Visitor, class Base, class T, class... Rest>
+class FieldHooksBy<Visitor, Base, T, Rest...> : public FieldHooksBy<Visitor, Base, Rest...> {
+  public:
+    using FieldHooksBy<Visitor, Base, Rest...>::field;
+    void field(std::string_view name, T& value) final { static_cast<Visitor&>(*this).visit(name, value); }
+};
+template <class Visitor, class List>
+struct FieldVisitorBase;
+template <class Visitor, class... T>
+struct FieldVisitorBase<Visitor, TypeList<T...>> {
+    using type = FieldHooksBy<Visitor, FieldVisitor, T...>;
+};
+}  // namespace detail
+
+// Base of a visitor that handles every field type with `visit(name, value)`
+// (a template or one overload per type), for example
+//   class Printer final : public FieldVisitorOf<Printer> {
+//     public: template <class T> void visit(std::string_view name, T& value);
+//   };
+template <class Visitor>
+using FieldVisitorOf = typename detail::FieldVisitorBase<Visitor, FieldTypes>::type;
 
 template <class T>
 class TypedComponentRef final : public ComponentRefAccess {

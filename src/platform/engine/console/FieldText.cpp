@@ -79,7 +79,7 @@ bool nearlyEqual(const std::vector<T>& a, const std::vector<T>& b) {
 // For loaders that only resolve single values.
 const Json kNoFields = Json::object();
 
-class FieldTextVisitor final : public FieldVisitor {
+class FieldTextVisitor final : public FieldVisitorOf<FieldTextVisitor> {
   public:
     enum class Mode { Find, Read, Write, Compare };
 
@@ -91,23 +91,8 @@ class FieldTextVisitor final : public FieldVisitor {
     bool matches() const { return matches_; }
     const std::string& result() const { return result_; }
 
-    using FieldVisitor::field;
-    void field(std::string_view n, bool& v) override { visit(n, v); }
-    void field(std::string_view n, int& v) override { visit(n, v); }
-    void field(std::string_view n, float& v) override { visit(n, v); }
-    void field(std::string_view n, std::string& v) override { visit(n, v); }
-    void field(std::string_view n, Vec2& v) override { visit(n, v); }
-    void field(std::string_view n, Vec3& v) override { visit(n, v); }
-    void field(std::string_view n, Color& v) override { visit(n, v); }
-    void field(std::string_view n, Ref<SceneObject>& v) override { visit(n, v); }
-    void field(std::string_view n, AudioClipRef& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<int>& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<float>& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<std::string>& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<Vec3>& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<Ref<SceneObject>>& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<AudioClipRef>& v) override { visit(n, v); }
-    void field(std::string_view n, std::vector<ButtonBinding>& v) override { visit(n, v); }
+    template <class T>
+    void visit(std::string_view n, T& value);
 
     void componentRef(std::string_view n, ComponentRefAccess& ref) override {
         if (!claim(n)) return;
@@ -214,39 +199,6 @@ class FieldTextVisitor final : public FieldVisitor {
     }
 
     template <class T>
-    void visit(std::string_view n, T& value) {
-        if (!claim(n)) return;
-        if constexpr (IsVector<T>::value) {
-            using Entry = typename T::value_type;
-            constexpr TextKind entryKind = kindOf<Entry>();
-            if (!field_.index) return whole(n, value, TextKind::Structured);
-            const std::size_t i = checkedIndex(value.size());
-            switch (mode_) {
-                case Mode::Find:
-                    break;
-                case Mode::Read:
-                    result_ = toText(written(n, value)[i], entryKind);
-                    break;
-                case Mode::Write: {
-                    Json copy = written(n, value);
-                    copy[i] = fromText(text_, entryKind);
-                    load(n, value, std::move(copy));
-                    break;
-                }
-                case Mode::Compare: {
-                    T expected;
-                    load(n, expected, Json::array({fromText(text_, entryKind)}));
-                    matches_ = nearlyEqual(value[i], expected[0]);
-                    break;
-                }
-            }
-        } else {
-            if (field_.index) place().fail("is not a list");
-            whole(n, value, kindOf<T>());
-        }
-    }
-
-    template <class T>
     void whole(std::string_view n, T& value, TextKind kind) {
         switch (mode_) {
             case Mode::Find:
@@ -275,6 +227,39 @@ class FieldTextVisitor final : public FieldVisitor {
     bool matches_ = false;
     std::string result_;
 };
+
+template <class T>
+void FieldTextVisitor::visit(std::string_view n, T& value) {
+    if (!claim(n)) return;
+    if constexpr (IsVector<T>::value) {
+        using Entry = typename T::value_type;
+        constexpr TextKind entryKind = kindOf<Entry>();
+        if (!field_.index) return whole(n, value, TextKind::Structured);
+        const std::size_t i = checkedIndex(value.size());
+        switch (mode_) {
+            case Mode::Find:
+                break;
+            case Mode::Read:
+                result_ = toText(written(n, value)[i], entryKind);
+                break;
+            case Mode::Write: {
+                Json copy = written(n, value);
+                copy[i] = fromText(text_, entryKind);
+                load(n, value, std::move(copy));
+                break;
+            }
+            case Mode::Compare: {
+                T expected;
+                load(n, expected, Json::array({fromText(text_, entryKind)}));
+                matches_ = nearlyEqual(value[i], expected[0]);
+                break;
+            }
+        }
+    } else {
+        if (field_.index) place().fail("is not a list");
+        whole(n, value, kindOf<T>());
+    }
+}
 
 FieldTextVisitor run(FieldTextVisitor::Mode mode, Component& component, const FieldSelector& field,
                      std::string_view text, const FieldLoadContext& context) {

@@ -1,6 +1,7 @@
 #include "platform/engine/console/ObjectAddress.h"
 
 #include <charconv>
+#include <type_traits>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/ButtonBinding.h"
@@ -9,7 +10,7 @@ namespace engine {
 namespace {
 
 // Picks the object a reference field holds; any other kind of field is no target.
-class ReferencedObject final : public FieldVisitor {
+class ReferencedObject final : public FieldVisitorOf<ReferencedObject> {
   public:
     explicit ReferencedObject(const FieldSelector& field) : field_(field) {}
 
@@ -18,27 +19,15 @@ class ReferencedObject final : public FieldVisitor {
     SceneObject* object = nullptr;
     std::string problem;
 
-    using FieldVisitor::field;
-    void field(std::string_view n, bool&) override { other(n); }
-    void field(std::string_view n, int&) override { other(n); }
-    void field(std::string_view n, float&) override { other(n); }
-    void field(std::string_view n, std::string&) override { other(n); }
-    void field(std::string_view n, Vec2&) override { other(n); }
-    void field(std::string_view n, Vec3&) override { other(n); }
-    void field(std::string_view n, Color&) override { other(n); }
-    void field(std::string_view n, AudioClipRef&) override { other(n); }
-    void field(std::string_view n, std::vector<int>&) override { other(n); }
-    void field(std::string_view n, std::vector<float>&) override { other(n); }
-    void field(std::string_view n, std::vector<std::string>&) override { other(n); }
-    void field(std::string_view n, std::vector<Vec3>&) override { other(n); }
-    void field(std::string_view n, std::vector<AudioClipRef>&) override { other(n); }
-    void field(std::string_view n, std::vector<ButtonBinding>&) override { other(n); }
-
-    void field(std::string_view n, Ref<SceneObject>& ref) override {
-        if (single(n)) object = ref.get();
-    }
-    void field(std::string_view n, std::vector<Ref<SceneObject>>& refs) override {
-        if (entry(n, refs.size())) object = refs[*field_.index].get();
+    template <class T>
+    void visit(std::string_view n, T& value) {
+        if constexpr (std::is_same_v<T, Ref<SceneObject>>) {
+            if (single(n)) object = value.get();
+        } else if constexpr (std::is_same_v<T, std::vector<Ref<SceneObject>>>) {
+            if (entry(n, value.size())) object = value[*field_.index].get();
+        } else {
+            other(n);  // holds no object
+        }
     }
     void componentRef(std::string_view n, ComponentRefAccess& ref) override {
         if (single(n) && ref.get()) object = &ref.get()->object();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "platform/engine/ui/ButtonBinding.h"
 
@@ -93,67 +94,29 @@ const Json& FieldLoader::requireArray(const Json& value, const JsonPlace& place)
     return value;
 }
 
-template <class T, class Convert>
-void FieldLoader::list(std::string_view name, std::vector<T>& out, bool isReference, Convert convert) {
-    const Json* value = take(name, isReference);
-    if (!value) return;
-    const JsonPlace place = place_.key(name);
-    requireArray(*value, place);
-    std::vector<T> read;
-    read.reserve(value->size());
-    for (std::size_t i = 0; i < value->size(); ++i) read.push_back(convert((*value)[i], place.index(i)));
-    out = std::move(read);
+void FieldLoader::read(const Json& v, const JsonPlace& place, bool& out) const {
+    out = jsonToBool(v, place);
 }
-
-void FieldLoader::field(std::string_view name, bool& value) {
-    if (const Json* v = take(name, false)) value = jsonToBool(*v, place_.key(name));
+void FieldLoader::read(const Json& v, const JsonPlace& place, int& out) const {
+    out = jsonToInt(v, place);
 }
-void FieldLoader::field(std::string_view name, int& value) {
-    if (const Json* v = take(name, false)) value = jsonToInt(*v, place_.key(name));
+void FieldLoader::read(const Json& v, const JsonPlace& place, float& out) const {
+    out = jsonToFloat(v, place);
 }
-void FieldLoader::field(std::string_view name, float& value) {
-    if (const Json* v = take(name, false)) value = jsonToFloat(*v, place_.key(name));
+void FieldLoader::read(const Json& v, const JsonPlace& place, std::string& out) const {
+    out = jsonToString(v, place);
 }
-void FieldLoader::field(std::string_view name, std::string& value) {
-    if (const Json* v = take(name, false)) value = jsonToString(*v, place_.key(name));
+void FieldLoader::read(const Json& v, const JsonPlace& place, Vec2& out) const {
+    out = toVec2(v, place);
 }
-void FieldLoader::field(std::string_view name, Vec2& value) {
-    if (const Json* v = take(name, false)) value = toVec2(*v, place_.key(name));
+void FieldLoader::read(const Json& v, const JsonPlace& place, Vec3& out) const {
+    out = toVec3(v, place);
 }
-void FieldLoader::field(std::string_view name, Vec3& value) {
-    if (const Json* v = take(name, false)) value = toVec3(*v, place_.key(name));
+void FieldLoader::read(const Json& v, const JsonPlace& place, Color& out) const {
+    out = toColor(v, place);
 }
-void FieldLoader::field(std::string_view name, Color& value) {
-    if (const Json* v = take(name, false)) value = toColor(*v, place_.key(name));
-}
-void FieldLoader::field(std::string_view name, AudioClipRef& value) {
-    if (const Json* v = take(name, false)) value = clip(*v, place_.key(name));
-}
-void FieldLoader::field(std::string_view name, std::vector<int>& value) {
-    list(name, value, false, jsonToInt);
-}
-void FieldLoader::field(std::string_view name, std::vector<float>& value) {
-    list(name, value, false, jsonToFloat);
-}
-void FieldLoader::field(std::string_view name, std::vector<std::string>& value) {
-    list(name, value, false, jsonToString);
-}
-void FieldLoader::field(std::string_view name, std::vector<Vec3>& value) {
-    list(name, value, false, toVec3);
-}
-void FieldLoader::field(std::string_view name, std::vector<AudioClipRef>& value) {
-    list(name, value, false, [this](const Json& v, const JsonPlace& p) { return clip(v, p); });
-}
-
-void FieldLoader::field(std::string_view name, Ref<SceneObject>& value) {
-    if (const Json* v = take(name, true)) value = resolveObject(*v, place_.key(name));
-}
-void FieldLoader::field(std::string_view name, std::vector<Ref<SceneObject>>& value) {
-    list(name, value, true,
-         [this](const Json& v, const JsonPlace& p) { return Ref<SceneObject>(resolveObject(v, p)); });
-}
-void FieldLoader::field(std::string_view name, std::vector<ButtonBinding>& value) {
-    list(name, value, true, [this](const Json& v, const JsonPlace& p) { return binding(v, p); });
+void FieldLoader::read(const Json& v, const JsonPlace& place, Ref<SceneObject>& out) const {
+    out = resolveObject(v, place);
 }
 
 void FieldLoader::componentRef(std::string_view name, ComponentRefAccess& ref) {
@@ -221,8 +184,8 @@ Component* FieldLoader::resolveComponent(
     place.fail("object '" + value["object"].get<std::string>() + "' has no " + typeName);
 }
 
-AudioClipRef FieldLoader::clip(const Json& value, const JsonPlace& place) const {
-    if (value.is_null()) return nullptr;
+void FieldLoader::read(const Json& value, const JsonPlace& place, AudioClipRef& out) const {
+    if (value.is_null()) return void(out = nullptr);
     const std::string name = jsonToString(value, place);
     if (!context_.findClip) place.fail("sounds cannot be named here ('" + name + "')");
     AudioClipRef found;
@@ -232,10 +195,10 @@ AudioClipRef FieldLoader::clip(const Json& value, const JsonPlace& place) const 
         place.fail(e.what());  // a sound file that exists but cannot be used
     }
     if (!found) place.fail("no sound '" + name + "'");
-    return found;
+    out = std::move(found);
 }
 
-ButtonBinding FieldLoader::binding(const Json& value, const JsonPlace& place) const {
+void FieldLoader::read(const Json& value, const JsonPlace& place, ButtonBinding& out) const {
     if (!value.is_object()) place.fail("expected a binding object, found " + describeJson(value));
     for (auto it = value.begin(); it != value.end(); ++it)
         if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
@@ -262,7 +225,8 @@ ButtonBinding FieldLoader::binding(const Json& value, const JsonPlace& place) co
 
     if (!value.contains("target")) {
         b.targetByType = true;
-        return b;
+        out = std::move(b);
+        return;
     }
     SceneObject* target = resolveObject(value["target"], place.key("target"));
     if (!target)
@@ -274,7 +238,7 @@ ButtonBinding FieldLoader::binding(const Json& value, const JsonPlace& place) co
     if (!hasComponent)
         place.key("target").fail("object '" + value["target"].get<std::string>() + "' has no " + b.component);
     b.target = target;
-    return b;
+    out = std::move(b);
 }
 
 std::string FieldLoader::typeNameOf(std::type_index type) const {

@@ -17,12 +17,15 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/scenefile/Json.h"
 #include "platform/engine/scenefile/ObjectScope.h"
+#include "platform/engine/ui/ButtonBinding.h"
 
 namespace engine {
 
@@ -35,7 +38,7 @@ struct FieldLoadContext {
     const ComponentRegistry* registry = &ComponentRegistry::global();
 };
 
-class FieldLoader final : public FieldVisitor {
+class FieldLoader final : public FieldVisitorOf<FieldLoader> {
   public:
     enum class Pass { Values, References, Both };
 
@@ -53,35 +56,30 @@ class FieldLoader final : public FieldVisitor {
                                 const std::function<Component*(const SceneObject&)>& firstOnObject) const;
     SceneObject* resolveObject(const Json& value, const JsonPlace& place) const;
 
-    using FieldVisitor::field;
-    void field(std::string_view name, bool& value) override;
-    void field(std::string_view name, int& value) override;
-    void field(std::string_view name, float& value) override;
-    void field(std::string_view name, std::string& value) override;
-    void field(std::string_view name, Vec2& value) override;
-    void field(std::string_view name, Vec3& value) override;
-    void field(std::string_view name, Color& value) override;
-    void field(std::string_view name, Ref<SceneObject>& value) override;
-    void field(std::string_view name, AudioClipRef& value) override;
-    void field(std::string_view name, std::vector<int>& value) override;
-    void field(std::string_view name, std::vector<float>& value) override;
-    void field(std::string_view name, std::vector<std::string>& value) override;
-    void field(std::string_view name, std::vector<Vec3>& value) override;
-    void field(std::string_view name, std::vector<Ref<SceneObject>>& value) override;
-    void field(std::string_view name, std::vector<AudioClipRef>& value) override;
-    void field(std::string_view name, std::vector<ButtonBinding>& value) override;
+    // One field of any type in the field-type list.
+    template <class T>
+    void visit(std::string_view name, T& value);
     void componentRef(std::string_view name, ComponentRefAccess& ref) override;
     void componentRefList(std::string_view name, ComponentRefListAccess& list) override;
 
   private:
     // The field's value in this pass, or nullptr (absent, or not read in this pass).
     const Json* take(std::string_view name, bool isReference);
-    template <class T, class Convert>
-    void list(std::string_view name, std::vector<T>& out, bool isReference, Convert convert);
+    // Single values, as the file writes them; each throws DataError at `place`.
+    void read(const Json& v, const JsonPlace& place, bool& out) const;
+    void read(const Json& v, const JsonPlace& place, int& out) const;
+    void read(const Json& v, const JsonPlace& place, float& out) const;
+    void read(const Json& v, const JsonPlace& place, std::string& out) const;
+    void read(const Json& v, const JsonPlace& place, Vec2& out) const;
+    void read(const Json& v, const JsonPlace& place, Vec3& out) const;
+    void read(const Json& v, const JsonPlace& place, Color& out) const;
+    void read(const Json& v, const JsonPlace& place, Ref<SceneObject>& out) const;
+    void read(const Json& v, const JsonPlace& place, AudioClipRef& out) const;
+    void read(const Json& v, const JsonPlace& place, ButtonBinding& out) const;
+    template <class T>
+    void read(const Json& v, const JsonPlace& place, std::vector<T>& out) const;
     const Json& requireArray(const Json& value, const JsonPlace& place) const;
 
-    AudioClipRef clip(const Json& value, const JsonPlace& place) const;
-    ButtonBinding binding(const Json& value, const JsonPlace& place) const;
     std::string typeNameOf(std::type_index type) const;
 
     const Json& fields_;
@@ -90,6 +88,29 @@ class FieldLoader final : public FieldVisitor {
     const FieldLoadContext& context_;
     std::set<std::string, std::less<>> taken_;
 };
+
+namespace detail {
+// Object references (and bindings, which name a target) are read in the second
+// pass, once every object of the file exists.
+template <class T>
+constexpr bool kNamesObjects = std::is_same_v<T, Ref<SceneObject>> || std::is_same_v<T, ButtonBinding>;
+template <class T>
+constexpr bool kNamesObjects<std::vector<T>> = kNamesObjects<T>;
+}  // namespace detail
+
+template <class T>
+void FieldLoader::visit(std::string_view name, T& value) {
+    if (const Json* v = take(name, detail::kNamesObjects<T>)) read(*v, place_.key(name), value);
+}
+
+template <class T>
+void FieldLoader::read(const Json& v, const JsonPlace& place, std::vector<T>& out) const {
+    requireArray(v, place);
+    // Read into a copy, so that a bad entry leaves the field as it was.
+    std::vector<T> entries(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) read(v[i], place.index(i), entries[i]);
+    out = std::move(entries);
+}
 
 // Conversions shared with the console's text fields.
 bool jsonToBool(const Json& value, const JsonPlace& place);

@@ -5,13 +5,6 @@
 #include "platform/engine/ui/ButtonBinding.h"
 
 namespace engine {
-namespace {
-
-Json clipName(const AudioClipRef& clip) {
-    return clip ? Json(clip->name()) : Json(nullptr);
-}
-
-}  // namespace
 
 FieldWriter::FieldWriter(const FieldWriteContext& context, std::string_view only)
     : context_(context), only_(only) {}
@@ -39,77 +32,22 @@ Json FieldWriter::component(const Component* c,
     return Json{{"object", std::move(path)}, {"component", type->name}};
 }
 
-void FieldWriter::field(std::string_view name, bool& value) {
-    if (wanted(name)) put(name, value);
+Json FieldWriter::json(const Vec2& v) const {
+    return Json::array({jsonOfFloat(v.x), jsonOfFloat(v.y)});
 }
-void FieldWriter::field(std::string_view name, int& value) {
-    if (wanted(name)) put(name, value);
+Json FieldWriter::json(const Color& v) const {
+    return Json::array({jsonOfFloat(v.r), jsonOfFloat(v.g), jsonOfFloat(v.b), jsonOfFloat(v.a)});
 }
-void FieldWriter::field(std::string_view name, float& value) {
-    if (wanted(name)) put(name, jsonOfFloat(value));
+Json FieldWriter::json(const AudioClipRef& clip) const {
+    return clip ? Json(clip->name()) : Json(nullptr);
 }
-void FieldWriter::field(std::string_view name, std::string& value) {
-    if (wanted(name)) put(name, value);
-}
-void FieldWriter::field(std::string_view name, Vec2& value) {
-    if (wanted(name)) put(name, Json::array({jsonOfFloat(value.x), jsonOfFloat(value.y)}));
-}
-void FieldWriter::field(std::string_view name, Vec3& value) {
-    if (wanted(name)) put(name, vec3(value));
-}
-void FieldWriter::field(std::string_view name, Color& value) {
-    if (wanted(name))
-        put(name, Json::array({jsonOfFloat(value.r), jsonOfFloat(value.g), jsonOfFloat(value.b),
-                               jsonOfFloat(value.a)}));
-}
-void FieldWriter::field(std::string_view name, Ref<SceneObject>& value) {
-    if (wanted(name)) put(name, object(value.get()));
-}
-void FieldWriter::field(std::string_view name, AudioClipRef& value) {
-    if (wanted(name)) put(name, clipName(value));
-}
-void FieldWriter::field(std::string_view name, std::vector<int>& value) {
-    if (wanted(name)) put(name, value);
-}
-void FieldWriter::field(std::string_view name, std::vector<float>& value) {
-    if (!wanted(name)) return;
-    Json out = Json::array();
-    for (float f : value) out.push_back(jsonOfFloat(f));
-    put(name, std::move(out));
-}
-void FieldWriter::field(std::string_view name, std::vector<std::string>& value) {
-    if (wanted(name)) put(name, value);
-}
-void FieldWriter::field(std::string_view name, std::vector<Vec3>& value) {
-    if (!wanted(name)) return;
-    Json out = Json::array();
-    for (const Vec3& v : value) out.push_back(vec3(v));
-    put(name, std::move(out));
-}
-void FieldWriter::field(std::string_view name, std::vector<Ref<SceneObject>>& value) {
-    if (!wanted(name)) return;
-    Json out = Json::array();
-    for (const auto& r : value) out.push_back(object(r.get()));
-    put(name, std::move(out));
-}
-void FieldWriter::field(std::string_view name, std::vector<AudioClipRef>& value) {
-    if (!wanted(name)) return;
-    Json out = Json::array();
-    for (const auto& c : value) out.push_back(clipName(c));
-    put(name, std::move(out));
-}
-void FieldWriter::field(std::string_view name, std::vector<ButtonBinding>& value) {
-    if (!wanted(name)) return;
-    Json out = Json::array();
-    for (const ButtonBinding& b : value) {
-        Json entry = Json::object();
-        if (!b.targetByType) entry["target"] = object(b.target.get());  // left out: found when pressed
-        entry["component"] = b.component;
-        entry["operation"] = b.operation;
-        if (b.hasArgument) entry["argument"] = b.argument;
-        out.push_back(std::move(entry));
-    }
-    put(name, std::move(out));
+Json FieldWriter::json(const ButtonBinding& b) const {
+    Json entry = Json::object();
+    if (!b.targetByType) entry["target"] = object(b.target.get());  // left out: found when pressed
+    entry["component"] = b.component;
+    entry["operation"] = b.operation;
+    if (b.hasArgument) entry["argument"] = b.argument;
+    return entry;
 }
 void FieldWriter::componentRef(std::string_view name, ComponentRefAccess& ref) {
     if (wanted(name)) put(name, component(ref.get(), [&](const SceneObject& o) { return ref.findOn(o); }));

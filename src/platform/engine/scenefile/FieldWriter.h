@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/scenefile/Json.h"
+#include "platform/engine/ui/ButtonBinding.h"
 
 namespace engine {
 
@@ -22,7 +24,7 @@ struct FieldWriteContext {
     const ComponentRegistry* registry = &ComponentRegistry::global();
 };
 
-class FieldWriter final : public FieldVisitor {
+class FieldWriter final : public FieldVisitorOf<FieldWriter> {
   public:
     // With `only` set, writes that one field and skips the rest (the console).
     explicit FieldWriter(const FieldWriteContext& context, std::string_view only = {});
@@ -31,23 +33,11 @@ class FieldWriter final : public FieldVisitor {
     const Json& fields() const { return fields_; }
     bool wrote(std::string_view name) const { return fields_.contains(name); }
 
-    using FieldVisitor::field;
-    void field(std::string_view name, bool& value) override;
-    void field(std::string_view name, int& value) override;
-    void field(std::string_view name, float& value) override;
-    void field(std::string_view name, std::string& value) override;
-    void field(std::string_view name, Vec2& value) override;
-    void field(std::string_view name, Vec3& value) override;
-    void field(std::string_view name, Color& value) override;
-    void field(std::string_view name, Ref<SceneObject>& value) override;
-    void field(std::string_view name, AudioClipRef& value) override;
-    void field(std::string_view name, std::vector<int>& value) override;
-    void field(std::string_view name, std::vector<float>& value) override;
-    void field(std::string_view name, std::vector<std::string>& value) override;
-    void field(std::string_view name, std::vector<Vec3>& value) override;
-    void field(std::string_view name, std::vector<Ref<SceneObject>>& value) override;
-    void field(std::string_view name, std::vector<AudioClipRef>& value) override;
-    void field(std::string_view name, std::vector<ButtonBinding>& value) override;
+    // One field of any type in the field-type list.
+    template <class T>
+    void visit(std::string_view name, T& value) {
+        if (wanted(name)) put(name, json(value));
+    }
     void componentRef(std::string_view name, ComponentRefAccess& ref) override;
     void componentRefList(std::string_view name, ComponentRefListAccess& list) override;
 
@@ -58,6 +48,23 @@ class FieldWriter final : public FieldVisitor {
     static Json vec3(const Vec3& v);
 
   private:
+    Json json(bool v) const { return v; }
+    Json json(int v) const { return v; }
+    Json json(float v) const { return jsonOfFloat(v); }
+    Json json(const std::string& v) const { return v; }
+    Json json(const Vec2& v) const;
+    Json json(const Vec3& v) const { return vec3(v); }
+    Json json(const Color& v) const;
+    Json json(const Ref<SceneObject>& v) const { return object(v.get()); }
+    Json json(const AudioClipRef& v) const;
+    Json json(const ButtonBinding& v) const;
+    template <class T>
+    Json json(const std::vector<T>& list) const {
+        Json out = Json::array();
+        for (const T& v : list) out.push_back(json(v));
+        return out;
+    }
+
     bool wanted(std::string_view name) const { return only_.empty() || only_ == name; }
     void put(std::string_view name, Json value) { fields_[std::string(name)] = std::move(value); }
 
