@@ -12,7 +12,9 @@
 // Buttons (Gameplay1_Controls.cpp): pause, resume, auto-fire, next/restart/home scene exits.
 //
 // The counters it reads are raised by the package's damage and hit-box components through the
-// saved keys; mission failure is raised by the player character through `instance()`.
+// saved keys. To the package it is the running fps::Mission: the player character and the hit
+// boxes find it through `instance()` (the finder the mission components register) and raise
+// mission failure and the head-shot icon through that interface.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sequence.h"
+#include "platform/fps/Mission.h"
 
 namespace engine {
 class AudioSource;
@@ -39,7 +42,7 @@ namespace game {
 
 struct ModeInfo;
 
-class Gameplay1 : public engine::Component {
+class Gameplay1 : public engine::Component, public fps::Mission {
   public:
     // Scene references, set in the scene.
     engine::Ref<engine::SceneObject> UICanvas;  // HUD root; its canvas group's alpha hides it
@@ -96,6 +99,14 @@ class Gameplay1 : public engine::Component {
     static Gameplay1* instance();
 
     void describe(engine::FieldVisitor& v) override;
+
+    // What the package asks of the mission: the mode roots' own active flags and the HUD's
+    // head-shot icon, defeat banner and failed panel.
+    bool teamDeathmatchRunning() const override { return ownFlagSet(TDM); }
+    bool survivalRunning() const override { return ownFlagSet(SurvivalMode); }
+    void showHeadShotIcon() override { show(Headahoticon); }
+    void showDefeatBanner(bool shown) override { show(TdmLoseTag, shown); }
+    void openFailedPanel() override { show(MissionFailedPanel); }
 
     // Buttons and scheduled operations.
     void PauseBtn();

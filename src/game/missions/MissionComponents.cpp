@@ -4,6 +4,7 @@
 #include "game/missions/Gameplay1.h"
 #include "game/npc/AI.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/fps/Mission.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ void registerMissionComponents() {
     registry.add<GamePlay>("GamePlay").op("NextButton", &GamePlay::NextButton);
     // The mission scenes place soldiers, so their agent type is registered with them.
     registry.add<AI>("AI");
+    // The package's player character and hit boxes reach the mission controller through this.
+    fps::setMissionFinder([]() -> fps::Mission* { return Gameplay1::instance(); });
 }
 
 }  // namespace game

@@ -1,36 +1,45 @@
 #pragma once
-// Every key of the preferences store, declared once: its exact string, its type and the default
+// Every key of the preferences store, listed once: its exact string, its type and the default
 // that its creator writes when the key is missing. No other file spells a key; readers and
-// writers, the package's damage and hit-box components included, go through this table.
+// writers go through this table. The keys that the package reads and writes by contract (the
+// look's sensitivity, the mission counters) are declared with the package (platform/fps/FpsKeys.h)
+// and listed here from there.
 //
 // The store holds no defaults of its own: a key that was never written reads 0 (or 0.0), whatever
 // its default here. Defaults matter only where a component creates missing keys (createIfMissing).
-//
-// The package (src/platform/fps/) includes this header although it lives in the game: its damage
-// and hit-box components write the mission counters by contract, and a second table for them
-// would let the two drift apart. It is header-only and depends on the engine alone.
 #include <array>
 #include <string_view>
 
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SavedKey.h"
+#include "platform/fps/FpsKeys.h"
 
 namespace game {
 
-template <class T>
-struct SavedKey {
-    std::string_view name;
-    T defaultValue;
-};
-using IntKey = SavedKey<int>;
-using FloatKey = SavedKey<float>;
+using engine::FloatKey;
+using engine::IntKey;
+using engine::SavedKey;
+
+using engine::add;
+using engine::createIfMissing;
+using engine::get;
+using engine::set;
 
 namespace keys {
 
+// Read or raised by the package and declared with it: the look's sensitivity and the mission
+// counters of kills, head shots and team scores.
+using fps::keys::kEnemyScore;
+using fps::keys::kHeadshotReward;
+using fps::keys::kKillCount;
+using fps::keys::kKillReward;
+using fps::keys::kPlayerScore;
+using fps::keys::kSenstivity;
+
 // Settings and consent.
-inline constexpr IntKey kPrivacy{"Privacy", 0};            // 1 once the privacy notice was accepted
-inline constexpr FloatKey kMusic{"Music", 0.5f};           // music volume, 0..1
-inline constexpr FloatKey kSenstivity{"Senstivity", 3.f};  // look sensitivity of the player's view
-inline constexpr IntKey kAutoFire{"AutoFire", 0};          // 1: the weapon fires by itself on an enemy
+inline constexpr IntKey kPrivacy{"Privacy", 0};    // 1 once the privacy notice was accepted
+inline constexpr FloatKey kMusic{"Music", 0.5f};   // music volume, 0..1
+inline constexpr IntKey kAutoFire{"AutoFire", 0};  // 1: the weapon fires by itself on an enemy
 
 // Mode, level choice and unlocking.
 inline constexpr IntKey kMode{"Mode", 0};                            // game mode 0..4 (GameMode.h)
@@ -41,14 +50,9 @@ inline constexpr IntKey kLockSandCityLevel{"LockSandCityLevel", 0};  // highest 
 inline constexpr IntKey kLockTunnelLevel{"LockTunnelLevel", 0};      // highest unlocked Tunnel level
 inline constexpr IntKey kLockShipmentLevel{"LockShipmentLevel", 0};  // highest unlocked Shipment level
 
-// Mission counters, zeroed at each mission's set-up.
-inline constexpr IntKey kKillCount{"KillCount", 0};            // NPC deaths in this mission
-inline constexpr IntKey kKillReward{"KillReward", 0};          // coins for kills (never created)
-inline constexpr IntKey kHeadshotReward{"HeadshotReward", 0};  // coins for head-shot kills
-inline constexpr IntKey kTotalreward{"totalreward", 0};        // HeadshotReward + KillReward
-inline constexpr IntKey kRewardCoin{"rewardCoin", 0};          // coins paid by the last outcome
-inline constexpr IntKey kPlayerScore{"PlayerScore", 0};        // team deathmatch: green team
-inline constexpr IntKey kEnemyScore{"EnemyScore", 0};          // team deathmatch: red team (never created)
+// Mission counters, zeroed at each mission's set-up (with the package's above).
+inline constexpr IntKey kTotalreward{"totalreward", 0};  // HeadshotReward + KillReward
+inline constexpr IntKey kRewardCoin{"rewardCoin", 0};    // coins paid by the last outcome
 
 // Coins and guns.
 inline constexpr IntKey kCoins{"Coins", 0};          // the player's coin balance
@@ -81,28 +85,6 @@ inline constexpr IntKey kUnlockEverthing{"unlockEverthing", 0};    // number the
 inline const IntKey* boughtGunKey(int index) {
     return index >= 0 && index < static_cast<int>(keys::kBoughtGun.size()) ? &keys::kBoughtGun[index]
                                                                            : nullptr;
-}
-
-inline int get(const engine::Prefs& prefs, const IntKey& key) {
-    return prefs.getInt(key.name);
-}
-inline float get(const engine::Prefs& prefs, const FloatKey& key) {
-    return prefs.getFloat(key.name);
-}
-inline void set(engine::Prefs& prefs, const IntKey& key, int value) {
-    prefs.setInt(key.name, value);
-}
-inline void set(engine::Prefs& prefs, const FloatKey& key, float value) {
-    prefs.setFloat(key.name, value);
-}
-// Read-modify-write on the main thread, as every counter of the game is raised.
-inline void add(engine::Prefs& prefs, const IntKey& key, int delta) {
-    prefs.setInt(key.name, prefs.getInt(key.name) + delta);
-}
-// Writes the key's default when it does not exist yet, as the components that create keys do.
-template <class T>
-void createIfMissing(engine::Prefs& prefs, const SavedKey<T>& key) {
-    if (!prefs.hasKey(key.name)) set(prefs, key, key.defaultValue);
 }
 
 }  // namespace game

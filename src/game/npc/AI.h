@@ -4,43 +4,34 @@
 // in a per-frame hook of its own.
 //
 // This header is the agent's data: the tuning values a level designer sets per NPC (scene
-// fields, with their defaults), the run-time state that the package's components read and write
-// (the damage component's retaliation fields, the hit box's `followPlayer`, the NPC registry's
-// queries), and the agent's internal state. The behaviour lands beside it in AI_Perception.cpp,
-// AI_Movement.cpp, AI_Combat.cpp and AI_Orders.cpp.
+// fields, with their defaults) and the agent's internal state. The run-time state that the
+// package's components read and write (the damage component's retaliation fields, the hit box's
+// `followPlayer`, the NPC registry's queries) is the package's NpcAgent, which AI extends. The
+// behaviour lands beside it in AI_Perception.cpp, AI_Movement.cpp, AI_Combat.cpp and
+// AI_Orders.cpp.
 //
 // Units: seconds of game time, world units, degrees. Time stamps are game-clock seconds, held as
 // the clock holds them (double).
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/fps/NpcAgent.h"
 #include "platform/physics/CollisionWorld.h"
 #include "platform/physics/Layers.h"
 
 namespace engine {
-class Animator;
 class AudioSource;
-}  // namespace engine
-namespace nav {
-class NavMeshAgent;
 }
 namespace fps {
-class NpcDamage;
-class NpcRegistry;
-class NpcSpawner;
-class NpcWeapon;
-class PlayerBody;
 class WaypointGroup;
 class WeaponController;
-class WeaponInventory;
 }  // namespace fps
 
 namespace game {
 
-class AI : public engine::Component {
+class AI : public fps::NpcAgent {
   public:
     // Layers 0, 10, 11, 13 and 20: what the sight ray tests (13 carries the NPCs' hit colliders).
     static constexpr physics::LayerMask kSearchMask = 1059841;
@@ -60,7 +51,7 @@ class AI : public engine::Component {
     engine::Ref<fps::WaypointGroup> patrolGroup;  // none: stand watch
     int firstWaypoint = 1;                        // counted from 1
     bool standWatch = false;                      // never patrol, even with a route
-    bool followPlayer = false;      // friendly NPCs follow; decides the team scored at its death
+    // followPlayer (friendly NPCs follow; decides the team scored at its death) is the package's.
     bool followOnUse = false;       // the player's use action toggles following
     bool leadPlayer = false;        // the registry's move order skips it
     float pickNextDestDist = 2.5f;  // arrival radius at waypoints, home and the followed player
@@ -89,41 +80,6 @@ class AI : public engine::Component {
     float delayShootTime = 0.35f;  // wind-up before a shot, added again after it
     float eyeHeight = 0.4f;        // eyes above the origin, along the NPC's up
     bool drawDebugGizmos = false;
-
-    // --- Run-time state shared with the package (not scene fields) -------------------------
-    bool spawned = false;  // created by a spawner, which starts the spawning itself
-    engine::Ref<engine::SceneObject> playerObj;
-    engine::Ref<engine::SceneObject> playerTransform;  // the player's body as a target
-    engine::Ref<engine::SceneObject> NPCMgrObj;        // "NPC Manager"
-    engine::Ref<fps::PlayerBody> BodyComponent;
-    engine::Ref<fps::NpcWeapon> WeaponComponent;
-    engine::Ref<fps::WeaponInventory> InventoryComponent;
-    engine::Ref<fps::NpcDamage> DamageComponent;
-    engine::Ref<fps::NpcSpawner> SpawnerComponent;
-    engine::Ref<fps::NpcRegistry> RegistryComponent;
-    engine::Ref<AI> TargetAIComponent;  // the target's agent; none when the target is the player
-    engine::Ref<nav::NavMeshAgent> agent;
-    std::vector<engine::Ref<physics::Collider>> colliders;
-    engine::Ref<engine::Animator> AnimatorComponent;
-    engine::Ref<engine::SceneObject> myTransform;
-    engine::Ref<engine::AudioSource> vocalFx;
-    engine::Ref<engine::SceneObject> target;  // player's body or lean point, another NPC, or none
-    bool targetVisible = false;
-    float targetEyeHeight = 0;
-    engine::Vec3 lastVisibleTargetPosition{0};  // where the NPC weapon aims
-    double timeout = 0;                         // keeps searching for a lost target until then
-    bool heardPlayer = false;
-    bool heardTarget = false;
-    bool damaged = false;               // the damage component turned it on its attacker
-    bool playerAttacked = false;        // the player hurt it and it turned on him
-    double attackedTime = 0;            // last hit; -16 after enable
-    double attackTime = -16;            // end of the current shot's busy period; others hear it
-    float attackRangeAmt = 30;          // attackRange, or six times it for 6 s after a hit
-    bool orderedMove = false;           // a move order holds it at its home position
-    bool cancelRotate = false;          // asks a running RotateTowards to stop
-    bool playerIsBehind = false;        // the player stood in the rear blind spot at the last look
-    physics::LayerMask searchMask = 0;  // kSearchMask from enable on
-    physics::RayHit attackHit;          // the sight ray's hit on the target
 
     void describe(engine::FieldVisitor& v) override;
 

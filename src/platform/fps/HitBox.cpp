@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/missions/Gameplay1.h"
-#include "game/missions/SavedKeys.h"
-#include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/FpsKeys.h"
+#include "platform/fps/Mission.h"
+#include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcDamage.h"
 
 namespace fps {
@@ -30,9 +30,9 @@ HitResult HitBox::applyHit(const Hit& hit) {
     const HitResult result = damage->applyDamage(scaled);
     if (result != HitResult::Killed) return result;
 
-    const game::AI* agent = damage->object().getComponent<game::AI>();
+    const NpcAgent* agent = damage->object().getComponent<NpcAgent>();
     const bool friendly = agent && agent->followPlayer;
-    game::add(engine().prefs(), friendly ? game::keys::kEnemyScore : game::keys::kPlayerScore, 1);
+    engine::add(engine().prefs(), friendly ? keys::kEnemyScore : keys::kPlayerScore, 1);
 
     if (hit.fromPlayer && !hit.explosion && headShotSound && !scoredHeadShot &&
         glm::distance(struckAt, hit.attackerPosition) < kHeadShotRange)
@@ -43,13 +43,10 @@ HitResult HitBox::applyHit(const Hit& hit) {
 void HitBox::scoreHeadShot() {
     playHeadShotSound();
     scoredHeadShot = true;
-    game::Gameplay1* mission = game::Gameplay1::instance();
-    if (mission) {
-        if (engine::SceneObject* icon = mission->Headahoticon.get()) icon->setActive(true);
-    }
-    const engine::SceneObject* tdm = mission ? mission->TDM.get() : nullptr;
-    if (!(tdm && tdm->ownActive()))
-        game::add(engine().prefs(), game::keys::kHeadshotReward, kCoinsPerHeadShot);
+    Mission* mission = currentMission();
+    if (mission) mission->showHeadShotIcon();
+    if (!(mission && mission->teamDeathmatchRunning()))
+        engine::add(engine().prefs(), keys::kHeadshotReward, kCoinsPerHeadShot);
 }
 
 // Head boxes score rarely; their source is added at the first head shot, heard where the head is.

@@ -1,10 +1,10 @@
 #include "platform/fps/NpcDamage.h"
 
-#include "game/missions/SavedKeys.h"
-#include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
+#include "platform/fps/FpsKeys.h"
+#include "platform/fps/NpcAgent.h"
 
 namespace fps {
 namespace {
@@ -25,10 +25,10 @@ HitResult NpcDamage::applyDamage(const Hit& hit) {
 
 void NpcDamage::die() {
     engine::Prefs& prefs = engine().prefs();
-    game::add(prefs, game::keys::kKillCount, 1);
-    game::add(prefs, game::keys::kKillReward, kCoinsPerKill);
+    engine::add(prefs, keys::kKillCount, 1);
+    engine::add(prefs, keys::kKillReward, kCoinsPerKill);
     // A dead NPC decides nothing more: its agent's behaviour sequences end here.
-    if (auto* agent = object().getComponent<game::AI>()) agent->stopAllSequences();
+    if (auto* agent = object().getComponent<NpcAgent>()) agent->stopAllSequences();
     // It falls on its back where it stood, so a player sees who is down.
     transform().rotate(engine::Vec3{-90, 0, 0});
 }

@@ -1,8 +1,8 @@
 #include "platform/fps/PlayerCharacter.h"
 
-#include "game/missions/Gameplay1.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/fps/Mission.h"
 #include "platform/fps/PlayerLook.h"
 
 namespace fps {
@@ -54,21 +54,19 @@ void PlayerCharacter::die() {
     dead_ = true;
     if (PlayerLook* l = look.get()) l->setEnabled(false);
 
-    game::Gameplay1* mission = game::Gameplay1::instance();
+    Mission* mission = currentMission();
     if (!mission) return;
-    const engine::SceneObject* tdm = mission->TDM.get();
-    const engine::SceneObject* survival = mission->SurvivalMode.get();
-    if ((tdm && tdm->ownActive()) || (survival && survival->ownActive())) return;
-    if (engine::SceneObject* banner = mission->TdmLoseTag.get()) banner->setActive(true);
+    if (mission->teamDeathmatchRunning() || mission->survivalRunning()) return;
+    mission->showDefeatBanner(true);
     startSequence("ShowFailedPanel", ShowFailedPanel());
 }
 
 engine::Sequence PlayerCharacter::ShowFailedPanel() {
     co_await engine::Wait{kDefeatBannerSeconds};
-    game::Gameplay1* mission = game::Gameplay1::instance();
+    Mission* mission = currentMission();
     if (!mission) co_return;
-    if (engine::SceneObject* banner = mission->TdmLoseTag.get()) banner->setActive(false);
-    if (engine::SceneObject* panel = mission->MissionFailedPanel.get()) panel->setActive(true);
+    mission->showDefeatBanner(false);
+    mission->openFailedPanel();
     engine().clock().setTimeScale(0);
 }
 

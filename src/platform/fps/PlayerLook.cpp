@@ -1,8 +1,8 @@
 #include "platform/fps/PlayerLook.h"
 
-#include "game/missions/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/fps/FpsKeys.h"
 #include "platform/fps/PlayerInput.h"
 
 namespace fps {
@@ -29,7 +29,7 @@ void PlayerLook::onStart() {
     // The menu creates the key; a level started without the menu keeps the scene's value rather
     // than reading a missing key as 0 and freezing the view.
     const engine::Prefs& prefs = engine().prefs();
-    if (prefs.hasKey(game::keys::kSenstivity.name)) sensitivity = game::get(prefs, game::keys::kSenstivity);
+    if (prefs.hasKey(keys::kSenstivity.name)) sensitivity = engine::get(prefs, keys::kSenstivity);
 }
 
 void PlayerLook::addRecoil(float upDegrees, float sideDegrees) {

@@ -1,0 +1,73 @@
+#pragma once
+// The NPC agent as the package sees it: the run-time state that the package's components (the
+// damage component, the hit boxes, the NPC registry, the NPC weapon) read and write on one NPC.
+//
+// How the game plugs in: the game's agent (AI) derives from this component and adds its tuning
+// values and its behaviour. The package finds an NPC's agent as `getComponent<fps::NpcAgent>()`
+// and knows nothing else of it. Only `followPlayer` is a scene field (the agent describes it).
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/physics/CollisionWorld.h"
+#include "platform/physics/Layers.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+}  // namespace engine
+namespace nav {
+class NavMeshAgent;
+}
+
+namespace fps {
+
+class NpcDamage;
+class NpcRegistry;
+class NpcSpawner;
+class NpcWeapon;
+class PlayerBody;
+class WeaponInventory;
+
+class NpcAgent : public engine::Component {
+  public:
+    // The hit box reads it to score a kill for a team.
+    bool followPlayer = false;  // friendly NPCs follow; decides the team scored at its death
+
+    bool spawned = false;  // created by a spawner, which starts the spawning itself
+    engine::Ref<engine::SceneObject> playerObj;
+    engine::Ref<engine::SceneObject> playerTransform;  // the player's body as a target
+    engine::Ref<engine::SceneObject> NPCMgrObj;        // "NPC Manager"
+    engine::Ref<PlayerBody> BodyComponent;
+    engine::Ref<NpcWeapon> WeaponComponent;
+    engine::Ref<WeaponInventory> InventoryComponent;
+    engine::Ref<NpcDamage> DamageComponent;
+    engine::Ref<NpcSpawner> SpawnerComponent;
+    engine::Ref<NpcRegistry> RegistryComponent;
+    engine::Ref<NpcAgent> TargetAIComponent;  // the target's agent; none when the target is the player
+    engine::Ref<nav::NavMeshAgent> agent;
+    std::vector<engine::Ref<physics::Collider>> colliders;
+    engine::Ref<engine::Animator> AnimatorComponent;
+    engine::Ref<engine::SceneObject> myTransform;
+    engine::Ref<engine::AudioSource> vocalFx;
+    engine::Ref<engine::SceneObject> target;  // player's body or lean point, another NPC, or none
+    bool targetVisible = false;
+    float targetEyeHeight = 0;
+    engine::Vec3 lastVisibleTargetPosition{0};  // where the NPC weapon aims
+    double timeout = 0;                         // keeps searching for a lost target until then
+    bool heardPlayer = false;
+    bool heardTarget = false;
+    bool damaged = false;               // the damage component turned it on its attacker
+    bool playerAttacked = false;        // the player hurt it and it turned on him
+    double attackedTime = 0;            // last hit; -16 after enable
+    double attackTime = -16;            // end of the current shot's busy period; others hear it
+    float attackRangeAmt = 30;          // attackRange, or six times it for 6 s after a hit
+    bool orderedMove = false;           // a move order holds it at its home position
+    bool cancelRotate = false;          // asks a running RotateTowards to stop
+    bool playerIsBehind = false;        // the player stood in the rear blind spot at the last look
+    physics::LayerMask searchMask = 0;  // the agent's sight mask from enable on
+    physics::RayHit attackHit;          // the sight ray's hit on the target
+};
+
+}  // namespace fps
