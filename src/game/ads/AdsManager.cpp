@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "game/common/GameSettings.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "platform/adservice/AdService.h"
 #include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"

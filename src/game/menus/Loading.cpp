@@ -1,9 +1,9 @@
 #include "game/menus/Loading.h"
 
 #include "game/common/GameSettings.h"
-#include "game/missions/LoadProgress.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
+#include "game/common/LoadProgress.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Prefs.h"

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <string>
 
+#include "game/common/GameMode.h"
 #include "game/common/GameSettings.h"
+#include "game/common/LoadProgress.h"
+#include "game/common/SavedKeys.h"
 #include "game/menus/MenuWidgets.h"
-#include "game/missions/GameMode.h"
-#include "game/missions/LoadProgress.h"
-#include "game/missions/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Prefs.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/UiManager.h"
-#include "game/missions/GameMode.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/ui/Text.h"

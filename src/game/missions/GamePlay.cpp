@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "game/missions/KillTarget.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/ui/Text.h"

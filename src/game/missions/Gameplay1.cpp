@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "game/missions/GameMode.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/audio/AudioSource.h"

@@ -1,7 +1,7 @@
 // Gameplay1: the in-level buttons, auto-fire, the fade back and the scene exits.
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "game/missions/Gameplay1.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 
 namespace game {

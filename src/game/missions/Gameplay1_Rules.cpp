@@ -2,12 +2,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/missions/GameMode.h"
+#include "game/common/GameMode.h"
+#include "game/common/LoadProgress.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "game/missions/Gameplay1.h"
 #include "game/missions/KillTarget.h"
-#include "game/missions/LoadProgress.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"

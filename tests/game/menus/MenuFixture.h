@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "game/menus/Loading.h"
 #include "game/menus/MenuComponents.h"
 #include "game/menus/UiManager.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/Registration.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
 #include "game/menus/UiManager.h"
-#include "game/missions/SavedKeys.h"
-#include "game/missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"

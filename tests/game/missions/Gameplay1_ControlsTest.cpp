@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "game/missions/LoadProgress.h"
+#include "game/common/LoadProgress.h"
 #include "game/missions/MissionScene.h"
 
 namespace {

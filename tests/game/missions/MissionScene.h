@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/missions/GameMode.h"
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
 #include "game/missions/Gameplay1.h"
 #include "game/missions/MissionComponents.h"
-#include "game/missions/SavedKeys.h"
 #include "game/missions/ScriptedPlay.h"
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"

@@ -2,7 +2,7 @@
 // The five game modes (the value of "Mode") and what each one selects: the map root in
 // Gameplay1's `Map` list, and for the three mission maps the level key, the unlock key and
 // whether the level wraps after level 9.
-#include "game/missions/SavedKeys.h"
+#include "game/common/SavedKeys.h"
 
 namespace engine {
 class Prefs;

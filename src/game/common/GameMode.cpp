@@ -1,4 +1,4 @@
-#include "game/missions/GameMode.h"
+#include "game/common/GameMode.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The saved keys are the game's save format: their strings and types must never drift.
 #include <gtest/gtest.h>
 
-#include "game/missions/GameMode.h"
-#include "game/missions/SavedKeys.h"
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
 
 namespace {
 namespace keys = game::keys;

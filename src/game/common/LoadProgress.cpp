@@ -1,4 +1,4 @@
-#include "game/missions/LoadProgress.h"
+#include "game/common/LoadProgress.h"
 
 #include <algorithm>
 #include <cmath>
