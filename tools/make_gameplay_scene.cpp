@@ -340,11 +340,13 @@ Json banners() {
     Json c = canvas("Banner Canvas", 1);
     for (auto [name, words, color] :
          {std::tuple{"TdmWinTag", "VICTORY", kAccent}, std::tuple{"TdmLoseTag", "DEFEAT", kRed}}) {
-        // Below the health bar, clear of the team-deathmatch result panel that opens under it.
-        Json banner = ui(name, vec(0.5, 1), vec(0, -100), vec(560, 100), false);
+        // Below the health bar, between the counters on the left and the auto-fire buttons on
+        // the right, above the head-shot icon (the winning kill may be a head shot), and clear
+        // of the team-deathmatch result panel that opens under it.
+        Json banner = ui(name, vec(0.5, 1), vec(0, -88), vec(440, 84), false);
         add(banner, image(kPanelColor, 14));
         Json caption = fill("Label");
-        add(caption, text(words, 64, color, 1, true));
+        add(caption, text(words, 56, color, 1, true));
         child(banner, std::move(caption));
         child(c, std::move(banner));
     }

@@ -166,7 +166,9 @@ void AdsManager::DestroyInterstitial() {
 }
 
 void AdsManager::WatchAd() {
-    if (rewardedAd.isLoaded()) rewardedAd.show();
+    if (!rewardedAd.isLoaded()) return;
+    rewardButton_ = engine().eventSystem().selected();
+    rewardedAd.show();
 }
 
 void AdsManager::InitilizePinnel() {
@@ -221,6 +223,7 @@ void AdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
 
 void AdsManager::HandleRewardedAdClosed() {
     engine().log().write("HandleRewardedAdClosed event received");
+    rewardButton_ = nullptr;
     CreateAndLoadRewardedAd();
 }
 
@@ -229,8 +232,9 @@ void AdsManager::HandleUserEarnedReward(const adservice::Reward&) {
     engine::Prefs& prefs = engine().prefs();
     const std::string& scene = engine().activeSceneName();
     if (isOneOf(scene, kMainMenuScenes)) {
-        // The selected object is the button last pressed: the one that started the ad.
-        if (const engine::SceneObject* selected = engine().eventSystem().selected()) {
+        // The button that started the ad: the player may have pressed others since (the
+        // selection follows every press), but the reward belongs to this one.
+        if (const engine::SceneObject* selected = rewardButton_.get()) {
             if (selected->compareTag(kFreeCoinsTag)) {
                 add(prefs, keys::kCoins, kRewardCoins);
             } else if (selected->compareTag(kUnlockEverythingTag)) {

@@ -19,6 +19,7 @@
 #include "platform/adservice/AdHandles.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 
 namespace adservice {
 class AdService;
@@ -87,7 +88,7 @@ class AdsManager : public engine::Component {
     void DestroyInterstitial();
 
     // Rewarded ads.
-    void WatchAd();  // shows the rewarded ad if it is loaded
+    void WatchAd();  // shows the rewarded ad if it is loaded; its reward follows the button pressed
     void InitilizePinnel();
     void CreateAndLoadRewardedAd();
 
@@ -113,6 +114,9 @@ class AdsManager : public engine::Component {
 
     static engine::Ref<AdsManager> instance_;
     bool toldNoService_ = false;
+    // The button whose press put the rewarded ad up: the reward rules read its tag, whatever
+    // is selected by the time the reward arrives.
+    engine::Ref<engine::SceneObject> rewardButton_;
 };
 
 }  // namespace game

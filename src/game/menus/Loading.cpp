@@ -27,7 +27,9 @@ void Loading::describe(engine::FieldVisitor& v) {
 void Loading::onCreate() {
     engine::Prefs& prefs = engine().prefs();
     createIfMissing(prefs, keys::kPrivacy);
-    if (get(prefs, keys::kPrivacy) == 0)
+    // Only 1 is consent. Any other value (a damaged or edited save) asks again: waiting
+    // for a value that no button writes would leave the player on an empty screen.
+    if (get(prefs, keys::kPrivacy) != kConsented)
         if (auto* panel = PrivacyPanel.get()) panel->setActive(true);
 }
 

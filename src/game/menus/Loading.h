@@ -3,7 +3,7 @@
 // and waits for the accept button; on every later launch it goes straight to the loading screen
 // and loads "Main Menu" in the background, showing the load's progress every frame.
 //
-// Creation: creates "Privacy" (0) when missing; shows the consent panel while it reads 0.
+// Creation: creates "Privacy" (0) when missing; shows the consent panel unless it reads 1.
 // Start: target frame rate 60 (for every later scene too); with consent, starts the load.
 // Every frame: fills the bar and the percentage while the load runs.
 #include <memory>

@@ -156,6 +156,9 @@ class Gameplay1 : public engine::Component, public fps::Mission {
     void setMusicVolume(float volume);
     bool anyLevelParentActive() const;
     void setHudAlpha(float alpha);
+    // A result panel, the team-deathmatch result or the victory or defeat banner that hands
+    // over to one is up: the mission is over for the player's input.
+    bool resultShowing() const;
     void fadeTo(float alpha, float seconds);
     engine::Sequence FadeImage(float alpha, float seconds);
 

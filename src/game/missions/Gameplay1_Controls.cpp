@@ -6,7 +6,10 @@
 
 namespace game {
 
+// Over a result (or the banner that hands over to one) there is nothing to pause: the panel
+// under it would open below the result, and its resume would run the game behind it.
 void Gameplay1::PauseBtn() {
+    if (resultShowing()) return;
     engine().clock().setTimeScale(0);
     show(PausePanel);
     setHudAlpha(0);
@@ -14,6 +17,7 @@ void Gameplay1::PauseBtn() {
 
 void Gameplay1::ResumeBtn() {
     show(PausePanel, false);
+    if (resultShowing()) return;  // the result keeps the game frozen and the HUD hidden
     setHudAlpha(1);
     engine().clock().setTimeScale(1);
 }

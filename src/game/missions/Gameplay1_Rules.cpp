@@ -60,12 +60,22 @@ void Gameplay1::showLoadProgress() {
 }
 
 void Gameplay1::updateHudRoot() {
-    if (missionfailed) return setHudAlpha(0);
+    if (missionfailed) setHudAlpha(0);
     // The HUD root is the active object named "UI Canvas". Finding it walks the scene, so the
     // walk is skipped while the one found last still is that object.
     const engine::SceneObject* hud = UICanvas.get();
     if (!hud || !hud->activeInScene() || hud->name() != kHudRootName)
         UICanvas = engine().findObject(kHudRootName);
+    // Once the mission's outcome is up, the HUD's buttons (pause, auto-fire) stop taking input:
+    // the result's own buttons are the only way on.
+    hud = UICanvas.get();
+    if (engine::CanvasGroup* group = hud ? hud->getComponent<engine::CanvasGroup>() : nullptr)
+        group->interactable = !resultShowing();
+}
+
+bool Gameplay1::resultShowing() const {
+    return ownFlagSet(MissionCompletedPanel) || ownFlagSet(MissionFailedPanel) || ownFlagSet(TdmResultPanel) ||
+           ownFlagSet(TdmWinTag) || ownFlagSet(TdmLoseTag);
 }
 
 bool Gameplay1::anyLevelParentActive() const {

@@ -5,7 +5,14 @@
 namespace adservice {
 
 AdServiceSystem::AdServiceSystem(engine::Engine& engine, AdServiceOptions options)
-    : service_(options, engine.random()) {}
+    : engine_(engine), service_(options, engine.random()) {
+    engine.eventSystem().addCover(*this);
+}
+
+// The engine's systems go before its event system, so the event system is still there.
+AdServiceSystem::~AdServiceSystem() {
+    engine_.eventSystem().removeCover(*this);
+}
 
 void AdServiceSystem::sampleInput(engine::Engine& engine) {
     service_.advance(engine.clock().unscaledFrameTime());

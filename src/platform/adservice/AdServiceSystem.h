@@ -10,10 +10,14 @@
 // end. The active scene is already the frame's scene by then (scene changes come
 // first in a frame), and the selected UI object is the last one pressed.
 //
+// While a full-screen ad is up the system covers the screen in the engine's event
+// system: input reaches only the ad.
+//
 // The app adds the system once, before the first scene; game code finds it with
 // find() and treats its absence as "no ads".
 #include "platform/adservice/AdService.h"
 #include "platform/engine/System.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
 class Engine;
@@ -21,10 +25,13 @@ class Engine;
 
 namespace adservice {
 
-class AdServiceSystem final : public engine::System {
+class AdServiceSystem final : public engine::System, private engine::ScreenCover {
   public:
     // The service draws load failures from the engine's seeded generator.
     AdServiceSystem(engine::Engine& engine, AdServiceOptions options);
+    ~AdServiceSystem() override;
+    AdServiceSystem(const AdServiceSystem&) = delete;
+    AdServiceSystem& operator=(const AdServiceSystem&) = delete;
 
     AdService& service() { return service_; }
 
@@ -34,6 +41,10 @@ class AdServiceSystem final : public engine::System {
     static AdService* find(const engine::Engine& engine);
 
   private:
+    bool isUp() const override { return service_.isShowingAd(); }
+    const char* describeCover() const override { return "a full-screen ad"; }
+
+    engine::Engine& engine_;
     AdService service_;
 };
 

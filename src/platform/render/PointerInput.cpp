@@ -7,9 +7,10 @@
 namespace render {
 
 void PointerInput::pressed(engine::Engine& engine, engine::Vec2 pointer, engine::Vec2 window) {
-    const UiTarget hit = tester_.at(engine, pointer, window);
     held_ = nullptr;
     dragged_ = nullptr;
+    if (!engine.eventSystem().takesInput()) return;  // a cover (a full-screen ad) has the screen
+    const UiTarget hit = tester_.at(engine, pointer, window);
     if (hit.slider && hit.slider->interactable && hit.slider->isActiveAndEnabled()) {
         dragged_ = hit.slider;
         hit.slider->setValue(sliderValueAt(*hit.slider, hit.sliderRect, pointer.x));
@@ -21,6 +22,10 @@ void PointerInput::pressed(engine::Engine& engine, engine::Vec2 pointer, engine:
 void PointerInput::moved(engine::Engine& engine, engine::Vec2 pointer, engine::Vec2 window) {
     engine::Slider* slider = dragged_.get();
     if (!slider) return;
+    if (!engine.eventSystem().takesInput()) {  // a cover came up during the drag
+        dragged_ = nullptr;
+        return;
+    }
     // The slider may have moved or gone since the press.
     if (auto rect = tester_.windowRect(engine, slider->object(), window))
         slider->setValue(sliderValueAt(*slider, *rect, pointer.x));

@@ -200,10 +200,12 @@ TEST_F(AdsFixture, ReplacementRewardedAdsHandleOnlyLoadedRewardAndClosed) {
     const std::string failedLine =
         "HandleRewardedAdFailedToShow event received with message: "
         "Another ad is already showing";
-    // An interstitial is up, so the rewarded ad that WatchAd shows is refused.
+    // An interstitial is up, so the rewarded ad that WatchAd shows is refused. (No player can
+    // press the button behind the interstitial: the call comes straight from code.)
     auto refusedWhileInterstitialIsUp = [&] {
         manager()->ShowInterstitial();
-        ASSERT_TRUE(e.eventSystem().press(button));
+        ASSERT_FALSE(e.eventSystem().press(button));
+        manager()->WatchAd();
         e.step();
         ASSERT_TRUE(service->closeShowingAd());
         e.stepSeconds(adstest::kLatency + 0.1f);

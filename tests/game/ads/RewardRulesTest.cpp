@@ -11,8 +11,8 @@ using adstest::AdsFixture;
 struct RewardCase {
     const char* name;
     const char* scene;
-    const char* tag;     // of the button that started the ad
-    bool keepSelection;  // false: no UI object is selected when the reward arrives
+    const char* tag;  // of the button that started the ad
+    bool pressed;     // false: the ad was started with no button pressed (nothing selected)
     int unlockBefore;
     int coins;  // paid
     int unlockAfter;
@@ -30,8 +30,12 @@ TEST_P(RewardRules, PayWhatTheSceneAndTheButtonEarn) {
     e.prefs().setInt("Coins", 50);
     e.prefs().setInt("unlockeverything", c.unlockBefore);
     engine::Button& button = sceneWithRewardButton(c.scene, c.tag);
-    ASSERT_TRUE(e.eventSystem().press(button));
-    if (!c.keepSelection) e.eventSystem().setSelected(nullptr);
+    if (c.pressed) {
+        ASSERT_TRUE(e.eventSystem().press(button));
+    } else {
+        e.eventSystem().setSelected(nullptr);
+        manager()->WatchAd();
+    }
     e.stepSeconds(adstest::kAdLength + 0.1f);
 
     ASSERT_EQ(logged("HandleRewardedAdClosed event received"), 1) << "the ad was not watched";
@@ -80,6 +84,61 @@ TEST_F(AdsFixture, TheTwentiethUnlockRewardCountsAndTheNextRemovesAdsForGood) {
 
     manager()->ShowBannerSmart();
     EXPECT_FALSE(manager()->bannerViewSmart.isVisible());
+}
+
+// The reward belongs to the button that put the ad up. While the ad runs the buttons behind it
+// take no press; and should the selection move anyway, the reward still follows the starter.
+class RewardFollowsTheStarter : public AdsFixture {
+  protected:
+    // "Main Menu" with the free-coins and REMOVE ADS reward buttons and a mode button.
+    void openMenu() {
+        e.registerScene("Main Menu", [](engine::ProgressReporter&) {
+            auto scene = std::make_unique<engine::Scene>("Main Menu");
+            for (const char* name : {"FreeCoins", "RemoveAds", "Mode 1"}) {
+                auto& o = scene->createRoot(name);
+                o.addComponent<engine::Button>();
+            }
+            scene->findByPath("FreeCoins")->setTag("freecoins");
+            scene->findByPath("RemoveAds")->setTag("unlockeverything");
+            return scene;
+        });
+        e.loadScene("Main Menu");
+        e.step();
+        for (const char* name : {"FreeCoins", "RemoveAds"})
+            button(name).onClick.push_back({&manager()->object(), "AdsManager", "WatchAd"});
+    }
+    engine::Button& button(const char* name) { return *e.findObject(name)->getComponent<engine::Button>(); }
+};
+
+TEST_F(RewardFollowsTheStarter, FreeCoinsThenAModeButtonPaysTheCoins) {
+    startUp();
+    openMenu();
+    ASSERT_TRUE(e.eventSystem().press(button("FreeCoins")));
+    e.stepSeconds(1);
+    ASSERT_TRUE(service->isShowingAd());
+    EXPECT_FALSE(e.eventSystem().press(button("Mode 1")));  // behind the ad
+    EXPECT_EQ(e.eventSystem().selected(), &button("FreeCoins").object());
+    e.stepSeconds(adstest::kAdLength);
+    EXPECT_EQ(key("Coins"), 100);
+}
+
+TEST_F(RewardFollowsTheStarter, FreeCoinsThenRemoveAdsPaysTheCoinsAndCountsNothing) {
+    startUp();
+    openMenu();
+    ASSERT_TRUE(e.eventSystem().press(button("FreeCoins")));
+    e.stepSeconds(1);
+    EXPECT_FALSE(e.eventSystem().press(button("RemoveAds")));
+    e.eventSystem().setSelected(&button("RemoveAds").object());  // a selection moved by other means
+    e.stepSeconds(adstest::kAdLength);
+    EXPECT_EQ(key("Coins"), 100);
+    EXPECT_EQ(key("unlockeverything"), 0);
+
+    // The next ad, started by REMOVE ADS, counts toward the ad-free mode.
+    e.stepSeconds(adstest::kLatency + 0.1f);
+    ASSERT_TRUE(e.eventSystem().press(button("RemoveAds")));
+    e.stepSeconds(adstest::kAdLength + 0.1f);
+    EXPECT_EQ(key("unlockeverything"), 1);
+    EXPECT_EQ(key("Coins"), 100);
 }
 
 TEST_F(AdsFixture, AnAdClosedBeforeItsEndPaysNothing) {

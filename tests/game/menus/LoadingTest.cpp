@@ -55,6 +55,23 @@ TEST_F(LoadingTest, LaterLaunchesGoStraightToTheLoadingScreen) {
     EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
 }
 
+// Only 1 is consent: a damaged or edited save with any other value asks again rather than
+// leaving the player on a screen with neither panel nor loading screen.
+TEST_F(LoadingTest, AnyValueButOneAsksForConsentAgain) {
+    for (int stored : {2, -1}) {
+        SCOPED_TRACE(stored);
+        setKey(keys::kPrivacy, stored);
+        auto& loading = launch();
+        EXPECT_TRUE(object("Loading/PrivacyPanel").ownActive());
+        EXPECT_FALSE(loading.Loadingoperation);
+        ASSERT_TRUE(press("Loading/PrivacyPanel/Accept"));
+        EXPECT_EQ(key(keys::kPrivacy), 1);
+        ASSERT_TRUE(loading.Loadingoperation);
+        stepUntilScene(game::kMainMenuScene);
+        EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
+    }
+}
+
 TEST_F(LoadingTest, TheProgressBarFollowsTheLoadUntilItIsDone) {
     // A menu whose build stops half-way until released: the engine then reports 0.45.
     std::atomic<float> reached{0};

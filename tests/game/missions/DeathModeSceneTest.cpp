@@ -115,6 +115,22 @@ TEST_F(DeathModeSceneTest, TheHudSitsWhereALandscapePhonePlayerLooks) {
     // No banner covers the result panel that opens while it is up.
     const engine::Rect banner = rectOf(g().TdmWinTag), result = rectOf(g().TdmResultPanel);
     EXPECT_GE(banner.y, result.y + result.height);
+
+    // Nor any part of the HUD that draws, which stays in view behind the defeat banner; hidden parts too,
+    // since each shows in some mode or moment (the head-shot icon on a winning head shot).
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    std::vector<engine::RectLayout*> hudParts;
+    e.findObject("UI Canvas")->getComponentsInChildren(hudParts, true);
+    ASSERT_FALSE(hudParts.empty());
+    for (const auto* bannerObject : {&g().TdmWinTag, &g().TdmLoseTag})
+        for (const engine::RectLayout* part : hudParts) {
+            const SceneObject& o = part->object();
+            if (!o.getComponent<engine::Image>() && !o.getComponent<engine::Text>()) continue;
+            EXPECT_FALSE(overlap(rectOf(*bannerObject), part->canvasRect()))
+                << (*bannerObject)->name() << " covers " << o.path();
+        }
 }
 
 TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {

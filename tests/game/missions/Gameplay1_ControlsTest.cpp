@@ -46,6 +46,33 @@ TEST_F(ControlsTest, PauseFreezesAndHidesTheHudAndResumeBringsBothBack) {
     EXPECT_TRUE(own(g().TdmWinTag));
 }
 
+// Once the outcome is up the HUD is out of play: pause would open under the result panel and
+// its resume would run the game behind it.
+TEST_F(ControlsTest, PauseDoesNothingOnceTheOutcomeIsUp) {
+    play(1, 0);
+    auto hudTakesInput = [&] {
+        return e.findObject("UI Canvas")->getComponent<engine::CanvasGroup>()->interactable;
+    };
+    EXPECT_TRUE(hudTakesInput());
+    player().applyDamage(1000);
+    e.step();
+    ASSERT_TRUE(own(g().TdmLoseTag));  // the defeat banner's hand-over: the game still runs
+    g().PauseBtn();
+    e.step();
+    EXPECT_FALSE(own(g().PausePanel));
+    EXPECT_FLOAT_EQ(timeScale(), 1);
+    EXPECT_FALSE(hudTakesInput());
+
+    e.stepSeconds(5.1f);
+    ASSERT_TRUE(own(g().MissionFailedPanel));
+    g().PauseBtn();
+    g().ResumeBtn();
+    e.step();
+    EXPECT_FALSE(own(g().PausePanel));
+    EXPECT_FLOAT_EQ(timeScale(), 0);  // frozen behind the failed panel
+    EXPECT_FALSE(hudTakesInput());
+}
+
 TEST_F(ControlsTest, RestartAfterAWinPlaysTheNextLevelAndAfterAFailureTheSameOne) {
     play(1, 4);
     setInt(keys::kKillCount, 7);  // level 4's target

@@ -10,6 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/scenefile/Json.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Slider.h"
 
 namespace {
 
@@ -70,6 +73,38 @@ TEST_F(AdServiceCommandsTest, CloseTakesDownTheAdThatIsUpAndSaysWhenThereIsNone)
     ASSERT_FALSE(prints.empty());
     EXPECT_NE(prints.back().find("interstitial #1 (unit) closed: closed early"), std::string::npos)
         << prints.back();
+}
+
+// A script presses only what a player could: behind a full-screen ad, nothing.
+TEST_F(AdServiceCommandsTest, NothingBehindAFullScreenAdCanBePressedOrMoved) {
+    engine::registerConsoleCommands();
+    engine::registerUiComponents();
+    auto ad = service().createInterstitial("unit");
+    e.registerScene("Menu", [](engine::ProgressReporter&) {
+        auto scene = std::make_unique<engine::Scene>("Menu");
+        scene->createRoot("Play").addComponent<engine::Button>();
+        scene->findByPath("Play")->setTag("play");
+        scene->createRoot("Volume").addComponent<engine::Slider>();
+        return scene;
+    });
+    e.loadScene("Menu");
+    e.step();
+    ad.loadAd({});
+    e.step();
+    ad.show();
+    for (const char* line : {"click Play", "click-tagged play", "slider Volume 0.5"}) {
+        const engine::CommandOutcome refused = run(line);
+        EXPECT_EQ(refused.kind, Kind::Failed) << line;
+        EXPECT_NE(refused.message.find("found the screen covered by a full-screen ad"), std::string::npos)
+            << refused.message;
+    }
+    EXPECT_FALSE(e.eventSystem().selected());
+    EXPECT_FLOAT_EQ(e.findObject("Volume")->getComponent<engine::Slider>()->value, 0.f);
+
+    run("ad-close");
+    e.step();
+    EXPECT_EQ(run("click Play").kind, Kind::Done);
+    EXPECT_EQ(run("slider Volume 0.5").kind, Kind::Done);
 }
 
 TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingServiceWhenRun) {

@@ -10,6 +10,7 @@
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 
@@ -65,6 +66,14 @@ std::string pressProblem(const Button& b) {
     return "it blocked by a canvas group (hidden or not interactable)";
 }
 
+// A script presses only what a player could: nothing while a cover (a full-screen ad) is up.
+bool coveredFailure(Context& c, const std::string& what, Outcome& failure) {
+    const ScreenCover* cover = c.engine.eventSystem().coverUp();
+    if (!cover) return false;
+    failure = Outcome::expected(what, std::string("the screen covered by ") + cover->describeCover());
+    return true;
+}
+
 Outcome press(Context& c, Button& button) {
     c.engine.eventSystem().press(button);
     return Outcome::done();
@@ -80,6 +89,7 @@ bool boundTo(const Button& b, const OperationAddress& op, bool hasArgument, int 
 
 // Presses the first pressable button among `candidates`; else reports what there was.
 Outcome pressFirst(Context& c, const std::vector<Button*>& candidates, const std::string& what) {
+    if (Outcome covered; coveredFailure(c, "a pressable button " + what, covered)) return covered;
     for (Button* b : candidates)
         if (b->canBePressed()) return press(c, *b);
     if (candidates.empty()) return Outcome::expected("an active button " + what, "none");
@@ -111,6 +121,7 @@ Outcome click(Context& c, const Args& a) {
     if (!b) return Outcome::expected("a button at " + singleQuoted(a[0].text), "an object without one");
     if (!b->canBePressed())
         return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), pressProblem(*b));
+    if (coveredFailure(c, "a pressable button at " + singleQuoted(a[0].text), failure)) return failure;
     return press(c, *b);
 }
 
@@ -145,6 +156,7 @@ Outcome slider(Context& c, const Args& a) {
     if (!s->interactable)
         return Outcome::expected("an interactable slider at " + singleQuoted(a[0].text),
                                  "it not interactable");
+    if (coveredFailure(c, "a slider to move at " + singleQuoted(a[0].text), failure)) return failure;
     s->setValue(a[1].number);
     return Outcome::done();
 }

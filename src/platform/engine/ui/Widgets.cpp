@@ -171,9 +171,23 @@ SceneObject* EventSystem::currentSelected() {
 }
 
 bool EventSystem::press(Button& button) {
-    if (!button.canBePressed()) return false;
+    if (!takesInput() || !button.canBePressed()) return false;
     setSelected(&button.object());
     return button.press();
+}
+
+void EventSystem::addCover(const ScreenCover& cover) {
+    if (std::find(covers_.begin(), covers_.end(), &cover) == covers_.end()) covers_.push_back(&cover);
+}
+
+void EventSystem::removeCover(const ScreenCover& cover) {
+    std::erase(covers_, &cover);
+}
+
+const ScreenCover* EventSystem::coverUp() const {
+    for (const ScreenCover* cover : covers_)
+        if (cover->isUp()) return cover;
+    return nullptr;
 }
 
 void registerUiComponents() {
