@@ -90,14 +90,35 @@ void AdsManager::onCreate() {
     } else if (live != this) {
         engine().destroy(object());
     }
-    if (adservice::AdService* ads = service())
-        ads->initialize(engine::Settings::of(engine()).get(settings::kAdAppId));
+    if (consented()) initializeService();
 }
 
 void AdsManager::onStart() {
     // A second ad manager is on its way out at the end of this frame: it prepares no
     // ads of its own, whose events would find nobody left to handle them.
     if (instance_.get() != this) return;
+    if (consented()) prepareAds();
+}
+
+// Waits for consent on a first launch; once the ads are prepared there is nothing to do.
+void AdsManager::onUpdate() {
+    if (adsPrepared_ || instance_.get() != this || !consented()) return;
+    initializeService();
+    prepareAds();
+}
+
+// The player's consent to the privacy policy comes before anything of the ad service.
+bool AdsManager::consented() const {
+    return get(engine().prefs(), keys::kPrivacy) == 1;
+}
+
+void AdsManager::initializeService() {
+    if (adservice::AdService* ads = service())
+        ads->initialize(engine::Settings::of(engine()).get(settings::kAdAppId));
+}
+
+void AdsManager::prepareAds() {
+    adsPrepared_ = true;
     useAdUnits();
     InitilizePinnel();
     RequestInterstitial();

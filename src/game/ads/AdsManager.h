@@ -7,6 +7,9 @@
 //   object. Every one initialises the ad service with the game's app identifier.
 // Start (the instance only): picks the production or test ad units, creates and
 //   loads all ads (`InitilizePinnel`), then loads the interstitial a second time.
+// Consent first: nothing of the ad service runs, neither the initialisation nor
+//   any request, until "Privacy" holds 1. A first launch starts the ads in the frame
+//   after the consent panel's accept button; later launches start them as above.
 // Buttons of the scenes call the operations below; apart from `showAds`, no game
 //   code does. "RemoveAD" other than 0 keeps banners and the interstitial from
 //   showing; rewarded ads are never affected.
@@ -102,8 +105,12 @@ class AdsManager : public engine::Component {
   protected:
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
 
   private:
+    bool consented() const;
+    void initializeService();
+    void prepareAds();
     adservice::AdService* service();
     bool adsRemoved() const;
     void showBanner(adservice::BannerView& banner);
@@ -114,6 +121,7 @@ class AdsManager : public engine::Component {
 
     static engine::Ref<AdsManager> instance_;
     bool toldNoService_ = false;
+    bool adsPrepared_ = false;  // the ads were created and requested (once consent was given)
     // The button whose press put the rewarded ad up: the reward rules read its tag, whatever
     // is selected by the time the reward arrives.
     engine::Ref<engine::SceneObject> rewardButton_;

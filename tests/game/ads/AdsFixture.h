@@ -28,6 +28,7 @@ class AdsFixture : public ::testing::Test {
                                    adservice::AdServiceOptions{
                                        .loadLatency = kLatency, .adLength = kAdLength, .autoClose = true}))
                        .service();
+        e.prefs().setInt("Privacy", 1);  // the player accepted the privacy policy long ago
     }
 
     // Loads the start-up scene "Start" with the object "Ad Manager" and waits until its ads have loaded.

@@ -56,6 +56,29 @@ TEST_F(AdsFixture, StartPreparesNineHiddenBannersInSlotOrderAndLoadsTheInterstit
     EXPECT_EQ(service->appId(), "deathmode-app-0001");
 }
 
+// Nothing of the ad service runs behind the consent panel: no initialisation, no request. The
+// ads start with the frame after consent, and the interstitial still gets its two requests.
+TEST_F(AdsFixture, NothingStartsBeforeConsentAndEverythingRightAfterIt) {
+    e.prefs().setInt("Privacy", 0);
+    startUp();
+    e.stepSeconds(3);
+    EXPECT_TRUE(service->record().entries().empty()) << service->record().describe();
+    EXPECT_FALSE(service->isInitialized());
+    manager()->ShowBannerSmart();
+    manager()->ShowInterstitial();
+    manager()->WatchAd();
+    EXPECT_TRUE(service->record().entries().empty()) << service->record().describe();
+
+    e.prefs().setInt("Privacy", 1);  // as the accept button stores it
+    e.step();
+    EXPECT_TRUE(service->isInitialized());
+    EXPECT_EQ(count(RecordKind::LoadRequested, AdFormat::Banner), 9u);
+    EXPECT_EQ(count(RecordKind::LoadRequested, AdFormat::Interstitial), 2u);
+    EXPECT_EQ(count(RecordKind::LoadRequested, AdFormat::Rewarded), 1u);
+    e.stepSeconds(3);
+    EXPECT_EQ(count(RecordKind::LoadRequested, AdFormat::Banner), 9u) << "prepared once";
+}
+
 struct UnitCase {
     const char* name;
     bool isTestField;
