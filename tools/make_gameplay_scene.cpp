@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LayerNames.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kUiLayer = 5;
-constexpr int kHitLayer = 13;  // the NPCs' hit colliders; auto-fire aims at this layer
+const std::string kUiLayer{engine::layers::kUI.name};
+const std::string kHitLayer{engine::layers::kHitBoxes.name};  // auto-fire aims at this layer
 constexpr int kLevelsPerMap = 11;
 
 // Kill targets rise with the level; each map starts a little harder than the one before.

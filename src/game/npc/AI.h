@@ -33,8 +33,9 @@ namespace game {
 
 class AI : public fps::NpcAgent {
   public:
-    // Layers 0, 10, 11, 13 and 20: what the sight ray tests (13 carries the NPCs' hit colliders).
-    static constexpr physics::LayerMask kSearchMask = 1059841;
+    // What the sight ray tests: the level's solid layers and the NPCs' hit colliders.
+    static constexpr physics::LayerMask kSearchMask =
+        physics::layerMask({"World", "Terrain", "Buildings", "HitBoxes", "Props"});
 
     // --- Tuning, set in the scene -----------------------------------------------------------
     engine::Ref<engine::SceneObject> objectWithAnims;  // animated model; none: this object

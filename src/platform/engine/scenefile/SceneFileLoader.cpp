@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "platform/engine/LayerNames.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/ObjectScope.h"
 
@@ -130,6 +132,19 @@ class SceneBuild {
         return o;
     }
 
+    // A layer by its name in the layer table, or by its number (files written before layers had
+    // names).
+    static int layerOf(const Json& value, const JsonPlace& place) {
+        if (value.is_string()) {
+            const std::string name = value.get<std::string>();
+            if (const std::optional<int> layer = layerIndex(name)) return *layer;
+            place.fail("no layer is called \"" + name + "\"");
+        }
+        const int layer = jsonToInt(value, place);
+        if (layer < 0 || layer > 31) place.fail("layer " + std::to_string(layer) + " is not in 0..31");
+        return layer;
+    }
+
     // name, tag, layer, active and transform: the keys an instance may also set.
     void placement(SceneObject& o, const Json& node, const JsonPlace& place) {
         if (node.contains("name")) o.setName(jsonToString(node["name"], place.key("name")));
@@ -138,12 +153,7 @@ class SceneBuild {
             if (tag.empty()) place.key("tag").fail("empty tag (leave it out for \"Untagged\")");
             o.setTag(std::move(tag));
         }
-        if (node.contains("layer")) {
-            const int layer = jsonToInt(node["layer"], place.key("layer"));
-            if (layer < 0 || layer > 31)
-                place.key("layer").fail("layer " + std::to_string(layer) + " is not in 0..31");
-            o.setLayer(layer);
-        }
+        if (node.contains("layer")) o.setLayer(layerOf(node["layer"], place.key("layer")));
         if (node.contains("active")) o.setActive(jsonToBool(node["active"], place.key("active")));
         if (node.contains("transform")) {
             const JsonPlace tp = place.key("transform");

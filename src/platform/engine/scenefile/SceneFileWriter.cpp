@@ -1,6 +1,10 @@
 #include "platform/engine/scenefile/SceneFileWriter.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/LayerNames.h"
 
 namespace engine {
 namespace {
@@ -19,7 +23,13 @@ Json describeObject(const SceneObject& object, const FieldWriteContext& context)
     Json node = Json::object();
     node["name"] = object.name();
     if (object.tag() != "Untagged") node["tag"] = object.tag();
-    if (object.layer() != 0) node["layer"] = object.layer();
+    if (object.layer() != 0) {
+        const std::string_view name = layerName(object.layer());
+        if (name.empty())
+            node["layer"] = object.layer();
+        else
+            node["layer"] = std::string(name);
+    }
     if (!object.ownActive()) node["active"] = false;
 
     const Transform& t = object.transform();

@@ -146,6 +146,14 @@ std::string nestedChildren(int depth) {
     return text + "]}";
 }
 
+TEST_F(SceneFileTest, ALayerIsReadByItsNameOrByItsNumber) {
+    auto scene = parse(R"({"objects": [{"name": "Hud", "layer": "UI"}, {"name": "Head", "layer": "HitBoxes"},
+                                       {"name": "Old", "layer": 13}]})");
+    EXPECT_EQ(scene->roots()[0]->layer(), 5);
+    EXPECT_EQ(scene->roots()[1]->layer(), 13);
+    EXPECT_EQ(scene->roots()[2]->layer(), 13);
+}
+
 TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
     const std::string probeObject = R"({"name": "A", "components": [{"type": "Probe", "fields": )";
     const std::string probe = "{\"objects\": [" + probeObject;
@@ -161,6 +169,8 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
          "T.json: objects[0].colour: unknown key 'colour' in an object"},
         {R"({"objects": [{"name": "A", "layer": 40}]})",
          "T.json: objects[0].layer: layer 40 is not in 0..31"},
+        {R"({"objects": [{"name": "A", "layer": "Sky"}]})",
+         "T.json: objects[0].layer: no layer is called \"Sky\""},
         {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          "T.json: objects[0].transform.position: expected [x, y, z], found list [1,2]"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
@@ -292,7 +302,8 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
     assets.prefab("Squad", R"({"name": "Squad", "children": [{"prefab": "Soldier"}, {"prefab": "Squad"}]})");
     assets.prefab("Broken",
                   R"({"name": "Broken", "components": [{"type": "Probe", "fields": {"target": "Nope"}}]})");
-    assets.prefab("Huge", R"({"name": "Huge", "components": [{"type": "Probe", "fields": {"count": -1e400}}]})");
+    assets.prefab("Huge",
+                  R"({"name": "Huge", "components": [{"type": "Probe", "fields": {"count": -1e400}}]})");
     struct Case {
         std::string text, message;
     };

@@ -39,7 +39,7 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
           "caption": "UI/Panel/Label", "captions": [{"object": "UI/Panel/Label", "component": "Text"}],
           "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 2},
                      {"component": "Probe", "operation": "Poke"}]}}]},
-      {"name": "UI", "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "enabled": false}],
+      {"name": "UI", "layer": 5, "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "enabled": false}],
        "children": [{"name": "Panel", "active": false,
                      "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}]},
       {"prefab": "Crate", "name": "Crate A", "transform": {"position": [0, 1, 0]}}
@@ -67,6 +67,8 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
     // Spot checks that the written file says what the source said.
     const Json& game = written["objects"][0];
     EXPECT_EQ(game["tag"], "GameController");
+    EXPECT_EQ(game["layer"], 2) << "a layer without a name is written as its number";
+    EXPECT_EQ(written["objects"][1]["layer"], "UI") << "a named layer is written by its name";
     EXPECT_EQ(game["transform"]["rotation"], Json::array({0.0, 90.0, 0.0}));
     const Json& fields = game["components"][0]["fields"];
     EXPECT_EQ(fields["speed"].dump(), "0.1");
