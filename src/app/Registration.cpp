@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "game/ads/AdComponents.h"
+#include "game/camera/CameraComponents.h"
 #include "game/menus/MenuComponents.h"
 #include "game/missions/MissionCommands.h"
 #include "game/missions/MissionComponents.h"
@@ -35,6 +36,7 @@ void registerAllComponents() {
     game::registerMenuComponents();
     game::registerAdComponents();
     game::registerPropComponents();
+    game::registerCameraComponents();
 }
 
 void registerAllConsoleCommands() {

@@ -1,0 +1,12 @@
+#include "game/camera/CameraComponents.h"
+
+#include "game/camera/CameraControl.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace game {
+
+void registerCameraComponents() {
+    engine::ComponentRegistry::global().add<CameraControl>("CameraControl");
+}
+
+}  // namespace game

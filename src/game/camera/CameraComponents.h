@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the camera rig's component type with the engine's registry. Harmless to call twice.
+void registerCameraComponents();
+
+}  // namespace game
