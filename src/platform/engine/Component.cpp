@@ -35,8 +35,8 @@ bool Component::isSequenceRunning(Name name) const {
     return engine_ && engine_->sequences().isRunning(*this, name);
 }
 
-void Component::scheduleCall(Name name, float delaySeconds, std::function<void()> call) {
-    if (engine_) engine_->scheduler().schedule(*this, name, delaySeconds, std::move(call));
+void Component::scheduleCall(Name name, float delaySeconds, ScheduledOperation operation) {
+    if (engine_) engine_->scheduler().schedule(*this, name, delaySeconds, operation);
 }
 
 void Component::cancelScheduled(Name name) {

@@ -9,12 +9,15 @@
 //   onDestroy  when it or its object is destroyed (if it was created)
 // `enabled` is the component's own switch. Constructors and scene fields must not
 // touch the engine: scenes are built on a worker thread before they are attached.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <string_view>
 
 #include "platform/engine/Name.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Sequence.h"
 
 namespace engine {
@@ -56,26 +59,31 @@ class Component : public Destroyable, public std::enable_shared_from_this<Compon
     // Scheduled calls: `schedule("AutoFireOn", 5.f, &Gameplay1::AutoFireOn)`.
     template <class T>
     void schedule(Name name, float delaySeconds, void (T::*operation)()) {
-        T* self = static_cast<T*>(this);
-        scheduleCall(name, delaySeconds, [self, operation] { (self->*operation)(); });
+        static_assert(std::is_base_of_v<Component, T>);
+        scheduleCall(name, delaySeconds, ScheduledOperation::of(operation));
     }
     void cancelScheduled(Name name);
     void cancelAllScheduled();
     bool isScheduled(Name name) const;
 
   protected:
+    // Overrides need not call these. The per-frame hooks left as they are tell the
+    // engine, on their first call, that this component has no per-frame work, and it
+    // is then left out of those passes.
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    virtual void onUpdate() { noUpdateHook_ = true; }
+    virtual void onLateUpdate() { noLateUpdateHook_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
   private:
     friend class Engine;
     friend class SceneObject;
-    void scheduleCall(Name name, float delaySeconds, std::function<void()> call);
+    friend class SequenceRunner;
+    friend class Scheduler;
+    void scheduleCall(Name name, float delaySeconds, ScheduledOperation operation);
 
     SceneObject* object_ = nullptr;
     Engine* engine_ = nullptr;
@@ -84,7 +92,14 @@ class Component : public Destroyable, public std::enable_shared_from_this<Compon
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
     bool markedForDestroy_ = false;
-    std::size_t engineIndex_ = 0;  // place in the engine's update list
+    bool noUpdateHook_ = false;
+    bool noLateUpdateHook_ = false;
+    std::uint64_t attachOrder_ = 0;  // passes run in this order
+    // Places in the engine's start, per-frame and late passes.
+    std::size_t phasePlace_[3] = {kNotInPhase, kNotInPhase, kNotInPhase};
+    static constexpr std::size_t kNotInPhase = ~std::size_t{0};
+    Sequence::Handle firstSequence_;  // its running sequences, linked by the runner
+    std::uint32_t firstCall_ = 0;     // its scheduled calls, linked by the scheduler (0: none)
 };
 
 }  // namespace engine

@@ -159,25 +159,71 @@ void Engine::frame(float unscaledFrameTime) {
 }
 
 void Engine::startPending() {
-    const std::size_t count = components_.size();
+    starting_.tidy();
+    const std::size_t count = starting_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->created_ || !c->enabled_ || !c->object_->activeInScene()) continue;
+        Component* c = starting_[i];
+        if (!c) continue;
+        starting_.remove(*c);
         c->started_ = true;
+        joinUpdates(*c);
         c->onStart();
     }
 }
 
 void Engine::runUpdates(bool late) {
-    const std::size_t count = components_.size();
+    PhaseList& list = late ? lateUpdating_ : updating_;
+    list.tidy();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || c->destroyed_) continue;
+        Component* c = list[i];
+        if (!c) continue;
         if (late)
             c->onLateUpdate();
         else
             c->onUpdate();
+        // Still in its place means still alive: leaving the list clears the entry.
+        if (list[i] == c && (late ? c->noLateUpdateHook_ : c->noUpdateHook_)) list.remove(*c);
     }
+}
+
+void Engine::joinUpdates(Component& c) {
+    if (!c.noUpdateHook_) updating_.add(c);
+    if (!c.noLateUpdateHook_) lateUpdating_.add(c);
+}
+
+void Engine::leavePhases(Component& c) {
+    starting_.remove(c);
+    updating_.remove(c);
+    lateUpdating_.remove(c);
+}
+
+void Engine::PhaseList::add(Component& c) {
+    std::size_t& place = c.phasePlace_[phase_];
+    if (place != Component::kNotInPhase) return;
+    if (c.attachOrder_ < lastOrder_) unordered_ = true;
+    lastOrder_ = std::max(lastOrder_, c.attachOrder_);
+    place = entries_.size();
+    entries_.push_back(&c);
+}
+
+void Engine::PhaseList::remove(Component& c) {
+    std::size_t& place = c.phasePlace_[phase_];
+    if (place == Component::kNotInPhase) return;
+    entries_[place] = nullptr;
+    place = Component::kNotInPhase;
+    gaps_ = true;
+}
+
+void Engine::PhaseList::tidy() {
+    if (!gaps_ && !unordered_) return;
+    if (gaps_) std::erase(entries_, nullptr);
+    if (unordered_)
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Component* a, const Component* b) { return a->attachOrder_ < b->attachOrder_; });
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i]->phasePlace_[phase_] = i;
+    lastOrder_ = entries_.empty() ? 0 : entries_.back()->attachOrder_;
+    gaps_ = unordered_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,8 +232,7 @@ void Engine::runUpdates(bool late) {
 void Engine::registerComponent(Component& c) {
     if (c.engine_) return;
     c.engine_ = this;
-    c.engineIndex_ = components_.size();
-    components_.push_back(&c);
+    c.attachOrder_ = nextAttachOrder_++;
     ++liveComponents_;
 }
 
@@ -256,10 +301,16 @@ void Engine::syncEnabled(Component& c) {
     const bool shouldRun = c.created_ && !c.destroyed_ && c.enabled_ && c.object_->activeInScene_;
     if (shouldRun == c.enableCalled_) return;
     c.enableCalled_ = shouldRun;
-    if (shouldRun)
+    if (shouldRun) {
+        if (c.started_)
+            joinUpdates(c);
+        else
+            starting_.add(c);
         c.onEnable();
-    else
+    } else {
+        leavePhases(c);
         c.onDisable();
+    }
 }
 
 void Engine::destroy(SceneObject& object) {
@@ -278,17 +329,15 @@ void Engine::tearDown(Component& c) {
     if (c.destroyed_) return;
     if (c.enableCalled_) {
         c.enableCalled_ = false;
+        leavePhases(c);
         c.onDisable();
     }
     if (c.created_) c.onDestroy();
     c.destroyed_ = true;
+    leavePhases(c);  // a destroy hook may have enabled it again
     sequences_.stopAll(c);
     scheduler_.cancelAll(c);
-    if (c.engine_ == this && c.engineIndex_ < components_.size() && components_[c.engineIndex_] == &c) {
-        components_[c.engineIndex_] = nullptr;
-        --liveComponents_;
-        componentsDirty_ = true;
-    }
+    if (c.engine_ == this) --liveComponents_;
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -333,14 +382,6 @@ void Engine::destroyPending() {
         for (auto& w : objects)
             if (auto o = w.lock()) destroyNow(*o);
     }
-    compactComponents();
-}
-
-void Engine::compactComponents() {
-    if (!componentsDirty_) return;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = i;
-    componentsDirty_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -552,7 +593,6 @@ void Engine::unloadActiveScene() {
     } while (!roots.empty());
     activeScene_->roots_.clear();
     activeScene_.reset();
-    compactComponents();
 }
 
 void Engine::activateScene(std::unique_ptr<Scene> scene,

@@ -177,7 +177,8 @@ class Engine {
     void destroyComponentNow(Component& c);
     void tearDown(Component& c);
     void destroyPending();
-    void compactComponents();
+    void joinUpdates(Component& c);
+    void leavePhases(Component& c);
 
     // Scene plumbing.
     void finishPendingSceneChange();
@@ -209,9 +210,30 @@ class Engine {
     std::string pendingDirect_;
     std::unique_ptr<PendingLoad> pendingAsync_;
 
-    std::vector<Component*> components_;  // attached, in attach order; nullptr = removed
+    // The components one pass calls, in attach order: so a frame costs what is active
+    // and has work, however many components the loaded scenes hold.
+    class PhaseList {
+      public:
+        explicit PhaseList(int phase) : phase_(phase) {}
+        void add(Component& c);
+        void remove(Component& c);  // leaves a gap, so a running pass is not disturbed
+        // Closes the gaps and restores attach order; between passes only.
+        void tidy();
+        std::size_t size() const { return entries_.size(); }
+        Component* operator[](std::size_t i) const { return entries_[i]; }
+
+      private:
+        int phase_;
+        std::vector<Component*> entries_;
+        std::uint64_t lastOrder_ = 0;
+        bool gaps_ = false;
+        bool unordered_ = false;
+    };
+    PhaseList starting_{0};      // enabled in an active object, not yet started
+    PhaseList updating_{1};      // started, enabled, active, with a per-frame hook
+    PhaseList lateUpdating_{2};  // the same, with a late per-frame hook
     std::size_t liveComponents_ = 0;
-    bool componentsDirty_ = false;
+    std::uint64_t nextAttachOrder_ = 1;
     std::vector<std::weak_ptr<SceneObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
     Engine* previous_ = nullptr;

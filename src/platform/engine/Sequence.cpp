@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/engine/Component.h"
+
 namespace engine {
 namespace {
 
@@ -124,6 +126,11 @@ SequenceHandle SequenceRunner::start(Component& owner, Name name, Sequence seque
     p.owner = &owner;
     p.name = name;
     p.id = nextId_++;
+    if (Sequence::Handle first = owner.firstSequence_) {
+        first.promise().ownerPrev = h;
+        p.ownerNext = first;
+    }
+    owner.firstSequence_ = h;
     active_.push_back(h);
     resume(h);
     if (h.done() || p.stopped) return SequenceHandle{{}, p.id};
@@ -145,6 +152,7 @@ void SequenceRunner::finish(Sequence::Handle h) {
     auto& p = h.promise();
     if (p.wait == Sequence::WaitKind::Done) return;
     p.wait = Sequence::WaitKind::Done;
+    unlinkFromOwner(h);
     p.stopped = true;
     dirty_ = true;
     detachChild(p);
@@ -164,9 +172,22 @@ void SequenceRunner::detachChild(Sequence::promise_type& p) {
     }
 }
 
+// A stopped sequence leaves its owner's list at once: the owner may be freed
+// before the frame is.
+void SequenceRunner::unlinkFromOwner(Sequence::Handle h) {
+    auto& p = h.promise();
+    if (p.ownerPrev)
+        p.ownerPrev.promise().ownerNext = p.ownerNext;
+    else if (p.owner && p.owner->firstSequence_ == h)
+        p.owner->firstSequence_ = p.ownerNext;
+    if (p.ownerNext) p.ownerNext.promise().ownerPrev = p.ownerPrev;
+    p.ownerPrev = p.ownerNext = {};
+}
+
 void SequenceRunner::requestStop(Sequence::Handle h) {
     auto& p = h.promise();
     if (p.stopped) return;
+    unlinkFromOwner(h);
     p.stopped = true;
     dirty_ = true;
     detachChild(p);
@@ -185,23 +206,22 @@ void SequenceRunner::requestStop(Sequence::Handle h) {
     }
 }
 
-void SequenceRunner::stop(const Component& owner, Name name) {
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        auto& p = active_[i].promise();
-        if (p.owner == &owner && p.name == name) requestStop(active_[i]);
+void SequenceRunner::stop(Component& owner, Name name) {
+    for (Sequence::Handle h = owner.firstSequence_; h;) {
+        Sequence::Handle next = h.promise().ownerNext;  // stopping unlinks h
+        if (h.promise().name == name) requestStop(h);
+        h = next;
     }
 }
 
-void SequenceRunner::stopAll(const Component& owner) {
-    for (std::size_t i = 0; i < active_.size(); ++i)
-        if (active_[i].promise().owner == &owner) requestStop(active_[i]);
+void SequenceRunner::stopAll(Component& owner) {
+    while (Sequence::Handle h = owner.firstSequence_) requestStop(h);
 }
 
 bool SequenceRunner::isRunning(const Component& owner, Name name) const {
-    return std::any_of(active_.begin(), active_.end(), [&](Sequence::Handle h) {
-        const auto& p = h.promise();
-        return p.owner == &owner && p.name == name && !p.stopped && !h.done();
-    });
+    for (Sequence::Handle h = owner.firstSequence_; h; h = h.promise().ownerNext)
+        if (h.promise().name == name && !h.promise().stopped && !h.done()) return true;
+    return false;
 }
 
 std::size_t SequenceRunner::runningCount() const {

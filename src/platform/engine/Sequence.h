@@ -74,6 +74,9 @@ class Sequence {
         long long wakeFrame = 0;
         Handle parent;         // waiting on this sequence to end
         Handle child;          // the sequence this one waits on
+        // The owner's running sequences, linked through their frames, so that stopping
+        // or asking about one owner's costs what that owner runs.
+        Handle ownerPrev, ownerNext;
         bool stopped = false;  // asked to stop; the frame goes away once it is not running
         bool running = false;  // inside resume() right now
     };
@@ -121,8 +124,8 @@ class SequenceRunner {
     SequenceRunner& operator=(const SequenceRunner&) = delete;
 
     SequenceHandle start(Component& owner, Name name, Sequence sequence);
-    void stop(const Component& owner, Name name);
-    void stopAll(const Component& owner);
+    void stop(Component& owner, Name name);
+    void stopAll(Component& owner);
     bool isRunning(const Component& owner, Name name) const;
     std::size_t runningCount() const;
 
@@ -137,6 +140,7 @@ class SequenceRunner {
     void finish(Sequence::Handle h);
     void requestStop(Sequence::Handle h);
     static void detachChild(Sequence::promise_type& p);
+    static void unlinkFromOwner(Sequence::Handle h);
     void collect();
 
     const double& now_;

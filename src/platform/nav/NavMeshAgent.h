@@ -15,6 +15,7 @@
 // destinations are solved.
 #include <cstdint>
 
+#include "platform/engine/IndexedList.h"
 #include "platform/engine/Component.h"
 #include "platform/nav/Crowd.h"
 
@@ -63,7 +64,7 @@ class NavMeshAgent : public engine::Component {
     void afterStep(float frameTime);
 
     NavSystem* system_ = nullptr;
-    std::size_t systemIndex_ = 0;
+    std::size_t systemPlace_ = engine::IndexedList<NavMeshAgent>::kNotListed;
     AgentId agent_;
     AgentParams sentParams_;
     bool stopped_ = false;

@@ -106,16 +106,11 @@ std::unique_ptr<engine::ScenePreparation> NavSystem::prepareScene(const engine::
 }
 
 void NavSystem::add(NavMeshAgent& agent) {
-    agent.systemIndex_ = agents_.size();
-    agents_.push_back(&agent);
+    agents_.add(agent, agent.systemPlace_);
 }
 
 void NavSystem::remove(NavMeshAgent& agent) {
-    const std::size_t i = agent.systemIndex_;
-    if (i >= agents_.size() || agents_[i] != &agent) return;
-    agents_[i] = agents_.back();
-    agents_[i]->systemIndex_ = i;
-    agents_.pop_back();
+    agents_.remove(agent, agent.systemPlace_);
 }
 
 void NavSystem::simulate(engine::Engine& engine) {

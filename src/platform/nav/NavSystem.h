@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/IndexedList.h"
 #include "platform/engine/System.h"
 #include "platform/nav/Crowd.h"
 #include "platform/nav/NavDebugLines.h"
@@ -62,7 +63,7 @@ class NavSystem final : public engine::System {
     std::shared_ptr<NavMesh> mesh_;
     std::unique_ptr<NavQuery> query_;
     std::unique_ptr<Crowd> crowd_;
-    std::vector<NavMeshAgent*> agents_;  // enabled ones; each removes itself when disabled
+    engine::IndexedList<NavMeshAgent> agents_;  // enabled ones; each removes itself when disabled
 };
 
 // What a bake of `scene` starts from: its static level geometry and its agents'

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/IndexedList.h"
 #include "platform/engine/Component.h"
 #include "platform/physics/CollisionWorld.h"
 
@@ -50,7 +51,7 @@ class Collider : public engine::Component {
     void sync();
 
     PhysicsSystem* system_ = nullptr;
-    std::size_t systemIndex_ = 0;
+    std::size_t systemPlace_ = engine::IndexedList<Collider>::kNotListed;
     BodyId body_;
     std::uint64_t seenTransform_ = 0;
     int seenLayer_ = 0;

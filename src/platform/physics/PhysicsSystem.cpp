@@ -30,16 +30,11 @@ class MeshPreparation final : public engine::ScenePreparation {
 }  // namespace
 
 void PhysicsSystem::add(Collider& collider) {
-    collider.systemIndex_ = colliders_.size();
-    colliders_.push_back(&collider);
+    colliders_.add(collider, collider.systemPlace_);
 }
 
 void PhysicsSystem::remove(Collider& collider) {
-    const std::size_t i = collider.systemIndex_;
-    if (i >= colliders_.size() || colliders_[i] != &collider) return;
-    colliders_[i] = colliders_.back();
-    colliders_[i]->systemIndex_ = i;
-    colliders_.pop_back();
+    colliders_.remove(collider, collider.systemPlace_);
 }
 
 void PhysicsSystem::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/IndexedList.h"
 #include "platform/engine/System.h"
 #include "platform/physics/CollisionWorld.h"
 
@@ -44,7 +45,7 @@ class PhysicsSystem final : public engine::System {
     void remove(Collider& collider);
 
     CollisionWorld world_;
-    std::vector<Collider*> colliders_;  // enabled ones; each removes itself when disabled
+    engine::IndexedList<Collider> colliders_;  // enabled ones; each removes itself when disabled
 };
 
 // Registers the collider components with the engine's component registry.

@@ -214,6 +214,28 @@ TEST_F(LifecycleTest, ObjectsCreatedInADyingTreeGoWithIt) {
     EXPECT_EQ(e.componentCount(), 0u);
 }
 
+// Per-frame passes keep attach order, however components leave and come back.
+TEST_F(LifecycleTest, PerFrameHooksKeepAttachOrderAfterComponentsLeaveAndReturn) {
+    Recorder *a = nullptr, *c = nullptr;
+    SceneObject* bObject = nullptr;
+    load([&](engine::Scene& s) {
+        a = &add(s.createRoot("A"), "a");
+        bObject = &s.createRoot("B");
+        add(*bObject, "b");
+        c = &add(s.createRoot("C"), "c");
+    });
+    a->setEnabled(false);
+    bObject->setActive(false);
+    c->setEnabled(false);
+    e.step();
+    c->setEnabled(true);
+    bObject->setActive(true);
+    a->setEnabled(true);
+    take();
+    e.step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+}
+
 TEST_F(LifecycleTest, ComponentsAddedAtRunTimeAreCreatedAtOnceAndStartNextFrame) {
     load([](engine::Scene& s) { s.createRoot("A"); });
     take();

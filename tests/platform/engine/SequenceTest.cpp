@@ -1,6 +1,7 @@
 // Timed sequences and scheduled calls on the game clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,55 @@ TEST_F(SequenceTest, ScheduledCallsRunOnceAfterGameSecondsAndCanBeCancelled) {
         << "a call scheduled by a running call waits a pass";
     e.step();
     EXPECT_EQ(c->log, (std::vector<std::string>{"twice", "fired"}));
+}
+
+TEST_F(SequenceTest, DueCallsRunInDueOrderAndTiesInTheOrderScheduled) {
+    struct Order : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void Late() { log->push_back("late"); }
+        void Early() { log->push_back("early"); }
+        void TieA() { log->push_back("tieA"); }
+        void TieB() { log->push_back("tieB"); }
+    };
+    auto& o = holder->addComponent<Order>();
+    o.log = &c->log;
+    o.schedule("Late", 0.3f, &Order::Late);
+    o.schedule("TieA", 0.2f, &Order::TieA);
+    o.schedule("Early", 0.1f, &Order::Early);
+    o.schedule("TieB", 0.2f, &Order::TieB);
+    e.frame(0.5f);  // all four fall due in one pass
+    EXPECT_EQ(c->log, (std::vector<std::string>{"early", "tieA", "tieB", "late"}));
+}
+
+// Sequences and calls are kept per owner: what one owner stops, cancels or asks
+// about never reaches another's of the same name.
+TEST_F(SequenceTest, OneOwnersStopsAndCancelsLeaveAnothersAlone) {
+    auto& other = e.createObject("Other").addComponent<Scripted>();
+    for (Scripted* s : {c, &other}) {
+        s->startSequence("T", s->Ticker(0.1f, "t"));
+        s->startSequence("U", s->Ticker(0.1f, "u"));
+        s->schedule("Fire", 0.3f, &Scripted::Fire);
+        s->schedule("Twice", 0.3f, &Scripted::FireTwice);
+    }
+    c->stopSequence("T");
+    c->cancelScheduled("Fire");
+    EXPECT_FALSE(c->isSequenceRunning("T"));
+    EXPECT_TRUE(c->isSequenceRunning("U"));
+    EXPECT_FALSE(c->isScheduled("Fire"));
+    EXPECT_TRUE(c->isScheduled("Twice"));
+    EXPECT_TRUE(other.isSequenceRunning("T"));
+    EXPECT_TRUE(other.isScheduled("Fire"));
+
+    c->stopAllSequences();
+    c->cancelAllScheduled();
+    EXPECT_EQ(e.sequences().runningCount(), 2u);
+    EXPECT_EQ(e.scheduler().pendingCount(), 2u);
+    c->log.clear();
+    other.log.clear();
+    seconds(0.45f);
+    EXPECT_TRUE(c->log.empty());
+    EXPECT_EQ(std::count(other.log.begin(), other.log.end(), "fired"), 2) << "Fire, then Twice's Again";
+    EXPECT_EQ(std::count(other.log.begin(), other.log.end(), "twice"), 1);
 }
 
 }  // namespace

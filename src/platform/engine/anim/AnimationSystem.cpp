@@ -1,7 +1,5 @@
 #include "platform/engine/anim/AnimationSystem.h"
 
-#include <algorithm>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 
@@ -10,18 +8,15 @@ namespace engine {
 void AnimationSystem::simulate(Engine& engine) {
     const float seconds = engine.clock().frameTime();
     // Stepping calls no game code, so the list cannot change under the loop.
-    for (const Entry& e : animators_)
-        if (Animator* a = e.animator.get()) a->step(seconds);
+    for (Animator* a : animators_) a->step(seconds);
 }
 
 void AnimationSystem::add(Animator& animator) {
-    if (std::none_of(animators_.begin(), animators_.end(),
-                     [&](const Entry& e) { return e.key == &animator; }))
-        animators_.push_back({&animator, &animator});
+    animators_.add(animator, animator.systemPlace_);
 }
 
-void AnimationSystem::remove(const Animator& animator) {
-    std::erase_if(animators_, [&](const Entry& e) { return e.key == &animator; });
+void AnimationSystem::remove(Animator& animator) {
+    animators_.remove(animator, animator.systemPlace_);
 }
 
 }  // namespace engine

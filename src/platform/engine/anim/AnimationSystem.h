@@ -1,11 +1,10 @@
 #pragma once
 // Steps every enabled Animator once per frame by the game frame time, in the
-// simulation phase (after timed sequences, before late per-frame hooks), in the
-// order they were enabled. Add one to an engine to have animators advance:
+// simulation phase (after timed sequences, before late per-frame hooks). Stepping
+// calls no game code, so the order among animators does not matter. Add one to an
+// engine to have animators advance:
 // `e.addSystem(std::make_unique<engine::AnimationSystem>());`.
-#include <vector>
-
-#include "platform/engine/Ref.h"
+#include "platform/engine/IndexedList.h"
 #include "platform/engine/System.h"
 
 namespace engine {
@@ -20,13 +19,9 @@ class AnimationSystem final : public System {
   private:
     friend class Animator;
     void add(Animator& animator);
-    void remove(const Animator& animator);
+    void remove(Animator& animator);
 
-    struct Entry {
-        const Animator* key;  // identity only, never dereferenced
-        Ref<Animator> animator;
-    };
-    std::vector<Entry> animators_;
+    IndexedList<Animator> animators_;  // enabled ones; each removes itself when disabled
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/IndexedList.h"
 #include "platform/engine/Name.h"
 #include "platform/engine/anim/AnimatorController.h"
 
@@ -109,6 +110,8 @@ class Animator : public Component {
     // Built on first use, from a const getter too.
     mutable std::unique_ptr<Runtime> runtime_;
     bool toldNoSystem_ = false;
+    friend class AnimationSystem;
+    std::size_t systemPlace_ = IndexedList<Animator>::kNotListed;
 };
 
 // Registers the animation component types with the component registry.
