@@ -624,10 +624,16 @@ void write(std::string& out, const Json& value, int indent) {
         if (!first) out += ",\n";
         first = false;
         out += pad;
-        if (isObject) out += Json(it.key()).dump() + ": ";
+        if (isObject) {
+            out += Json(it.key()).dump();
+            out += ": ";
+        }
         write(out, it.value(), indent + 2);
     }
-    out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + (isObject ? "}" : "]");
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + string at -O3.
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent), ' ');
+    out += isObject ? '}' : ']';
 }
 
 void save(const std::filesystem::path& path, const Json& document) {

@@ -72,7 +72,10 @@ std::string AdRecord::describe() const {
             out += std::string(formatName(e.format)) + " #" + std::to_string(e.adId) + " (" + e.unitId + ") ";
         }
         out += recordKindName(e.kind);
-        if (e.kind == RecordKind::EventRaised) out += std::string(" ") + std::string(eventName(e.event));
+        if (e.kind == RecordKind::EventRaised) {
+            out += ' ';
+            out += eventName(e.event);
+        }
         if (!e.detail.empty()) out += ": " + e.detail;
         out += e.onServiceThread ? " [service thread]\n" : "\n";
     }

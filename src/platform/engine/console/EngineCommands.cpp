@@ -21,8 +21,12 @@ using Outcome = CommandOutcome;
 using Args = ConsoleArgs;
 using Context = ConsoleContext;
 
+// Appended piece by piece: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + string at -O3.
 std::string singleQuoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 std::string boolText(bool b) {
     return b ? "true" : "false";

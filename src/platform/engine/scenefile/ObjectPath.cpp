@@ -61,7 +61,10 @@ std::string segmentFor(const SceneObject& object) {
     const std::string& name = object.name();
     const bool nameWorks = firstOfName && !name.empty() && name != "." &&
                            name.find('/') == std::string::npos && indexSegment(name) < 0;
-    return nameWorks ? name : "#" + std::to_string(index);
+    if (nameWorks) return name;
+    std::string segment = "#";  // appended: GCC 12 warns (-Wrestrict, a false alarm) on "#" + string at -O3
+    segment += std::to_string(index);
+    return segment;
 }
 
 }  // namespace
