@@ -25,6 +25,7 @@ using Json = nlohmann::ordered_json;
 
 const std::string kUiLayer{engine::layers::kUI.name};
 const std::string kHitLayer{engine::layers::kHitBoxes.name};  // auto-fire aims at this layer
+const std::string kPlayerLayer{engine::layers::kPlayer.name};  // his capsule and the head at his lean point
 constexpr int kLevelsPerMap = 11;
 
 // Kill targets rise with the level; each map starts a little harder than the one before.
@@ -159,6 +160,8 @@ Json soldierPrefab() {
     // The unit capsule is 2 tall: half height puts the body from the feet at 0 to 1.8.
     place(body, vec(0, 0.9, 0), vec(0.7, 0.9, 0.7));
     add(body, component("HitBox", {{"damageMultiplier", 1}}));
+    // The unit capsule's collider: shots stop on the body, and the player cannot walk through it.
+    add(body, component("CapsuleCollider", {{"radius", 0.5}, {"height", 2}}));
     add(body, component("MeshRenderer", {{"shape", 2}, {"color", rgba(0.55, 0.32, 0.24)}}));
     child(root, std::move(body));
     Json head = object("Head");
@@ -166,6 +169,7 @@ Json soldierPrefab() {
     place(head, vec(0, 1.95, 0), vec(0.35, 0.35, 0.35));
     // Only head boxes carry the head-shot sound; that is what makes a hit a head shot.
     add(head, component("HitBox", {{"damageMultiplier", 2}, {"headShotSound", "click"}}));
+    add(head, component("SphereCollider", {{"radius", 0.5}}));
     add(head, component("MeshRenderer", {{"shape", 1}, {"color", rgba(0.85, 0.7, 0.55)}}));
     child(root, std::move(head));
     return root;
@@ -198,6 +202,8 @@ Json ground(Json color) {
     Json o = object("Ground");
     place(o, vec(0, 0, 20), vec(80, 1, 80));
     add(o, component("MeshRenderer", {{"shape", 4}, {"color", std::move(color)}}));
+    // A slab under the drawn plane: its top is the plane, so the player stands where it shows.
+    add(o, component("BoxCollider", {{"size", vec(1, 1, 1)}, {"center", vec(0, -0.5, 0)}}));
     return o;
 }
 
@@ -428,20 +434,46 @@ Json fadeCanvas() {
     return c;
 }
 
+// The player: body and controls on the root; the look pivot at eye height carries the view's
+// turn and walking bob; the main camera under it carries the weapon object, whose slots the
+// inventory fills with one gun each from the weapon data. A head collider rides at the lean
+// point; a drawn body shows in third person.
 Json player() {
     Json p = object("Player");
-    add(p, component("PlayerCharacter",
-                     {{"hitPoints", 100}, {"maxHitPoints", 100}, {"look", "Player/FPS Camera"}}));
-    Json camera = object("FPS Camera");
+    p["layer"] = kPlayerLayer;
+    add(p, component("PlayerCharacter", {{"hitPoints", 100},
+                                         {"maxHitPoints", 100},
+                                         {"look", "Player/FPS Camera"},
+                                         {"weaponObj", "Player/FPS Camera/Main Camera/Weapon"}}));
+    add(p, component("CharacterController", {{"radius", 0.4}, {"height", 1.8}, {"center", vec(0, 0.9, 0)},
+                                             {"stepOffset", 0.4}, {"slopeLimit", 45}, {"gravity", 18},
+                                             {"jumpSpeed", 6}}));
+    add(p, component("PlayerBody", {{"leanObj", "Player/Lean Point"}, {"leanCol", "Player/Lean Point"}}));
+    add(p, component("PlayerAim"));
+    add(p, component("PlayerInput"));
+    Json lean = object("Lean Point");
+    lean["layer"] = kPlayerLayer;
+    place(lean, vec(0, 1.6, 0));
+    add(lean, component("SphereCollider", {{"radius", 0.2}}));
+    child(p, std::move(lean));
+    Json model = object("Player Model");
+    add(model, component("PlayerModel", {{"model", "Player/Player Model/Body"}}));
+    child(model, part("Body", vec(0, 0.9, 0), vec(0.8, 0.9, 0.8), rgba(0.3, 0.42, 0.3), 2));
+    child(p, std::move(model));
+    Json pivot = object("FPS Camera");
+    place(pivot, vec(0, 1.6, 0));
+    add(pivot, component("PlayerLook"));
+    add(pivot, component("ViewAnimation"));
+    Json camera = object("Main Camera");
     camera["tag"] = "MainCamera";
-    place(camera, vec(0, 1.6, 0));
-    add(camera, component("PlayerLook"));
     add(camera, component("Camera"));
     Json weapon = object("Weapon");
     place(weapon, vec(0.25, -0.25, 0.5));
-    add(weapon, component("WeaponController"));
+    add(weapon, component("WeaponSway"));
+    add(weapon, component("WeaponInventory"));
     child(camera, std::move(weapon));
-    child(p, std::move(camera));
+    child(pivot, std::move(camera));
+    child(p, std::move(pivot));
     return p;
 }
 

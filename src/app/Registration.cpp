@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "app/scenario/PlayerCommands.h"
+
 #include "game/ads/AdComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/menus/MenuComponents.h"
@@ -42,6 +44,7 @@ void registerAllComponents() {
 void registerAllConsoleCommands() {
     engine::registerConsoleCommands();
     game::registerMissionCommands();
+    registerPlayerCommands();
     adservice::registerAdServiceCommands();
     render::registerRenderConsoleCommands();
 }

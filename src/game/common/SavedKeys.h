@@ -2,7 +2,7 @@
 // Every key of the preferences store, listed once: its exact string, its type and the default
 // that its creator writes when the key is missing. No other file spells a key; readers and
 // writers go through this table. The keys that the package reads and writes by contract (the
-// look's sensitivity, the mission counters) are declared with the package (platform/fps/FpsKeys.h)
+// look's sensitivity, auto-fire, the guns, the mission counters) are declared with the package (platform/fps/FpsKeys.h)
 // and listed here from there.
 //
 // The store holds no defaults of its own: a key that was never written reads 0 (or 0.0), whatever
@@ -27,9 +27,13 @@ using engine::set;
 
 namespace keys {
 
-// Read or raised by the package and declared with it: the look's sensitivity and the mission
-// counters of kills, head shots and team scores.
+// Read or raised by the package and declared with it: the look's sensitivity, the auto-fire
+// switch, the gun choice and the bought guns, and the mission counters of kills, head shots and
+// team scores.
+using fps::keys::kAutoFire;
+using fps::keys::kBoughtGun;
 using fps::keys::kEnemyScore;
+using fps::keys::kGunSelect;
 using fps::keys::kHeadshotReward;
 using fps::keys::kKillCount;
 using fps::keys::kKillReward;
@@ -39,7 +43,6 @@ using fps::keys::kSenstivity;
 // Settings and consent.
 inline constexpr IntKey kPrivacy{"Privacy", 0};    // 1 once the privacy notice was accepted
 inline constexpr FloatKey kMusic{"Music", 0.5f};   // music volume, 0..1
-inline constexpr IntKey kAutoFire{"AutoFire", 0};  // 1: the weapon fires by itself on an enemy
 
 // Mode, level choice and unlocking.
 inline constexpr IntKey kMode{"Mode", 0};                            // game mode 0..4 (GameMode.h)
@@ -56,23 +59,6 @@ inline constexpr IntKey kRewardCoin{"rewardCoin", 0};    // coins paid by the la
 
 // Coins and guns.
 inline constexpr IntKey kCoins{"Coins", 0};          // the player's coin balance
-inline constexpr IntKey kGunSelect{"GunSelect", 0};  // index of the gun chosen for play
-// 1 = gun k is owned. Only "BoughtGun0" is ever created (set to 1 by the main menu).
-inline constexpr std::array<IntKey, 13> kBoughtGun{{
-    {"BoughtGun0", 1},
-    {"BoughtGun1", 0},
-    {"BoughtGun2", 0},
-    {"BoughtGun3", 0},
-    {"BoughtGun4", 0},
-    {"BoughtGun5", 0},
-    {"BoughtGun6", 0},
-    {"BoughtGun7", 0},
-    {"BoughtGun8", 0},
-    {"BoughtGun9", 0},
-    {"BoughtGun10", 0},
-    {"BoughtGun11", 0},
-    {"BoughtGun12", 0},
-}};
 
 // Advertising.
 inline constexpr IntKey kRemoveAD{"RemoveAD", 0};                  // 1: no banners, no interstitials

@@ -18,13 +18,14 @@ struct NamedLayer {
 namespace layers {
 inline constexpr NamedLayer kWorld{"World", 0};           // level geometry; where every object starts
 inline constexpr NamedLayer kUI{"UI", 5};                 // canvases and their widgets
+inline constexpr NamedLayer kPlayer{"Player", 8};         // the player's capsule and lean collider
 inline constexpr NamedLayer kTerrain{"Terrain", 10};      // ground, rock and slopes
 inline constexpr NamedLayer kBuildings{"Buildings", 11};  // walls, houses, containers
 inline constexpr NamedLayer kHitBoxes{"HitBoxes", 13};    // the NPCs' hit colliders
 inline constexpr NamedLayer kProps{"Props", 20};  // crates, barrels, vehicles: cover that stops a look
 }  // namespace layers
 
-inline constexpr std::array kNamedLayers{layers::kWorld,     layers::kUI,       layers::kTerrain,
+inline constexpr std::array kNamedLayers{layers::kWorld,     layers::kUI,       layers::kPlayer, layers::kTerrain,
                                          layers::kBuildings, layers::kHitBoxes, layers::kProps};
 
 // Each name and each index once, every index a layer.

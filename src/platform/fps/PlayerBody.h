@@ -38,10 +38,10 @@ class PlayerBody : public engine::Component {
     float backwardFactor = 0.75f;  // speed factor while moving backwards
     float standHeight = 1.8f;      // capsule heights
     float crouchHeight = 1.15f;
-    float proneHeight = 0.6f;
+    float proneHeight = 0.8f;     // no lower than the capsule is wide
     float standCamHeight = 1.6f;  // eye heights above the player's origin
     float crouchCamHeight = 1.0f;
-    float proneCamHeight = 0.4f;
+    float proneCamHeight = 0.45f;
     float swimCamHeight = 1.5f;
     float stanceChangeSpeed = 4;  // units per second that capsule and eye heights move
     float camDampTime = 0.1f;     // eye height smoothing the rig uses, s
@@ -78,7 +78,7 @@ class PlayerBody : public engine::Component {
 
     // Changes the stance; false (and nothing changes) when there is no headroom for it.
     bool setStance(Stance wanted);
-    // Puts the body somewhere at once, facing `yaw` (degrees) when given.
+    // Puts the body somewhere at once (feet at `position`).
     void teleport(const engine::Vec3& position);
     // Set by a water zone while the body is in it.
     void setInWater(bool inWater, float surfaceHeight);
@@ -92,11 +92,26 @@ class PlayerBody : public engine::Component {
     float stanceCamHeight(Stance s) const;
     float stanceSpeed(Stance s) const;
     bool hasHeadroom(float height) const;
+    void readInput();
+    void updateStance();
+    void walk(physics::CharacterController& c, double now);
+    void swim(physics::CharacterController& c, float dt);
+    void land(float fallen, double now);
+    void updateHeights(physics::CharacterController& c, float dt);
+    void updateLean(float dt);
 
+    engine::Ref<PlayerInput> input_;
+    engine::Ref<PlayerCharacter> character_;
+    engine::Ref<PlayerLook> look_;
     bool inWater_ = false;
     float waterSurface_ = 0;
-    float fallStartHeight_ = 0;
+    float airPeak_ = 0;      // highest point since leaving the ground
     bool wasGrounded_ = true;
+    bool wantJump_ = false;
+    bool wantSprint_ = false;
+    bool crouchPressed_ = false;
+    bool pronePressed_ = false;
+    float leanTarget_ = 0;
 };
 
 }  // namespace fps

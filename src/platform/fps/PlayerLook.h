@@ -57,6 +57,10 @@ class PlayerLook : public engine::Component {
   protected:
     void onStart() override;
     void onUpdate() override;
+
+  private:
+    friend class PlayerBody;  // re-places the pivot after turning the body under it
+    void writeRotation();
 };
 
 }  // namespace fps

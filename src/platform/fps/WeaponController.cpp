@@ -48,7 +48,10 @@ bool WeaponController::canFire() const {
     return false;
 }
 
-void WeaponController::onStart() {}
+void WeaponController::onStart() {
+    if (statsApplied_) return;
+    if (const WeaponStats* gun = WeaponTable::shared().gun(gunIndex)) applyStats(*gun);
+}
 void WeaponController::onUpdate() {}
 void WeaponController::fireOnce() {}
 void WeaponController::finishReload() {}

@@ -14,7 +14,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/fps/WeaponController.h"
 
+
 namespace fps {
+
+class PlayerInput;
 
 class WeaponInventory : public engine::Component {
   public:
@@ -46,6 +49,8 @@ class WeaponInventory : public engine::Component {
   private:
     void refreshCarried();
     void ensureSlotObjects();
+
+    engine::Ref<PlayerInput> input_;
 };
 
 }  // namespace fps

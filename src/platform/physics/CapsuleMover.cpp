@@ -170,11 +170,25 @@ std::uint8_t CapsuleMover::move(const Vec3& displacement) {
     const Vec3 start = position_;
     bool stepped = false;
     std::uint8_t flags = pass(displacement, wasGrounded, true, stepped);
-    if (stepped && !grounded_) {
-        // The step led nowhere to stand (a ledge too high, a drop): walk it again
-        // without stepping, so pushing against a high ledge does not bob up and down.
+    if (stepped && (!grounded_ || (flags & (kMoveSides | kMoveAbove)))) {
+        // The step led nowhere to stand (a ledge too high, a drop), or it hit something
+        // on the way (the edge of a low roof the capsule fits under only unstepped):
+        // walk it again without stepping, and keep the step only where it got farther.
+        // So pushing against a high ledge does not bob up and down, and a low opening
+        // can be entered.
+        const Vec3 steppedEnd = position_;
+        const bool steppedGrounded = grounded_;
+        const Vec3 steppedNormal = groundNormal_;
+        const std::uint8_t steppedFlags = flags;
         position_ = start;
         flags = pass(displacement, wasGrounded, false, stepped);
+        const float steppedGain = glm::length(horizontal(steppedEnd - start));
+        if (steppedGrounded && steppedGain > glm::length(horizontal(position_ - start)) + kMinMove) {
+            position_ = steppedEnd;
+            grounded_ = true;
+            groundNormal_ = steppedNormal;
+            flags = steppedFlags;
+        }
     }
     world_.setPose(body_, position_, engine::Quat{1.f, 0.f, 0.f, 0.f});
     return flags;

@@ -52,7 +52,12 @@ void CharacterController::onDisable() {
 }
 
 void CharacterController::followTransform() {
-    if (transform().version() != writtenVersion_) mover_->teleport(transform().position());
+    // Only a move by hand is a teleport: turning the character keeps its jump and its fall.
+    if (transform().version() != writtenVersion_) {
+        const engine::Vec3 placed = transform().position();
+        if (glm::distance(placed, mover_->position()) > 1e-5f) mover_->teleport(placed);
+        writtenVersion_ = transform().version();
+    }
     const MoverSettings wanted = settings();
     const MoverSettings& have = mover_->settings();
     if (wanted.radius != have.radius || wanted.height != have.height || wanted.center != have.center ||

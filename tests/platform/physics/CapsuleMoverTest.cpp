@@ -62,6 +62,15 @@ TEST_F(MoverScene, ClimbsAStepButNotAWall) {
     EXPECT_NEAR(mover.position().y, 0.f, 0.03f);
 }
 
+TEST_F(MoverScene, WalksUnderARoofItFitsUnderOnlyWithoutStepping) {
+    box({0, 2.f + 0.5f, 6}, {5, 0.5f, 3});  // 2.0 clear from z = 3: room for 1.8, not for 1.8 + a step
+    walk({0, 0, 0}, 0.2f);
+    walk({0, 0, 3}, 2.f);
+    EXPECT_GT(mover.position().z, 5.f);
+    EXPECT_NEAR(mover.position().y, 0.f, 0.03f);
+    EXPECT_TRUE(mover.isGrounded());
+}
+
 TEST_F(MoverScene, WalksDownStairsWithoutLeavingTheGround) {
     box({0, 0.15f, 4}, {2, 0.15f, 2});  // a platform 0.3 up
     mover.teleport({0, 0.35f, 4});

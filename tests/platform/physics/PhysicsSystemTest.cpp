@@ -163,6 +163,14 @@ TEST_F(PhysicsScene, CharacterControllerWalksAndPassesWhatIgnoresIt) {
     for (int i = 0; i < 30; ++i) controller->simulate({0, 0, 4}, false), e.step();
     EXPECT_GT(player->transform().position().z, 4.f);
 
+    // Turning the character is no teleport: a jump started while it turns still rises.
+    controller->simulate({}, true);
+    for (int i = 0; i < 5; ++i) {
+        player->transform().setRotation(engine::fromEuler({0, 20.f * i, 0}));
+        controller->simulate({}, false);
+    }
+    EXPECT_GT(player->transform().position().y, 0.3f);
+
     player->transform().setPosition({10, 0, 10});  // a teleport is taken up
     controller->simulate({}, false);
     EXPECT_NEAR(player->transform().position().x, 10.f, 1e-3f);

@@ -57,8 +57,14 @@ SceneObject* target(Context& c, const ConsoleArg& arg, Outcome& failure) {
 }
 
 Component* fieldOwner(Context& c, const ConsoleArg& arg, Outcome& failure) {
-    Component* owner = firstActiveComponent(c.engine, *arg.field.component);
-    if (!owner) failure = Outcome::expected("an active " + arg.field.component->name, "none");
+    const FieldAddress& field = arg.field;
+    std::string problem;
+    Component* owner = resolveFieldOwner(field, c.engine, problem);
+    if (owner) return owner;
+    if (field.objectPath.empty())
+        failure = Outcome::expected("an active " + field.component->name, "none");
+    else
+        failure = Outcome::expected("a " + field.component->name + " at " + singleQuoted(field.objectPath), problem);
     return owner;
 }
 
@@ -388,15 +394,15 @@ void registerConsoleCommands() {
     t.add({"expect-time-scale", {{"V", ArgKind::Float}}, "checks the time scale", expectTimeScale});
     t.add({"expect-field",
            {field, {"VALUE", ArgKind::Rest}},
-           "checks a field of the first active component",
+           "checks a field of the first active component (or of PATH:Component.field)",
            expectField});
     t.add({"set-field",
            {field, {"VALUE", ArgKind::Rest}},
-           "sets a field of the first active component",
+           "sets a field of the first active component (or of PATH:Component.field)",
            setField});
     t.add({"print", {target}, "prints a text's content, else the object's own active flag", print});
     t.add({"print-key", {key}, "prints a stored key", printKey});
-    t.add({"print-field", {field}, "prints a field of the first active component", printField});
+    t.add({"print-field", {field}, "prints a field of the first active component (or of PATH:Component.field)", printField});
     t.add({"load-scene",
            {{"NAME", ArgKind::Word}},
            "loads a scene and runs the frame that switches to it",

@@ -113,9 +113,17 @@ FieldAddress fieldAddress(std::string_view text, std::string_view type, std::str
     return address;
 }
 
-}  // namespace
+// "PATH:Type.field" -> PATH and the field form; no ':' leaves the text as it is.
+std::string_view splitObjectPath(std::string_view& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string_view::npos) return {};
+    const std::string_view path = text.substr(0, colon);
+    if (path.empty()) throw DataError("", "'" + std::string(text) + "': no object before ':'");
+    text = text.substr(colon + 1);
+    return path;
+}
 
-FieldAddress parseFieldAddress(std::string_view text, const ComponentRegistry& registry) {
+FieldAddress parseComponentField(std::string_view text, const ComponentRegistry& registry) {
     std::string_view type, field, rest;
     std::optional<std::size_t> index;
     std::string error;
@@ -126,10 +134,24 @@ FieldAddress parseFieldAddress(std::string_view text, const ComponentRegistry& r
     return fieldAddress(text, type, field, index, registry);
 }
 
-ObjectAddress parseObjectAddress(std::string_view text, const ComponentRegistry& registry) {
+}  // namespace
+
+FieldAddress parseFieldAddress(std::string_view written, const ComponentRegistry& registry) {
+    std::string_view text = written;
+    const std::string_view objectPath = splitObjectPath(text);
+    FieldAddress address = parseComponentField(text, registry);
+    address.text = std::string(written);
+    address.objectPath = std::string(objectPath);
+    return address;
+}
+
+ObjectAddress parseObjectAddress(std::string_view written, const ComponentRegistry& registry) {
     ObjectAddress address;
-    address.text = std::string(text);
-    if (text.empty()) throw DataError("", "empty object address");
+    address.text = std::string(written);
+    if (written.empty()) throw DataError("", "empty object address");
+    std::string_view text = written;
+    std::string_view objectPath;
+    if (written.find(':') != std::string_view::npos) objectPath = splitObjectPath(text);
     std::string_view type, field, rest;
     std::optional<std::size_t> index;
     std::string error;
@@ -137,9 +159,12 @@ ObjectAddress parseObjectAddress(std::string_view text, const ComponentRegistry&
         if (!error.empty()) throw DataError("", error);
         address.field = fieldAddress(text.substr(0, text.size() - rest.size() - (rest.empty() ? 0 : 1)), type,
                                      field, index, registry);
+        address.field.objectPath = std::string(objectPath);
         address.childPath = std::string(rest);
         return address;
     }
+    if (!objectPath.empty())
+        throw DataError("", "'" + std::string(written) + "': after ':' comes Component.field");
     address.path = std::string(text);
     return address;
 }
@@ -158,6 +183,23 @@ SceneObject* RunningScenesScope::find(std::string_view path) const {
     return found;
 }
 
+Component* resolveFieldOwner(const FieldAddress& address, Engine& engine, std::string& problem) {
+    const ComponentType& type = *address.component;
+    if (address.objectPath.empty()) {
+        Component* owner = firstActiveComponent(engine, type);
+        if (!owner) problem = "no active " + type.name;
+        return owner;
+    }
+    SceneObject* object = RunningScenesScope(engine).find(address.objectPath);
+    if (!object) {
+        problem = "no object '" + address.objectPath + "'";
+        return nullptr;
+    }
+    Component* owner = type.findOn(*object);
+    if (!owner) problem = "'" + object->path() + "' without a " + type.name;
+    return owner;
+}
+
 SceneObject* resolveObjectAddress(const ObjectAddress& address, Engine& engine, std::string& problem) {
     if (!address.path.empty()) {
         SceneObject* o = RunningScenesScope(engine).find(address.path);
@@ -165,11 +207,8 @@ SceneObject* resolveObjectAddress(const ObjectAddress& address, Engine& engine, 
         return o;
     }
     const FieldAddress& f = address.field;
-    Component* owner = firstActiveComponent(engine, *f.component);
-    if (!owner) {
-        problem = "no active " + f.component->name;
-        return nullptr;
-    }
+    Component* owner = resolveFieldOwner(f, engine, problem);
+    if (!owner) return nullptr;
     ReferencedObject visitor(f.field);
     owner->describe(visitor);
     if (!visitor.problem.empty()) {

@@ -9,6 +9,8 @@
 //                               to (an object or a component reference)
 //   Gameplay1.Levels[3]         entry 3 (from 0) of a list field
 //   UiManager.LevelBtn[3]/#3    then a child by position, or /NAME by name, any depth
+//   "Level 0/Soldier 2:NpcDamage.hitPoints"   a field of the component on one object (the
+//                               path form before ':'), so that one NPC among many can be read
 //
 // The field form applies when the text before the first '/' is "Type.field" of a
 // registered component type; anything else is a path.
@@ -24,9 +26,11 @@ namespace engine {
 
 class Engine;
 
-// "Component.field" with an optional "[i]": a field of the first active component of a type.
+// "Component.field" with an optional "[i]": a field of the first active component of a type;
+// "OBJECT-PATH:Component.field": of the component of that type on that object.
 struct FieldAddress {
-    std::string text;  // as written
+    std::string text;        // as written
+    std::string objectPath;  // before ':'; empty for the first active component
     const ComponentType* component = nullptr;
     FieldSelector field;
 };
@@ -52,6 +56,9 @@ class RunningScenesScope final : public ObjectScope {
   private:
     Engine& engine_;
 };
+
+// The component whose field the address names now; nullptr with `problem` saying why not.
+Component* resolveFieldOwner(const FieldAddress& address, Engine& engine, std::string& problem);
 
 // The object the address names now; nullptr with `problem` saying why not.
 SceneObject* resolveObjectAddress(const ObjectAddress& address, Engine& engine, std::string& problem);

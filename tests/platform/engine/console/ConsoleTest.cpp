@@ -22,7 +22,8 @@ constexpr std::string_view kScene = R"({"objects": [
      "caption": "UI/Panel/Title", "captions": ["UI/Panel/Title"]}}]},
   {"name": "UI", "components": [{"type": "Canvas"}], "children": [
     {"name": "Panel", "active": false, "children": [
-      {"name": "Title", "components": [{"type": "Text", "fields": {"text": "Paused"}}]},
+      {"name": "Title", "components": [{"type": "Text", "fields": {"text": "Paused"}},
+                                       {"type": "Probe", "fields": {"count": 9, "target": "UI/Menu"}}]},
       {"name": "Resume", "components": [{"type": "Button", "fields": {"onClick": [
          {"target": "Game", "component": "Probe", "operation": "Poke"}]}}]}]},
     {"name": "Menu", "children": [
@@ -227,6 +228,19 @@ TEST_F(ConsoleTest, FieldsReadWriteAndCompareAsText) {
     expectFailure("print-field Probe.targets[4]", "print-field: targets: has no entry [4] (it has 2)");
     expectFailure("print-field Probe.count[0]", "print-field: count: is not a list");
     EXPECT_EQ(probe->count, 5) << "a failed set changes nothing";
+}
+
+TEST_F(ConsoleTest, APathBeforeTheFieldPicksOneComponentAmongMany) {
+    expectPass("print-field UI/Panel/Title:Probe.count");  // its object is inactive: still read
+    expectPass("set-field UI/Panel/Title:Probe.count 4");
+    expectPass("expect-field UI/Panel/Title:Probe.count 4");
+    expectPass(R"(expect-active "UI/Panel/Title:Probe.target/Level 1" true)");
+    EXPECT_EQ(printed, (std::vector<std::string>{"print: 9"}));
+    EXPECT_EQ(probe->count, 3) << "the first active Probe is left alone";
+    expectFailure("expect-field UI:Probe.count 4", "expected a Probe at 'UI', found 'UI' without a Probe");
+    expectFailure("print-field Nowhere:Probe.count", "expected a Probe at 'Nowhere', found no object 'Nowhere'");
+    EXPECT_EQ(parseError("print-field :Probe.count"), "print-field: ':Probe.count': no object before ':'");
+    EXPECT_EQ(parseError("print UI:Panel"), "print: 'UI:Panel': after ':' comes Component.field");
 }
 
 TEST_F(ConsoleTest, SoundFieldsNameClipsOfTheSharedLibrary) {
