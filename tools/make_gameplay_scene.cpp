@@ -466,6 +466,7 @@ Json player() {
     add(pivot, component("ViewAnimation"));
     Json camera = object("Main Camera");
     camera["tag"] = "MainCamera";
+    add(camera, component("CameraControl", {{"playerObj", "Player"}}));
     add(camera, component("Camera"));
     Json weapon = object("Weapon");
     place(weapon, vec(0.25, -0.25, 0.5));
