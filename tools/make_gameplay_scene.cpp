@@ -367,12 +367,14 @@ void resultRow(Json& panel, const std::string& name, const std::string& caption,
     child(panel, label(name, "0", vec(0.5, 0.5), vec(150, y), vec(180, 44), 34, rgba(1, 1, 1), 2, true));
 }
 
-// The result panels show an interstitial each time they open (showAds).
+// The result panels show an interstitial each time they open (showAds); the pause panel shows
+// the top banner while it is up (the HUD under it is hidden then).
 Json panels() {
     Json c = canvas("Panels Canvas", 2);
     const Json bottom = vec(0.5, 0);
 
     Json pause = centredPanel("PausePanel", 520, 440, "PAUSED", rgba(1, 1, 1));
+    add(pause, component("BannerSpot", {{"slot", "Smart"}}));
     child(pause, button("Resume", "RESUME", "ResumeBtn", vec(0.5, 0.5), vec(0, 70), vec(320, 72)));
     child(pause, button("Restart", "RESTART", "Restart", vec(0.5, 0.5), vec(0, -20), vec(320, 72)));
     child(pause, button("Home", "MAIN MENU", "HomeBtn", vec(0.5, 0.5), vec(0, -110), vec(320, 72)));

@@ -1,6 +1,7 @@
 #include "game/ads/AdComponents.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/BannerSpot.h"
 #include "game/ads/showAds.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -36,6 +37,7 @@ void registerAdComponents() {
         .op("InitilizePinnel", &AdsManager::InitilizePinnel)
         .op("CreateAndLoadRewardedAd", &AdsManager::CreateAndLoadRewardedAd);
     registry.add<showAds>("showAds");
+    registry.add<BannerSpot>("BannerSpot");
 }
 
 }  // namespace game

@@ -50,6 +50,9 @@ bool AdService::fill() const {
 bool AdService::isShowingAd() const {
     return core_->isShowingAd();
 }
+void AdService::adsOnScreen(std::vector<AdOnScreen>& out) const {
+    core_->adsOnScreen(out);
+}
 bool AdService::closeShowingAd() {
     return core_->closeShowingAd();
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/adservice/AdHandles.h"
 #include "platform/adservice/AdRecord.h"
@@ -71,6 +72,9 @@ class AdService {
     void setFill(bool fill);
     bool fill() const;
     bool isShowingAd() const;
+    // What a viewer sees: the visible loaded banners in creation order, then the
+    // full-screen ad if one is up. Replaces the contents of `out`.
+    void adsOnScreen(std::vector<AdOnScreen>& out) const;
     // The viewer closes the full-screen ad that is up (at the next advance);
     // false when none is up.
     bool closeShowingAd();

@@ -10,11 +10,17 @@
 // end. The active scene is already the frame's scene by then (scene changes come
 // first in a frame), and the selected UI object is the last one pressed.
 //
-// While a full-screen ad is up the system covers the screen in the engine's event
-// system: input reaches only the ad.
+// It is also the ads' screen layer in the engine's event system: it draws the
+// visible banners and the full-screen ad over the game's UI, and while a
+// full-screen ad is up it covers the screen, so input reaches only the ad.
+// Banner sizes are in the service's units, density-independent pixels; a
+// landscape phone is 360 of them high.
 //
 // The app adds the system once, before the first scene; game code finds it with
 // find() and treats its absence as "no ads".
+#include <string>
+#include <vector>
+
 #include "platform/adservice/AdService.h"
 #include "platform/engine/System.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -25,7 +31,7 @@ class Engine;
 
 namespace adservice {
 
-class AdServiceSystem final : public engine::System, private engine::ScreenCover {
+class AdServiceSystem final : public engine::System, private engine::ScreenLayer {
   public:
     // The service draws load failures from the engine's seeded generator.
     AdServiceSystem(engine::Engine& engine, AdServiceOptions options);
@@ -40,12 +46,21 @@ class AdServiceSystem final : public engine::System, private engine::ScreenCover
     // The engine's ad service, or nullptr when none was added.
     static AdService* find(const engine::Engine& engine);
 
+    // Window pixels per size unit in a window `windowHeight` pixels high.
+    static float pixelsPerUnit(float windowHeight) { return windowHeight / kScreenHeightUnits; }
+    static constexpr float kScreenHeightUnits = 360;
+    // Where a banner of `size` at `position` sits in a window of `window` pixels (origin top-left).
+    static engine::Rect bannerRect(AdSize size, BannerPosition position, engine::Vec2 window);
+
   private:
-    bool isUp() const override { return service_.isShowingAd(); }
+    bool coversScreen() const override { return service_.isShowingAd(); }
     const char* describeCover() const override { return "a full-screen ad"; }
+    void panels(engine::Vec2 window, std::vector<engine::LayerPanel>& out) override;
 
     engine::Engine& engine_;
     AdService service_;
+    std::vector<AdOnScreen> onScreen_;   // kept between frames: drawing allocates nothing
+    std::vector<std::string> captions_;  // what the panels' captions point into
 };
 
 }  // namespace adservice

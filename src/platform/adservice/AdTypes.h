@@ -25,6 +25,17 @@ enum class BannerPosition { Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRi
 
 std::string_view positionName(BannerPosition position);
 
+// An ad a viewer sees right now: a loaded banner that is not hidden, or the full-screen
+// ad that is up.
+struct AdOnScreen {
+    AdFormat format = AdFormat::Banner;
+    AdSize size;  // banners
+    BannerPosition position = BannerPosition::Top;
+    double secondsUp = 0;       // full-screen: since it was put up, service time
+    double secondsLength = 0;   // full-screen: how long it runs
+    bool watchedToEnd = false;  // full-screen: it has run its whole length
+};
+
 // One load request. The game sends empty ones: no keywords, no targeting, no test devices.
 struct AdRequest {
     std::vector<std::string> keywords;

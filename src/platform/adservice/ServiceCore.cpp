@@ -123,6 +123,10 @@ std::shared_ptr<AdState> Core::create(AdFormat format, std::string_view unitId, 
     ad->core = weak_from_this();
     std::lock_guard lock(mutex_);
     ad->id = nextAdId_++;
+    if (format == AdFormat::Banner) {
+        std::erase_if(banners_, [](const std::weak_ptr<AdState>& b) { return b.expired(); });
+        banners_.push_back(ad);
+    }
     note(RecordKind::Created, ad.get(), format == AdFormat::Banner ? bannerDetail(*ad) : std::string());
     return ad;
 }
@@ -191,6 +195,7 @@ void Core::showFullScreen(const AdPtr& ad) {
     ad->showing = true;
     ad->watchedToEnd = false;
     const std::uint64_t serial = ++ad->showingSerial;
+    ad->shownAt = now_;
     showing_ = ad;
     note(RecordKind::Shown, ad.get());
     if (rewarded) postFor(ad, 0, [this](const AdPtr& a) { raise(a, AdEvent::Opening); });
@@ -275,6 +280,19 @@ bool Core::fill() const {
 bool Core::isShowingAd() const {
     std::lock_guard lock(mutex_);
     return !showing_.expired();
+}
+
+void Core::adsOnScreen(std::vector<AdOnScreen>& out) const {
+    out.clear();
+    std::lock_guard lock(mutex_);
+    for (const auto& weak : banners_)
+        if (AdPtr banner = weak.lock(); banner && banner->visible && banner->loaded && !banner->destroyed)
+            out.push_back({.format = AdFormat::Banner, .size = banner->size, .position = banner->position});
+    if (AdPtr up = showing_.lock())
+        out.push_back({.format = up->format,
+                       .secondsUp = now_ - up->shownAt,
+                       .secondsLength = options_.adLength,
+                       .watchedToEnd = up->watchedToEnd});
 }
 
 bool Core::closeShowingAd() {

@@ -37,6 +37,7 @@ struct AdState {
     bool visible = true;   // banners
     bool showing = false;  // full-screen ads
     bool watchedToEnd = false;
+    double shownAt = 0;               // service time the full-screen ad went up
     std::uint64_t showingSerial = 0;  // tells one showing of the ad from the next
 
     // Main thread only.
@@ -72,6 +73,7 @@ class Core : public std::enable_shared_from_this<Core> {
     void setFill(bool fill);
     bool fill() const;
     bool isShowingAd() const;
+    void adsOnScreen(std::vector<AdOnScreen>& out) const;
     bool closeShowingAd();
 
     AdRecord record() const;
@@ -117,6 +119,7 @@ class Core : public std::enable_shared_from_this<Core> {
     bool initialized_ = false;
     int nextAdId_ = 1;
     std::weak_ptr<AdState> showing_;
+    std::vector<std::weak_ptr<AdState>> banners_;  // every banner created, for what is on screen
     std::vector<QueuedEvent> outbox_;
     std::vector<RecordEntry> record_;
 };

@@ -62,6 +62,7 @@ class Engine {
     Random& random() { return random_; }
     Application& app() { return app_; }
     EventSystem& eventSystem() { return eventSystem_; }
+    const EventSystem& eventSystem() const { return eventSystem_; }
     Prefs& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<Prefs> prefs);
     SequenceRunner& sequences() { return sequences_; }

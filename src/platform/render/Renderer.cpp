@@ -19,6 +19,7 @@ void Renderer::render(const engine::Engine& engine) {
     scene_.draw(engine, width_, height_);
     const engine::Vec2 window{float(width_), float(height_)};
     painter_.paint(engine, window, held_.get());
+    painter_.paintLayers(engine.eventSystem(), window);
     if (console_ && console_->isOpen()) painter_.paintConsole(console_->lines(), console_->input(), window);
     ui_.draw(painter_.vertices(), width_, height_);
     target_.resolve();

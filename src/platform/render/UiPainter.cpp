@@ -88,6 +88,20 @@ void UiPainter::paintText(const engine::Text& text, const UiElement& e) {
             e.frame->toWindow(e.rect), int(text.alignment), color);
 }
 
+void UiPainter::paintLayers(const engine::EventSystem& events, engine::Vec2 window) {
+    for (engine::ScreenLayer* layer : events.layers()) {
+        layerPanels_.clear();
+        layer->panels(window, layerPanels_);
+        for (const engine::LayerPanel& panel : layerPanels_) {
+            addPanel(panel.rect, panel.color, 0, kFlat);
+            const bool light = luminance(panel.color) > 0.55f;
+            if (!panel.caption.empty())
+                addText(panel.caption, FontFace::Bold, std::min(panel.rect.height * 0.45f, window.y * 0.06f),
+                        panel.rect, 1, light ? engine::Color{0.2f, 0.2f, 0.2f, 1} : engine::Color{1, 1, 1, 1});
+        }
+    }
+}
+
 void UiPainter::addPanel(const engine::Rect& r, engine::Color c, float radius, Mode mode, float fillMethod,
                          float fillAmount) {
     const float xs[2] = {r.x, r.x + r.width}, ys[2] = {r.y, r.y + r.height};

@@ -9,10 +9,12 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/render/UiLayout.h"
 
 namespace engine {
 class Button;
+class EventSystem;
 class Image;
 class Slider;
 class Text;
@@ -41,6 +43,8 @@ class UiPainter {
     // Rebuilds the triangles for the engine's UI in a window of `window` pixels.
     // `held` is the button the pointer holds down (drawn pressed), if any.
     void paint(const engine::Engine& engine, engine::Vec2 window, const engine::Button* held = nullptr);
+    // Adds what the engine's screen layers (ads) draw over the UI.
+    void paintLayers(const engine::EventSystem& events, engine::Vec2 window);
     // Adds the debug console band over everything: `lines` above, then the input line.
     void paintConsole(const std::vector<std::string>& lines, std::string_view input, engine::Vec2 window);
 
@@ -65,6 +69,7 @@ class UiPainter {
     const FontAtlas& atlas_;
     UiWalker walker_;
     std::vector<UiVertex> vertices_;
+    std::vector<engine::LayerPanel> layerPanels_;
     struct Line {
         std::size_t begin, end;
     };

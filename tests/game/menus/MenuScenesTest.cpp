@@ -10,7 +10,9 @@
 #include "app/Registration.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/SceneNames.h"
+#include "game/ads/BannerSpot.h"
 #include "game/menus/UiManager.h"
+#include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -136,13 +138,21 @@ TEST_F(MenuScenesTest, RewardButtonsCallTheKeptAdManager) {
     }
 }
 
-// Every visible button and text lies on a 1280x720 screen, and no two visible buttons of the
-// menu's screens overlap, so a renderer shows them legibly and a pointer reaches each one.
+// Every visible button and text lies on a 1280x720 screen, and no two visible buttons or sliders
+// of the menu's screens overlap each other or the menu's banner, so a renderer shows them
+// legibly and a pointer reaches each one.
 TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) {
     auto& ui = openMenu();
+    // The banner the menu shows while it is up: a standard banner in the bottom-left corner.
+    const auto* spot = e.findComponent<game::BannerSpot>();
+    ASSERT_TRUE(spot);
+    ASSERT_EQ(spot->slot, "BottomLeft");
+    const engine::Rect inWindow = adservice::AdServiceSystem::bannerRect(
+        adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft, {1280, 720});
+    const engine::Rect banner{inWindow.x, 720 - inWindow.y - inWindow.height, inWindow.width, inWindow.height};
     auto check = [&](const char* screen) {
         SCOPED_TRACE(screen);
-        std::vector<std::pair<std::string, engine::Rect>> buttons;
+        std::vector<std::pair<std::string, engine::Rect>> buttons{{"the bottom banner", banner}};
         e.activeScene()->forEachObject([&](SceneObject& o) {
             if (!o.activeInScene()) return;
             auto* layout = o.getComponent<engine::RectLayout>();
@@ -154,7 +164,8 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
             if (auto* t = o.getComponent<engine::Text>()) {
                 EXPECT_GE(t->fontSize, 16) << o.path();
             }
-            if (auto* b = o.getComponent<engine::Button>(); b && b->isActiveAndEnabled()) {
+            const auto* slider = o.getComponent<engine::Slider>();
+            if (auto* b = o.getComponent<engine::Button>(); (b && b->isActiveAndEnabled()) || slider) {
                 for (const auto& [path, other] : buttons) {
                     const bool apart = r.x >= other.x + other.width || other.x >= r.x + r.width ||
                                        r.y >= other.y + other.height || other.y >= r.y + r.height;

@@ -107,6 +107,38 @@ TEST_F(AdServiceCommandsTest, NothingBehindAFullScreenAdCanBePressedOrMoved) {
     EXPECT_EQ(run("slider Volume 0.5").kind, Kind::Done);
 }
 
+// What a player sees of the ads: a loaded banner that is shown, in its corner at the size its
+// units give on a 360-unit-high screen, and a full-screen ad over everything.
+TEST_F(AdServiceCommandsTest, TheLayerDrawsShownLoadedBannersAndTheFullScreenAd) {
+    auto banner = service().createBanner("unit", adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft);
+    auto ad = service().createInterstitial("unit");
+    ASSERT_EQ(e.eventSystem().layers().size(), 1u);
+    engine::ScreenLayer& layer = *e.eventSystem().layers()[0];
+    std::vector<engine::LayerPanel> panels;
+    const engine::Vec2 window{1280, 720};
+    layer.panels(window, panels);
+    EXPECT_TRUE(panels.empty()) << "a banner that has not loaded shows nothing";
+
+    banner.loadAd({});
+    ad.loadAd({});
+    e.step();
+    layer.panels(window, panels);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].rect, (engine::Rect{0, 620, 640, 100}));
+    banner.hide();
+    panels.clear();
+    layer.panels(window, panels);
+    EXPECT_TRUE(panels.empty());
+
+    EXPECT_FALSE(e.eventSystem().coverUp());
+    ad.show();
+    panels.clear();
+    layer.panels(window, panels);
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(panels[0].rect, (engine::Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(e.eventSystem().coverUp(), &layer);
+}
+
 TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingServiceWhenRun) {
     engine::ParsedCommand parsed;
     try {

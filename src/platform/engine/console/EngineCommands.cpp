@@ -78,7 +78,7 @@ std::string pressProblem(const Button& b) {
 
 // A script presses only what a player could: nothing while a cover (a full-screen ad) is up.
 bool coveredFailure(Context& c, const std::string& what, Outcome& failure) {
-    const ScreenCover* cover = c.engine.eventSystem().coverUp();
+    const ScreenLayer* cover = c.engine.eventSystem().coverUp();
     if (!cover) return false;
     failure = Outcome::expected(what, std::string("the screen covered by ") + cover->describeCover());
     return true;

@@ -176,17 +176,17 @@ bool EventSystem::press(Button& button) {
     return button.press();
 }
 
-void EventSystem::addCover(const ScreenCover& cover) {
-    if (std::find(covers_.begin(), covers_.end(), &cover) == covers_.end()) covers_.push_back(&cover);
+void EventSystem::addLayer(ScreenLayer& layer) {
+    if (std::find(layers_.begin(), layers_.end(), &layer) == layers_.end()) layers_.push_back(&layer);
 }
 
-void EventSystem::removeCover(const ScreenCover& cover) {
-    std::erase(covers_, &cover);
+void EventSystem::removeLayer(const ScreenLayer& layer) {
+    std::erase(layers_, &layer);
 }
 
-const ScreenCover* EventSystem::coverUp() const {
-    for (const ScreenCover* cover : covers_)
-        if (cover->isUp()) return cover;
+const ScreenLayer* EventSystem::coverUp() const {
+    for (const ScreenLayer* layer : layers_)
+        if (layer->coversScreen()) return layer;
     return nullptr;
 }
 
