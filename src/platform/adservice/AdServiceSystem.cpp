@@ -73,9 +73,8 @@ void AdServiceSystem::panels(engine::Vec2 window, std::vector<engine::LayerPanel
         out.push_back({{0, 0, window.x, window.y}, kScreenColor, {}});
         const engine::Rect card{window.x * 0.2f, window.y * 0.3f, window.x * 0.6f, window.y * 0.4f};
         out.push_back({card, kCardColor, caption});
-        const float done = ad.secondsLength > 0
-                               ? static_cast<float>(std::min(1.0, ad.secondsUp / ad.secondsLength))
-                               : 1.f;
+        const float done =
+            ad.secondsLength > 0 ? static_cast<float>(std::min(1.0, ad.secondsUp / ad.secondsLength)) : 1.f;
         out.push_back({{card.x, card.y + card.height, card.width * done, window.y * 0.02f}, kBarColor, {}});
     }
 }

@@ -97,7 +97,8 @@ void UiPainter::paintLayers(const engine::EventSystem& events, engine::Vec2 wind
             const bool light = luminance(panel.color) > 0.55f;
             if (!panel.caption.empty())
                 addText(panel.caption, FontFace::Bold, std::min(panel.rect.height * 0.45f, window.y * 0.06f),
-                        panel.rect, 1, light ? engine::Color{0.2f, 0.2f, 0.2f, 1} : engine::Color{1, 1, 1, 1});
+                        panel.rect, 1,
+                        light ? engine::Color{0.2f, 0.2f, 0.2f, 1} : engine::Color{1, 1, 1, 1});
         }
     }
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/render/FontAtlas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/UiLayout.h"
 
 namespace engine {

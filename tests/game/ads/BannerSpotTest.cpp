@@ -36,7 +36,8 @@ TEST_F(BannerSpotTest, ShowsItsSlotWhileUpAndHidesItWhenHiddenOrLeft) {
     e.step();
     EXPECT_TRUE(manager()->bannerViewBottomLeft.isVisible());
 
-    e.registerScene("Play", [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("Play"); });
+    e.registerScene("Play",
+                    [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("Play"); });
     e.loadScene("Play");
     e.step();
     EXPECT_FALSE(manager()->bannerViewBottomLeft.isVisible()) << "the banner stayed after the scene";
@@ -50,7 +51,8 @@ TEST_F(BannerSpotTest, ShowsNothingWithAdsRemovedOrForASlotThatDoesNotExist) {
 
     e.prefs().setInt("RemoveAD", 0);
     openMenu("Middle", true);
-    EXPECT_EQ(logged("BannerSpot 'Panel': no banner slot 'Middle' (the ad manager has no ShowBannerMiddle)"), 1);
+    EXPECT_EQ(logged("BannerSpot 'Panel': no banner slot 'Middle' (the ad manager has no ShowBannerMiddle)"),
+              1);
 }
 
 }  // namespace

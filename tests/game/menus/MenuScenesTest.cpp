@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/Registration.h"
+#include "game/ads/BannerSpot.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/SceneNames.h"
-#include "game/ads/BannerSpot.h"
 #include "game/menus/UiManager.h"
 #include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"
@@ -149,7 +149,8 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
     ASSERT_EQ(spot->slot, "BottomLeft");
     const engine::Rect inWindow = adservice::AdServiceSystem::bannerRect(
         adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft, {1280, 720});
-    const engine::Rect banner{inWindow.x, 720 - inWindow.y - inWindow.height, inWindow.width, inWindow.height};
+    const engine::Rect banner{inWindow.x, 720 - inWindow.y - inWindow.height, inWindow.width,
+                              inWindow.height};
     auto check = [&](const char* screen) {
         SCOPED_TRACE(screen);
         std::vector<std::pair<std::string, engine::Rect>> buttons{{"the bottom banner", banner}};

@@ -110,7 +110,8 @@ TEST_F(AdServiceCommandsTest, NothingBehindAFullScreenAdCanBePressedOrMoved) {
 // What a player sees of the ads: a loaded banner that is shown, in its corner at the size its
 // units give on a 360-unit-high screen, and a full-screen ad over everything.
 TEST_F(AdServiceCommandsTest, TheLayerDrawsShownLoadedBannersAndTheFullScreenAd) {
-    auto banner = service().createBanner("unit", adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft);
+    auto banner =
+        service().createBanner("unit", adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft);
     auto ad = service().createInterstitial("unit");
     ASSERT_EQ(e.eventSystem().layers().size(), 1u);
     engine::ScreenLayer& layer = *e.eventSystem().layers()[0];
