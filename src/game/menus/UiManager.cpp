@@ -85,10 +85,7 @@ void UiManager::showSavedSettings() {
 
 void UiManager::onStart() {
     engine().app().setCursorLocked(false);
-    // The rewarded unlock-everything count: the key the text is named after is never written
-    // past its creation, so it could only ever show 0.
-    if (auto* text = UnlockEverthing.get())
-        text->text = std::to_string(get(engine().prefs(), keys::kUnlockeverything));
+    showAdFreeCount();
     showStartingGun();
 }
 
@@ -99,6 +96,7 @@ void UiManager::onUpdate() {
     refreshBuyButton();
     applyLevelLocks();
     showCoins();
+    showAdFreeCount();
 }
 
 void UiManager::saveSliders() {
@@ -124,12 +122,28 @@ void UiManager::applyLevelLocks() {
     }
 }
 
-void UiManager::showCoins() {
+namespace {
+// Writes `value` as decimal text, touching the text only when it changes: no allocation in a
+// steady frame.
+void showNumber(engine::Text& text, int value) {
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, get(engine().prefs(), keys::kCoins)).ptr;
-    const std::string_view coins(digits, end - digits);
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const std::string_view shown(digits, end - digits);
+    if (text.text != shown) text.text.assign(shown);
+}
+}  // namespace
+
+void UiManager::showCoins() {
+    const int coins = get(engine().prefs(), keys::kCoins);
     for (const auto& ref : MainMenuCoins)
-        if (engine::Text* text = ref.get(); text && text->text != coins) text->text.assign(coins);
+        if (engine::Text* text = ref.get()) showNumber(*text, coins);
+}
+
+// The rewarded unlock-everything count, live: the player watches ads for it in this menu. (The
+// key the text is named after is never written past its creation, so it could only show 0.)
+void UiManager::showAdFreeCount() {
+    if (engine::Text* text = UnlockEverthing.get())
+        showNumber(*text, get(engine().prefs(), keys::kUnlockeverything));
 }
 
 // ---------------------------------------------------------------------------

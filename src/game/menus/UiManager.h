@@ -8,7 +8,7 @@
 //   from the owned-gun keys.
 // Start: cursor released, the unlock-everything count shown, gun 2 shown as the current gun.
 // Every frame, also at time scale 0: load progress, the two sliders saved, the buy button's
-//   state, the level locks of the mode's map, the coin texts.
+//   state, the level locks of the mode's map, the coin texts and the unlock-everything count.
 // Buttons: Mode, SandCityLevelBtn (level buttons; in modes 0 and 2 they only open the gun
 //   panel), GunSelection, BuyVehicle, SelectBtn, ExitBtn, Privacy, MoreGames.
 //
@@ -91,6 +91,7 @@ class UiManager : public engine::Component {
     void saveSliders();
     void applyLevelLocks();
     void showCoins();
+    void showAdFreeCount();
 
     // Gun panel steps (UiManager_Guns.cpp).
     void setUpGuns();

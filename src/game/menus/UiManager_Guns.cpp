@@ -97,9 +97,9 @@ void UiManager::GunSelection(int Selection) {
         if (engine::SceneObject* label = buy->child(kPriceText))
             if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(gun.price);
 
-    // The free guns leave the watch-ad button as it was.
-    if (Selection > kLastFreeGun)
-        setActive(WatchAdbtnGunUnlock.get(), !ownsByKey(engine().prefs(), Selection));
+    // The watch-ad button is an offer for a gun not owned: an owned gun, free ones included,
+    // never shows it (left as it was, it offered ads for a gun the player already had).
+    setActive(WatchAdbtnGunUnlock.get(), !gun.Bought);
 }
 
 void UiManager::BuyVehicle() {
@@ -120,6 +120,7 @@ void UiManager::BuyVehicle() {
     gun->Bought = true;
     setActive(gun->BuyBtn.get(), false);
     setInteractable(gun->Selectbtn.get(), true);
+    setActive(WatchAdbtnGunUnlock.get(), false);  // bought: nothing left to watch an ad for
 }
 
 void UiManager::SelectBtn() {

@@ -115,7 +115,8 @@ TEST_F(UiManagerGunsTest, FreeGunsOneAndTwoNeedNoPurchaseAndStoreNothing) {
     EXPECT_EQ(key(keys::kCoins), 9000);
 }
 
-TEST_F(UiManagerGunsTest, WatchAdButtonShowsOnLockedGunsAndFreeGunsLeaveItAsItWas) {
+// The watch-ad button offers an ad for the shown gun exactly while that gun is not owned.
+TEST_F(UiManagerGunsTest, WatchAdButtonShowsOnlyForAGunNotOwned) {
     setKey(keys::kCoins, 6000);
     setKey(keys::kBoughtGun[6], 1);
     openMenu();
@@ -123,7 +124,8 @@ TEST_F(UiManagerGunsTest, WatchAdButtonShowsOnLockedGunsAndFreeGunsLeaveItAsItWa
     ASSERT_TRUE(show(5));
     EXPECT_TRUE(watchAdShown());
     ASSERT_TRUE(show(1));
-    EXPECT_TRUE(watchAdShown()) << "gun 1 after gun 5 leaves it";
+    EXPECT_FALSE(watchAdShown()) << "gun 1 is free, so owned";
+    ASSERT_TRUE(show(5));
     ASSERT_TRUE(show(6));
     EXPECT_FALSE(watchAdShown()) << "gun 6 is owned";
     ASSERT_TRUE(show(0));
@@ -132,7 +134,7 @@ TEST_F(UiManagerGunsTest, WatchAdButtonShowsOnLockedGunsAndFreeGunsLeaveItAsItWa
     ASSERT_TRUE(show(5));
     ASSERT_TRUE(buy(5));
     EXPECT_EQ(key(keys::kBoughtGun[5]), 1);
-    EXPECT_TRUE(watchAdShown()) << "a purchase leaves it until the gun is shown again";
+    EXPECT_FALSE(watchAdShown()) << "bought: nothing left to watch an ad for";
     ASSERT_TRUE(show(5));
     EXPECT_FALSE(watchAdShown());
 }

@@ -83,6 +83,9 @@ TEST_F(UiManagerTest, UnlockEverythingTextShowsTheRewardedAdCount) {
     openMenu();
     EXPECT_EQ(object("Menu/UnlockEverthing").getComponent<engine::Text>()->text, "7");
     EXPECT_EQ(key(keys::kUnlockEverthing), 0) << "the key is still created";
+    setKey(keys::kUnlockeverything, 8);  // a rewarded ad watched in the menu
+    e.step();
+    EXPECT_EQ(object("Menu/UnlockEverthing").getComponent<engine::Text>()->text, "8");
 }
 
 struct LockCase {
