@@ -598,8 +598,8 @@ void Engine::unloadActiveScene() {
 void Engine::activateScene(std::unique_ptr<Scene> scene,
                            std::vector<std::unique_ptr<ScenePreparation>>& preps) {
     unloadActiveScene();
-    // Saved progress is handed to the writer at every scene change.
-    prefs_->flush();
+    // Saved progress is committed at every scene change, behind the frame's back.
+    prefs_->checkpointSoon();
     for (auto& prep : preps) prep->apply(*this);
     activeScene_ = std::move(scene);
     clock_.sceneLoaded();

@@ -62,8 +62,9 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& path, PrefsOptions opti
     std::unique_ptr<Prefs> prefs(new Prefs(std::move(options.log)));
     auto opened = PrefsFile::open(path, prefs->log_);
     if (!opened.file) return {nullptr, std::move(opened.error)};
+    // A key read twice (a row salvaged over a restored one) keeps the later value.
     for (StoredPref& stored : opened.values)
-        prefs->entries_.emplace(std::move(stored.key), Entry{stored.value});
+        prefs->entries_.insert_or_assign(std::move(stored.key), Entry{stored.value});
     prefs->location_ = path;
     prefs->writer_ = std::make_unique<PrefsWriter>(std::move(opened.file), options.commitInterval);
     return {std::move(prefs), {}};
@@ -142,6 +143,12 @@ void Prefs::flush() {
         writer_->handOver(outgoing_);
     }
     if (writer_->hasMessages()) deliverMessages();
+}
+
+void Prefs::checkpointSoon() {
+    if (!writer_) return;
+    flush();
+    writer_->checkpointSoon();
 }
 
 bool Prefs::commitNow() {

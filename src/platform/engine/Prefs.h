@@ -10,9 +10,11 @@
 //
 // Saving: the engine calls flush() at the end of every frame, which hands the changed keys to a
 // writer thread; it commits them to the file in one transaction at most every commitInterval.
-// commitNow() (scene change, exit, tests) waits until everything so far is in the file. The
-// destructor commits what is left and stops the writer. Only commitNow() and the destructor wait
-// for the disk. A failing disk loses nothing in memory: the writer logs once and keeps retrying.
+// At a scene change the engine calls checkpointSoon(): the writer commits at once, folds the
+// write-ahead log into the file and refreshes the last-good copy, while the frame goes on.
+// commitNow() (exit, tests) waits until everything so far is in the file. The destructor
+// commits what is left, checkpoints and stops the writer. Only commitNow() and the destructor
+// wait for the disk. A failing disk loses nothing in memory: the writer logs once and retries.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -47,8 +49,9 @@ std::filesystem::path defaultPrefsPath();
 class Prefs {
   public:
     // Loads the store at `path`, creating its folders and the file when missing. A damaged file is
-    // moved aside and the store starts empty, saying so in the log. Fails (with the reason) only
-    // when the file cannot be reached or created at all.
+    // moved aside and the last-good copy restored with every row that still checked out, saying
+    // so in the log (see PrefsFile::open). Fails, with the reason and changing nothing, when the
+    // file cannot be reached or written, or was saved by a newer version of the game.
     static PrefsOpenResult open(const std::filesystem::path& path, PrefsOptions options = {});
     // A store that saves nothing, for tests and for running without a file.
     static std::unique_ptr<Prefs> inMemory(PrefsOptions options = {});
@@ -68,6 +71,9 @@ class Prefs {
 
     // Hands the keys changed since the last flush to the writer. Cheap; never waits on the disk.
     void flush();
+    // Flushes and asks the writer to commit, checkpoint and refresh the last-good copy now.
+    // Never waits on the disk.
+    void checkpointSoon();
     // Flushes, then blocks until everything handed over is committed. False when the commit
     // failed; the values stay in memory and the writer keeps retrying.
     bool commitNow();

@@ -1,11 +1,20 @@
 #pragma once
 // The preferences store's file: one SQLite database in WAL mode holding
-// prefs(key TEXT PRIMARY KEY, type INTEGER, ival INTEGER, fval REAL), format version 1 in
-// user_version. A commit is one transaction, so a crash or power cut leaves either the old or the
-// new set of values, never half of them.
+// prefs(key TEXT PRIMARY KEY, type INTEGER, ival INTEGER, fval REAL, sum INTEGER) and
+// store(salt INTEGER, commits INTEGER), format version 2 in user_version. A commit is one
+// transaction, so a crash or power cut leaves either the old or the new set of values, never half
+// of them.
+//
+// Every row carries a checksum of its key, type and value, salted per store, so a flipped bit in
+// a value or a key reads as damage rather than as a changed balance. Every commit also counts
+// itself in `store`, so a -wal that belongs to another store or is older than the file (put back
+// by a copy or sync tool) is told from the log of a crash, and set aside instead of replayed.
+// Beside the file lies a last-good copy, "<name>.backup", refreshed at every checkpoint (scene
+// changes and exit).
 //
 // Threading: open on any thread, then use from one thread at a time (the writer thread).
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -21,19 +30,34 @@ namespace engine {
 
 class PrefsFile;
 
+// The files SQLite keeps beside a database in WAL mode.
+inline const std::string kPrefsCompanions[] = {"-wal", "-shm"};
+
 struct PrefsFileOpenResult {
     std::unique_ptr<PrefsFile> file;  // null when the file could not be opened
-    std::vector<StoredPref> values;   // everything the file held
+    std::vector<StoredPref> values;   // everything the file held (or was restored with)
     std::string error;                // why there is no file, naming the path
 };
 
 class PrefsFile {
   public:
-    // Opens the database at `path`, creating it when missing (its folder must exist). A file that
-    // is damaged or not ours (not a database, failed integrity check, unknown layout or rows) is
-    // moved aside with its -wal and -shm files, `log` says where to, and a fresh file is made.
-    // A file that cannot be reached at all (no permission, locked, a folder) is an error, and is
-    // left where it is.
+    // The format this build reads and writes; files of version 1 are upgraded in place.
+    static constexpr int kFormatVersion = 2;
+
+    // Opens the database at `path`, creating it when missing (its folder must exist).
+    //
+    // Refused, changing nothing, with the reason in `error`: a file that cannot be reached (a
+    // folder in its place, no permission), a file, folder or -wal/-shm that cannot be written
+    // (the run's progress would be lost), and a file saved by a newer version of the game.
+    //
+    // A -wal that is not this file's own latest log (another store's, or older than the file)
+    // is moved aside to "<name>-wal.ignored-..." and the file opened without it, saying so.
+    //
+    // A damaged file (not a database, failed integrity check, unknown layout, a row whose
+    // checksum does not match, an empty file when a last-good copy exists) is moved aside with
+    // whichever of its -wal and -shm were there before, the last-good copy is restored, and
+    // every row of the damaged file that still checks out is saved over it. `log` says what was
+    // kept aside and what was restored.
     static PrefsFileOpenResult open(const std::filesystem::path& path, const PrefsLogSink& log);
 
     ~PrefsFile();
@@ -44,15 +68,26 @@ class PrefsFile {
     // written, `error` says why, and the same records can be committed again later.
     bool commit(std::span<const PrefRecord> records, std::string& error);
 
+    // Folds the write-ahead log into the main file (so a tool that copies only the main file
+    // has everything) and refreshes the last-good copy from it. On failure `error` says why;
+    // the file and the previous copy are unharmed.
+    bool checkpoint(std::string& error);
+
     const std::filesystem::path& path() const { return path_; }
 
   private:
-    PrefsFile(sqlite3* db, sqlite3_stmt* upsert, std::filesystem::path path);
+    PrefsFile(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* countCommit, std::int64_t salt,
+              std::filesystem::path path);
 
     sqlite3* db_;
     sqlite3_stmt* upsert_;
+    sqlite3_stmt* countCommit_;
+    std::int64_t salt_;
     std::filesystem::path path_;
 };
+
+// "<db>.backup": the copy restored when the file is found damaged.
+std::filesystem::path lastGoodCopyPath(const std::filesystem::path& db);
 
 struct PrefsMoveAsideResult {
     std::filesystem::path movedTo;        // the new name of the database file; empty on failure
@@ -60,10 +95,12 @@ struct PrefsMoveAsideResult {
     std::string error;
 };
 
-// Renames a damaged database and whichever of its -wal and -shm files exist to
-// "<name>.damaged-YYYYMMDD-HHMMSS" (local time of `when`) plus the same suffixes, adding "-2",
-// "-3", ... when a file of that name is already there. Never deletes and never replaces a file.
+// Renames a damaged database and those of its companions named in `companions` ("-wal",
+// "-shm") that exist to "<name>.damaged-YYYYMMDD-HHMMSS" (local time of `when`) plus the same
+// suffixes, adding "-2", "-3", ... when a file of that name is already there. Never deletes and
+// never replaces a file.
 PrefsMoveAsideResult moveAsideDamaged(const std::filesystem::path& db,
-                                      std::chrono::system_clock::time_point when);
+                                      std::chrono::system_clock::time_point when,
+                                      std::span<const std::string> companions = kPrefsCompanions);
 
 }  // namespace engine

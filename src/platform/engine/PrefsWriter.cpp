@@ -28,6 +28,14 @@ void PrefsWriter::handOver(std::span<const PrefRecord> changes) {
     if (wake) workWanted_.notify_one();
 }
 
+void PrefsWriter::checkpointSoon() {
+    {
+        std::lock_guard lock(mutex_);
+        checkpointWanted_ = true;
+    }
+    workWanted_.notify_one();
+}
+
 bool PrefsWriter::commitNow() {
     std::unique_lock lock(mutex_);
     if (!thread_.joinable()) return unsaved_.empty() && inbox_.empty();
@@ -66,7 +74,7 @@ void PrefsWriter::post(std::string message) {
 void PrefsWriter::run() {
     auto nextCommitAt = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
-    const auto urgent = [this] { return stopping_ || commitsAsked_ > commitsTried_; };
+    const auto urgent = [this] { return stopping_ || checkpointWanted_ || commitsAsked_ > commitsTried_; };
     for (;;) {
         workWanted_.wait(lock, [&] { return urgent() || !inbox_.empty() || !unsaved_.empty(); });
         // Changes made in a burst of frames wait out the interval and go into one transaction.
@@ -74,11 +82,13 @@ void PrefsWriter::run() {
         taken_.swap(inbox_);
         const std::uint64_t asked = commitsAsked_;
         const bool stop = stopping_;
+        const bool checkpointNow = std::exchange(checkpointWanted_, false) || stop;
         lock.unlock();
 
         for (const PrefRecord& record : taken_) unsaved_.insert_or_assign(record.key, record.value);
         taken_.clear();
         const bool ok = commitUnsaved();
+        if (ok && checkpointNow) checkpoint();
         nextCommitAt = std::chrono::steady_clock::now() + commitInterval_;
 
         lock.lock();
@@ -87,6 +97,18 @@ void PrefsWriter::run() {
         workDone_.notify_all();
         if (stop) return;
     }
+}
+
+void PrefsWriter::checkpoint() {
+    std::string error;
+    if (file_->checkpoint(error)) {
+        checkpointFailing_ = false;
+        return;
+    }
+    // The commit itself went through: only the copy beside it or the log's folding is behind.
+    if (!checkpointFailing_)
+        post("prefs: saved to " + file_->path().string() + ", but " + error + "; trying again at the next scene change");
+    checkpointFailing_ = true;
 }
 
 bool PrefsWriter::commitUnsaved() {

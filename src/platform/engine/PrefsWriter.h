@@ -1,7 +1,8 @@
 #pragma once
 // The thread that writes changed preferences behind the game's back. The main thread hands
 // changes over (a short append under a mutex, never a wait on the disk); the writer merges them
-// and commits them in one transaction at most once per commit interval, or at once when asked.
+// and commits them in one transaction at most once per commit interval, or at once when asked;
+// a checkpoint (scene change, close) follows its commit at once.
 // A failed commit keeps every change and is retried at the next interval; nothing handed over
 // is dropped while the writer lives.
 #include <atomic>
@@ -29,6 +30,8 @@ class PrefsWriter {
 
     // Main thread. The records' keys must outlive the writer.
     void handOver(std::span<const PrefRecord> changes);
+    // Main thread. Asks for a commit at once followed by a checkpoint of the file; never waits.
+    void checkpointSoon();
     // Main thread. Blocks until everything handed over before the call has been tried; true when
     // it is all in the file.
     bool commitNow();
@@ -42,6 +45,7 @@ class PrefsWriter {
   private:
     void run();
     bool commitUnsaved();  // writer thread only
+    void checkpoint();     // writer thread only
     void post(std::string message);
 
     std::unique_ptr<PrefsFile> file_;
@@ -55,6 +59,7 @@ class PrefsWriter {
     std::uint64_t commitsAsked_ = 0;
     std::uint64_t commitsTried_ = 0;
     bool lastCommitOk_ = true;
+    bool checkpointWanted_ = false;
     bool stopping_ = false;
     std::vector<std::string> messages_;
 
@@ -65,6 +70,7 @@ class PrefsWriter {
     std::map<std::string_view, PrefValue> unsaved_;  // newest value of each key not yet in the file
     std::vector<PrefRecord> batch_;
     bool failing_ = false;
+    bool checkpointFailing_ = false;
 
     std::thread thread_;
 };

@@ -14,53 +14,20 @@
 #include <thread>
 
 #include "PrefsTestSupport.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PrefsFile.h"
+#include "platform/engine/Scene.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
 using prefs_test::LogLines;
+using prefs_test::OtherConnection;
+using prefs_test::readBytes;
 using prefs_test::TempFolder;
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    return path.string() + std::string(suffix);
-}
-
-// A second connection to the store's file, as another copy of the game would hold.
-class OtherConnection {
-  public:
-    explicit OtherConnection(const std::filesystem::path& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    }
-    ~OtherConnection() { sqlite3_close(db_); }
-    void exec(const char* sql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
-        sqlite3_free(error);
-    }
-    // Changes whenever another connection has committed to the file.
-    long long dataVersion() {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr);
-        const long long version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-        sqlite3_finalize(stmt);
-        return version;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using prefs_test::withSuffix;
+using prefs_test::writeBytes;
 
 class PrefsFileTest : public ::testing::Test {
   protected:
@@ -70,15 +37,6 @@ class PrefsFileTest : public ::testing::Test {
         auto opened = Prefs::open(file(), {log.sink(), commitInterval});
         EXPECT_TRUE(opened.prefs) << opened.error;
         return std::move(opened.prefs);
-    }
-
-    std::vector<std::filesystem::path> movedAside() const {
-        std::vector<std::filesystem::path> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-"))
-                found.push_back(entry.path());
-        std::sort(found.begin(), found.end());
-        return found;
     }
 
     TempFolder folder;
@@ -151,6 +109,7 @@ TEST_F(PrefsFileTest, ValuesAndTypesSurviveReopening) {
         {"Senstivity", true, 0, FLT_MAX},
         {"tiny", true, 0, std::numeric_limits<float>::denorm_min()},
         {"cold", true, 0, -std::numeric_limits<float>::infinity()},
+        {"minus zero", true, 0, -0.0f},  // kept as 0 by SQLite: its checksum must still hold
         {"it's \"quoted\"", false, 1, 0},
         {"'); DROP TABLE prefs; --", false, 2, 0},
         {"100% _*?\\ [x]", false, 3, 0},
@@ -251,88 +210,33 @@ TEST_F(PrefsFileTest, FailedCommitKeepsValuesLogsOnceAndRetries) {
     EXPECT_EQ(prefs->getInt("BoughtGun3"), 1);
 }
 
-struct DamageCase {
-    const char* name;
-    std::function<void(const std::filesystem::path& db)> damage;
-};
+// A scene change commits at once, however recent the last commit, and leaves the main file (and
+// its last-good copy) holding everything: a tool that copies only the main file loses nothing.
+TEST_F(PrefsFileTest, ASceneChangeCommitsAtOnceIntoTheMainFileAndItsCopy) {
+    Engine engine({.quietLog = true});
+    engine.setPrefs(open(std::chrono::hours(1)));
+    engine.registerScene("Next", [](ProgressReporter&) { return std::make_unique<Scene>("Next"); });
+    engine.prefs().setInt("Coins", 5);
+    ASSERT_TRUE(engine.prefs().commitNow());  // the next timed commit is an hour away
+    engine.prefs().setInt("Coins", 6);
+    engine.loadScene("Next");
+    engine.step();
 
-void makeSqlite(const std::filesystem::path& db, const char* sql) {
-    OtherConnection connection(db);
-    connection.exec(sql);
-}
-
-const DamageCase kDamageCases[] = {
-    {"garbage with a -wal",
-     [](const std::filesystem::path& db) {
-         std::string bytes(8192, '\0');
-         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
-         writeBytes(db, bytes);
-         writeBytes(withSuffix(db, "-wal"), bytes.substr(0, 3000));
-     }},
-    {"truncated database",
-     [](const std::filesystem::path& db) {
-         {
-             auto prefs = Prefs::open(db, {[](std::string_view) {}}).prefs;
-             for (int i = 0; i < 400; ++i)
-                 prefs->setInt("BoughtGun" + std::to_string(i) + std::string(40, 'x'), i);
-         }
-         std::filesystem::resize_file(db, std::filesystem::file_size(db) / 2);
-     }},
-    {"another program's database",
-     [](const std::filesystem::path& db) {
-         makeSqlite(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
-     }},
-    {"unknown columns",
-     [](const std::filesystem::path& db) {
-         makeSqlite(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
-     }},
-    {"a row of unknown type",
-     [](const std::filesystem::path& db) {
-         {
-             Prefs::open(db, {[](std::string_view) {}}).prefs->setInt("Coins", 5);
-         }
-         makeSqlite(db, "INSERT INTO prefs VALUES('Level', 7, 1, NULL);");
-     }},
-};
-
-TEST_F(PrefsFileTest, DamagedFileIsMovedAsideWithItsCompanionsAndAFreshStoreWorks) {
-    for (const DamageCase& damage : kDamageCases) {
-        SCOPED_TRACE(damage.name);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            std::filesystem::remove(entry.path());
-        log.lines.clear();
-        damage.damage(file());
-        const std::string dbBytes = readBytes(file());
-        const bool hadWal = std::filesystem::exists(withSuffix(file(), "-wal"));
-        const std::string walBytes = hadWal ? readBytes(withSuffix(file(), "-wal")) : "";
-
-        auto prefs = open();
-        ASSERT_TRUE(prefs);
-        EXPECT_TRUE(prefs->keys().empty());
-
-        // The database and its companions under one new name (SQLite may have added a -shm).
-        const auto moved = movedAside();
-        ASSERT_FALSE(moved.empty());
-        for (const auto& path : moved)
-            EXPECT_TRUE(path == moved[0] || path == withSuffix(moved[0], "-wal") ||
-                        path == withSuffix(moved[0], "-shm"))
-                << path;
-        EXPECT_EQ(readBytes(moved[0]), dbBytes) << "moved aside unchanged";
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("damaged"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(moved[0].string()), std::string::npos) << log.lines[0];
-        if (hadWal) {
-            EXPECT_EQ(readBytes(withSuffix(moved[0], "-wal")), walBytes);
-            EXPECT_NE(log.lines[0].find("-wal"), std::string::npos) << log.lines[0];
-        }
-
-        prefs->setInt("Coins", 42);
-        ASSERT_TRUE(prefs->commitNow());
-        prefs.reset();
-        prefs = open();
-        EXPECT_EQ(prefs->getInt("Coins"), 42);
-        EXPECT_EQ(movedAside().size(), moved.size()) << "the fresh store is not moved again";
+    auto coinsInAlone = [&](const std::filesystem::path& file) {
+        const TempFolder elsewhere("alone");
+        std::error_code ec;
+        if (!std::filesystem::copy_file(file, elsewhere.path() / "prefs.sqlite", ec)) return -1;
+        auto copy = Prefs::open(elsewhere.path() / "prefs.sqlite", {[](std::string_view) {}});
+        return copy.prefs ? copy.prefs->getInt("Coins") : -1;
+    };
+    int inFile = 0, inCopy = 0;
+    for (int tries = 0; tries < 300 && (inFile != 6 || inCopy != 6); ++tries) {
+        std::this_thread::sleep_for(10ms);
+        inFile = coinsInAlone(file());
+        inCopy = coinsInAlone(lastGoodCopyPath(file()));
     }
+    EXPECT_EQ(inFile, 6) << "the main file alone, without its -wal";
+    EXPECT_EQ(inCopy, 6);
 }
 
 TEST_F(PrefsFileTest, MovingAsideNeverReplacesAnEarlierCopy) {
@@ -356,28 +260,6 @@ TEST_F(PrefsFileTest, MovingAsideNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(readBytes(withSuffix(moved[0], "-3-shm")), "stray");
     EXPECT_FALSE(std::filesystem::exists(file()));
     EXPECT_FALSE(std::filesystem::exists(withSuffix(file(), "-wal")));
-}
-
-TEST_F(PrefsFileTest, UnreachableFileIsAnErrorAndStaysWhereItIs) {
-    struct Case {
-        const char* name;
-        std::filesystem::path path;
-        std::function<void()> make;
-    };
-    const Case cases[] = {
-        {"a folder in the file's place", file(), [&] { std::filesystem::create_directory(file()); }},
-        {"a file in the folder's place", folder.path() / "blocked" / "prefs.sqlite",
-         [&] { writeBytes(folder.path() / "blocked", "not a folder"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.make();
-        const auto opened = Prefs::open(c.path, {log.sink()});
-        EXPECT_FALSE(opened.prefs);
-        EXPECT_NE(opened.error.find(folder.path().string()), std::string::npos) << opened.error;
-        EXPECT_TRUE(movedAside().empty());
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
 TEST(PrefsLocation, DefaultFollowsXdgDataHomeThenHome) {
