@@ -47,6 +47,8 @@ void UiManager::describe(engine::FieldVisitor& v) {
     v.field("GunselectionPanel", GunselectionPanel);
     v.field("TdmLoadingPanel", TdmLoadingPanel);
     v.field("UnlockEverthing", UnlockEverthing);
+    v.field("ModeChosenMarkers", ModeChosenMarkers);
+    v.field("ModePanels", ModePanels);
 }
 
 // ---------------------------------------------------------------------------
@@ -97,6 +99,7 @@ void UiManager::onUpdate() {
     applyLevelLocks();
     showCoins();
     showAdFreeCount();
+    showChosenMode();
 }
 
 void UiManager::saveSliders() {
@@ -144,6 +147,21 @@ void UiManager::showCoins() {
 void UiManager::showAdFreeCount() {
     if (engine::Text* text = UnlockEverthing.get())
         showNumber(*text, get(engine().prefs(), keys::kUnlockeverything));
+}
+
+// The chosen mode's marker and panel show; every other one hides, except where the chosen mode
+// shares it (the three maps share the level grid), which is never switched off and on again.
+void UiManager::showChosenMode() {
+    const int mode = get(engine().prefs(), keys::kMode);
+    const auto chosen = [mode](const std::vector<engine::Ref<engine::SceneObject>>& list) {
+        return mode >= 0 && mode < static_cast<int>(list.size()) ? list[mode].get() : nullptr;
+    };
+    for (auto* list : {&ModeChosenMarkers, &ModePanels}) {
+        engine::SceneObject* shown = chosen(*list);
+        for (const auto& ref : *list)
+            if (ref.get() != shown) setActive(ref.get(), false);
+        setActive(shown, true);
+    }
 }
 
 // ---------------------------------------------------------------------------

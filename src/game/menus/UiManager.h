@@ -8,7 +8,8 @@
 //   from the owned-gun keys.
 // Start: cursor released, the unlock-everything count shown, gun 2 shown as the current gun.
 // Every frame, also at time scale 0: load progress, the two sliders saved, the buy button's
-//   state, the level locks of the mode's map, the coin texts and the unlock-everything count.
+//   state, the level locks of the mode's map, the coin texts and the unlock-everything count,
+//   the chosen mode's marker and panel.
 // Buttons: Mode, SandCityLevelBtn (level buttons; in modes 0 and 2 they only open the gun
 //   panel), GunSelection, BuyVehicle, SelectBtn, ExitBtn, Privacy, MoreGames.
 //
@@ -54,6 +55,11 @@ class UiManager : public engine::Component {
     engine::Ref<engine::SceneObject> GunselectionPanel;
     engine::Ref<engine::SceneObject> TdmLoadingPanel;  // the wait before a team deathmatch
     engine::Ref<engine::Text> UnlockEverthing;
+    // What shows which mode is chosen, indexed by mode value: the marker on each mode button, and
+    // the panel under the mode buttons (the level grid for the three maps, a description with its
+    // start button for team deathmatch and survival). Optional: a scene may leave them out.
+    std::vector<engine::Ref<engine::SceneObject>> ModeChosenMarkers;
+    std::vector<engine::Ref<engine::SceneObject>> ModePanels;
 
     // Run time.
     int currentGunsNumber = 0;  // the gun shown in the panel; buy and select act on it
@@ -92,6 +98,7 @@ class UiManager : public engine::Component {
     void applyLevelLocks();
     void showCoins();
     void showAdFreeCount();
+    void showChosenMode();
 
     // Gun panel steps (UiManager_Guns.cpp).
     void setUpGuns();

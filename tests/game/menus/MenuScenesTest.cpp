@@ -178,11 +178,45 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
             }
         });
     };
-    check("menu");
+    check("menu");  // a first launch: team deathmatch, with its description
+    ui.Mode(1);
+    e.step();
+    check("menu with a map");
     ui.GunselectionPanel->setActive(true);
     ui.GunSelection(5);
     ui.WatchAdbtnGunUnlock->setActive(true);
     check("gun panel");
+}
+
+// The chosen mode shows: its button is marked, and under the buttons the three maps show the
+// level grid while team deathmatch and survival show their description and one start button.
+TEST_F(MenuScenesTest, TheChosenModeIsMarkedAndShowsItsPanel) {
+    auto& ui = openMenu();
+    ASSERT_EQ(ui.ModeChosenMarkers.size(), 5u);
+    ASSERT_EQ(ui.ModePanels.size(), 5u);
+    SceneObject* grid = e.activeScene()->findByPath("Main Menu Canvas/LevelGrid");
+    SceneObject* tdm = e.activeScene()->findByPath("Main Menu Canvas/TdmInfo");
+    SceneObject* survival = e.activeScene()->findByPath("Main Menu Canvas/SurvivalInfo");
+    ASSERT_TRUE(grid && tdm && survival);
+    for (int mode : {1, 0, 3, 2, 4}) {
+        SCOPED_TRACE(mode);
+        ui.Mode(mode);
+        e.step();
+        for (int m = 0; m < 5; ++m) EXPECT_EQ(ui.ModeChosenMarkers[m]->ownActive(), m == mode) << "marker " << m;
+        EXPECT_EQ(grid->ownActive(), mode == 1 || mode == 3 || mode == 4);
+        EXPECT_EQ(tdm->ownActive(), mode == 0);
+        EXPECT_EQ(survival->ownActive(), mode == 2);
+    }
+
+    // Survival's start button is the level button of its mode: no level stored, the gun panel a
+    // second later.
+    ui.Mode(2);
+    e.step();
+    game::set(e.prefs(), keys::kLevel, 4);
+    ASSERT_TRUE(e.eventSystem().press(*survival->findChild("StartButton")->getComponent<engine::Button>()));
+    e.stepSeconds(1.1f);
+    EXPECT_TRUE(ui.GunselectionPanel->ownActive());
+    EXPECT_EQ(game::get(e.prefs(), keys::kLevel), 4);
 }
 
 TEST_F(MenuScenesTest, FirstLaunchThroughTheFilesReachesTheMenuWithOnlyLevelZeroOpen) {
