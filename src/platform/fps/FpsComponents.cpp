@@ -3,6 +3,9 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/NpcSpawner.h"
+#include "platform/fps/NpcWeapon.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
@@ -38,6 +41,9 @@ void registerFpsComponents() {
     registry.add<PlayerTeleporter>("PlayerTeleporter");
     registry.add<WaterZone>("WaterZone");
     registry.add<WaypointGroup>("WaypointGroup");
+    registry.add<NpcRegistry>("NpcRegistry");
+    registry.add<NpcSpawner>("NpcSpawner");
+    registry.add<NpcWeapon>("NpcWeapon");
 }
 
 }  // namespace fps

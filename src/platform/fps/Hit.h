@@ -4,11 +4,15 @@
 
 namespace fps {
 
+class NpcAgent;
+
 struct Hit {
     float damage = 0;                  // hit points taken, before a hit box's multiplier
     engine::Vec3 attackerPosition{0};  // world position of whoever dealt it
     bool fromPlayer = false;
     bool explosion = false;
+    // The NPC that fired, when an NPC did; valid for the call that carries the hit.
+    const NpcAgent* attacker = nullptr;
 };
 
 // What a hit did to an NPC.

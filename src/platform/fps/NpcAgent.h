@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/CollisionWorld.h"
@@ -30,8 +31,41 @@ class NpcWeapon;
 class PlayerBody;
 class WeaponInventory;
 
+// The sight ray's hit on the target, kept past the frame that cast it: the collider is a weak
+// reference, so a body destroyed later reads as none instead of dangling.
+struct TargetHit {
+    engine::Ref<physics::Collider> collider;
+    engine::Vec3 point{0};
+    engine::Vec3 normal{0};
+    float distance = 0;
+};
+
+class WaypointGroup;
+
 class NpcAgent : public engine::Component {
   public:
+    // --- Tuning the package reads (scene fields, described by the game's agent) -------------
+    int factionNum = 1;  // 1 friendly to the player; 2 and 3 hostile to him and to each other
+    bool ignoreFriendlyFire = false;  // false: hurt by the player, it turns on him
+    bool huntPlayer = false;          // hunts the player across the map from the start
+    bool leadPlayer = false;          // the registry's move order skips it
+    float eyeHeight = 0.4f;           // eyes above the origin, along the NPC's up
+    float sneakRangeMod = 0.4f;       // detection range factor while the player crouches
+    engine::AudioClipRef moveToFx1, moveToFx2;  // replies to the registry's move order
+    // Set by a spawner too.
+    bool walkOnPatrol = true;                     // false: run the route
+    engine::Ref<WaypointGroup> patrolGroup;       // none: stand watch
+    int firstWaypoint = 1;                        // counted from 1
+    bool standWatch = false;                      // never patrol, even with a route
+
+    // --- What the package asks of the agent -------------------------------------------------
+    // Makes `position` the home position; `runToPos`: a move order (run there and stay).
+    virtual void GoToPosition(const engine::Vec3& position, bool runToPos) = 0;
+    // A spawner starts the spawning of the agents it created.
+    virtual void startSpawning() = 0;
+    // The damage component's word that the NPC died: its behaviour ends for good.
+    virtual void died() = 0;
+
     // The hit box reads it to score a kill for a team.
     bool followPlayer = false;  // friendly NPCs follow; decides the team scored at its death
 
@@ -67,7 +101,11 @@ class NpcAgent : public engine::Component {
     bool cancelRotate = false;          // asks a running RotateTowards to stop
     bool playerIsBehind = false;        // the player stood in the rear blind spot at the last look
     physics::LayerMask searchMask = 0;  // the agent's sight mask from enable on
-    physics::RayHit attackHit;          // the sight ray's hit on the target
+    TargetHit attackHit;                // the sight ray's hit on the target
+
+  protected:
+    // A destroyed agent leaves its registry's list.
+    void onDestroy() override;
 };
 
 }  // namespace fps

@@ -1,14 +1,20 @@
 #include "platform/fps/NpcDamage.h"
 
+#include "platform/fps/NpcAgent.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/NpcSpawner.h"
+#include "platform/fps/PlayerBody.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
 #include "platform/fps/FpsKeys.h"
-#include "platform/fps/NpcAgent.h"
 
 namespace fps {
 namespace {
 constexpr int kCoinsPerKill = 100;
+constexpr float kPlayerAimHeight = 0.25f;  // of the player's capsule height
 }
 
 void NpcDamage::describe(engine::FieldVisitor& v) {
@@ -18,17 +24,57 @@ void NpcDamage::describe(engine::FieldVisitor& v) {
 HitResult NpcDamage::applyDamage(const Hit& hit) {
     if (isDead()) return HitResult::Ignored;
     hitPoints -= hit.damage;
-    if (!isDead()) return HitResult::Hurt;
+    if (!isDead()) {
+        if (auto* agent = object().getComponent<NpcAgent>()) turnOnAttacker(*agent, hit);
+        return HitResult::Hurt;
+    }
     die();
     return HitResult::Killed;
+}
+
+// Every hit is remembered; a hit that is no explosion turns the NPC on whoever dealt it, unless
+// it is already answering a hit, hunts, or the attacker fights on its side.
+void NpcDamage::turnOnAttacker(NpcAgent& agent, const Hit& hit) {
+    agent.attackedTime = engine().clock().now();
+    if (hit.explosion || agent.damaged || agent.huntPlayer) return;
+    if (hit.fromPlayer) {
+        if (agent.ignoreFriendlyFire || !agent.playerTransform) return;
+        const PlayerBody* body = agent.BodyComponent.get();
+        const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
+        agent.target = agent.playerTransform;
+        agent.targetEyeHeight = capsule ? kPlayerAimHeight * capsule->height : 0.f;
+        agent.TargetAIComponent = nullptr;
+        agent.playerAttacked = true;
+        agent.damaged = true;
+        return;
+    }
+    NpcAgent* attacker = const_cast<NpcAgent*>(hit.attacker);
+    if (!attacker || attacker == &agent || attacker->factionNum == agent.factionNum) return;
+    agent.target = &attacker->object();
+    agent.TargetAIComponent = attacker;
+    agent.targetEyeHeight = attacker->eyeHeight;
+    agent.damaged = true;
 }
 
 void NpcDamage::die() {
     engine::Prefs& prefs = engine().prefs();
     engine::add(prefs, keys::kKillCount, 1);
     engine::add(prefs, keys::kKillReward, kCoinsPerKill);
-    // A dead NPC decides nothing more: its agent's behaviour sequences end here.
-    if (auto* agent = object().getComponent<NpcAgent>()) agent->stopAllSequences();
+    // A dead NPC decides nothing more: its behaviour, its legs and its place on the lists end.
+    if (auto* agent = object().getComponent<NpcAgent>()) {
+        agent->stopAllSequences();
+        if (nav::NavMeshAgent* legs = agent->agent.get()) {
+            if (legs->isActiveAndEnabled()) legs->setStopped(true);
+            legs->setEnabled(false);
+        }
+        if (NpcRegistry* registry = agent->RegistryComponent.get()) registry->remove(*agent);
+        if (NpcSpawner* spawner = agent->SpawnerComponent.get()) spawner->npcDied(*agent);
+        agent->died();
+    }
+    // The body neither blocks shots and sight nor takes more hits.
+    std::vector<physics::Collider*> colliders;
+    object().getComponentsInChildren(colliders, true);
+    for (physics::Collider* c : colliders) c->setEnabled(false);
     // It falls on its back where it stood, so a player sees who is down.
     transform().rotate(engine::Vec3{-90, 0, 0});
 }

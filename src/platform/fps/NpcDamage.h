@@ -4,11 +4,22 @@
 // "KillReward" by 100, whoever dealt the hit. An NPC that is already dead ignores further hits,
 // so a body cannot be killed twice.
 //
+// A hit it survives writes into the NPC's agent: the time of the hit (`attackedTime`) always;
+// and, unless it was an explosion, the agent already answers a hit (`damaged`) or hunts, the
+// agent turns on the attacker: on the player (unless `ignoreFriendlyFire`; `playerAttacked`
+// from then on), or on an NPC of another side. Attackers of its own side are never targeted.
+//
+// Death stops the agent's sequences, stops and disables its navigation agent, takes it off the
+// registry and its spawner's list, disables the agent (other NPCs drop it as a target) and every
+// collider of the body (it neither blocks nor scores), and lays the body down.
+//
 // Hits reach it through the NPC's hit boxes (HitBox), or directly (explosions).
 #include "platform/engine/Component.h"
 #include "platform/fps/Hit.h"
 
 namespace fps {
+
+class NpcAgent;
 
 class NpcDamage : public engine::Component {
   public:
@@ -22,6 +33,7 @@ class NpcDamage : public engine::Component {
 
   private:
     void die();
+    void turnOnAttacker(NpcAgent& agent, const Hit& hit);
 };
 
 }  // namespace fps

@@ -1,0 +1,179 @@
+#include "platform/fps/NpcWeapon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/HitBox.h"
+#include "platform/fps/NpcAgent.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace fps {
+
+namespace {
+constexpr engine::Name kBurst{"Burst"};
+constexpr float kTracerWidth = 0.03f;
+
+bool belongsTo(const engine::SceneObject& o, const engine::SceneObject& root) {
+    return &o == &root || o.isChildOf(root);
+}
+}  // namespace
+
+void NpcWeapon::describe(engine::FieldVisitor& v) {
+    v.field("damage", damage);
+    v.field("fireRate", fireRate);
+    v.field("burstCount", burstCount);
+    v.field("burstRest", burstRest);
+    v.field("range", range);
+    v.field("baseSpread", baseSpread);
+    v.field("rangeSpread", rangeSpread);
+    v.field("moveSpread", moveSpread);
+    v.field("aimTime", aimTime);
+    v.field("aimedFactor", aimedFactor);
+    v.field("muzzleHeight", muzzleHeight);
+    v.field("muzzleForward", muzzleForward);
+    v.field("flashTime", flashTime);
+    int mask = static_cast<int>(hitMask);
+    v.field("hitMask", mask);
+    hitMask = static_cast<physics::LayerMask>(mask);
+    v.field("fireSound", fireSound);
+    v.field("fireVolume", fireVolume);
+    v.field("muzzleFlash", muzzleFlash);
+    v.field("tracer", tracer);
+}
+
+bool NpcWeapon::isBusy() const {
+    return engine().clock().now() < busyUntil_ || isSequenceRunning(kBurst);
+}
+
+bool NpcWeapon::fire() {
+    const NpcAgent* shooter = object().getComponent<NpcAgent>();
+    if (isBusy() || !shooter || !shooter->target) return false;
+    startSequence(kBurst, Burst());
+    return true;
+}
+
+float NpcWeapon::spreadFor(float distance, float speed, float secondsOnTarget) const {
+    const float settle = aimTime > 0 ? std::clamp(secondsOnTarget / aimTime, 0.f, 1.f) : 1.f;
+    const float aimFactor = 1.f + (aimedFactor - 1.f) * settle;
+    return (baseSpread + rangeSpread * std::max(distance, 0.f) + moveSpread * std::max(speed, 0.f)) * aimFactor;
+}
+
+engine::Sequence NpcWeapon::Burst() {
+    const int rounds = std::max(burstCount, 1);
+    const float gap = fireRate > 0 ? 1.f / fireRate : 0.f;
+    for (int i = 0; i < rounds; ++i) {
+        NpcAgent* shooter = object().getComponent<NpcAgent>();
+        if (!shooter || !shooter->isActiveAndEnabled() || !shooter->target) break;
+        fireRound(*shooter);
+        if (i + 1 < rounds) co_await engine::Wait{gap};
+    }
+    busyUntil_ = engine().clock().now() + burstRest;
+    if (flashTime > 0) co_await engine::Wait{std::min(flashTime, burstRest)};
+    if (engine().clock().now() >= effectsUntil_) {
+        if (engine::SceneObject* flash = muzzleFlash.get()) flash->setActive(false);
+        if (engine::SceneObject* line = tracer.get()) line->setActive(false);
+    }
+}
+
+engine::Vec3 NpcWeapon::muzzle() const {
+    const engine::Transform& t = transform();
+    return t.position() + t.up() * muzzleHeight + t.forward() * muzzleForward;
+}
+
+float NpcWeapon::targetSpeed(const NpcAgent& shooter) {
+    const engine::SceneObject* target = shooter.target.get();
+    const double now = engine().clock().now();
+    const engine::Vec3 at = target->transform().position();
+    if (target == aimedTarget_.get() && now > lastTargetTime_ && lastTargetTime_ >= 0)
+        lastTargetSpeed_ = glm::distance(at, lastTargetPosition_) / static_cast<float>(now - lastTargetTime_);
+    else if (target != aimedTarget_.get())
+        lastTargetSpeed_ = 0;
+    lastTargetPosition_ = at;
+    lastTargetTime_ = now;
+    return lastTargetSpeed_;
+}
+
+void NpcWeapon::fireRound(NpcAgent& shooter) {
+    engine::Engine& e = engine();
+    const double now = e.clock().now();
+    const float speed = targetSpeed(shooter);
+    if (shooter.target.get() != aimedTarget_.get()) {
+        aimedTarget_ = shooter.target;
+        aimStart_ = now;
+    }
+
+    const engine::Vec3 from = muzzle();
+    engine::Vec3 aim = shooter.lastVisibleTargetPosition - from;
+    const float distance = glm::length(aim);
+    aim = distance > 0 ? aim / distance : transform().forward();
+
+    // Off the line by up to the spread, evenly over the cone's disc.
+    lastSpread_ = spreadFor(distance, speed, static_cast<float>(now - aimStart_));
+    const float off = lastSpread_ * std::sqrt(e.random().value());
+    const float around = 360.f * e.random().value();
+    const engine::Vec3 side = std::abs(aim.y) < 0.99f ? glm::normalize(glm::cross(aim, engine::kUp)) : engine::kRight;
+    const engine::Vec3 tilted = engine::angleAxis(off, side) * aim;
+    const engine::Vec3 direction = engine::angleAxis(around, aim) * tilted;
+
+    ++roundsFired_;
+    if (fireSound) {
+        if (!voice_) {
+            auto& source = object().addComponent<engine::AudioSource>();
+            source.playOnAwake = false;
+            source.spatialBlend = 1;
+            voice_ = &source;
+        }
+        if (engine::AudioSource* source = voice_.get()) source->playOneShot(fireSound, fireVolume);
+    }
+
+    engine::Vec3 end = from + direction * range;
+    auto* physics = e.system<physics::PhysicsSystem>();
+    if (physics) {
+        const physics::QueryFilter filter{hitMask, physics::TriggerHits::Ignore, {}};
+        physics->world().raycastAll(from, direction, range, filter, hits_);
+        const engine::SceneObject& self = object();
+        for (const physics::RayHit& hit : hits_) {
+            if (!hit.collider) continue;
+            engine::SceneObject& struck = hit.collider->object();
+            if (belongsTo(struck, self)) continue;  // its own body never stops its rounds
+            end = hit.point;
+            if (auto* player = struck.getComponentInParent<PlayerCharacter>()) {
+                player->applyDamage(damage);
+            } else if (auto* box = struck.getComponent<HitBox>()) {
+                const NpcAgent* victim = struck.getComponentInParent<NpcAgent>();
+                if (!victim || NpcRegistry::hostile(shooter.factionNum, victim->factionNum))
+                    box->applyHit({.damage = damage, .attackerPosition = from, .attacker = &shooter});
+            }
+            break;
+        }
+    }
+    showEffects(from, end);
+}
+
+void NpcWeapon::showEffects(const engine::Vec3& from, const engine::Vec3& to) {
+    effectsUntil_ = engine().clock().now() + flashTime;
+    if (engine::SceneObject* flash = muzzleFlash.get()) {
+        flash->transform().setPosition(from);
+        flash->setActive(true);
+    }
+    if (engine::SceneObject* line = tracer.get()) {
+        const engine::Vec3 along = to - from;
+        const float length = glm::length(along);
+        if (length > 0) {
+            line->transform().setPositionAndRotation(from + along * 0.5f, engine::lookRotation(along));
+            const engine::Vec3 parentScale =
+                line->parent() ? line->parent()->transform().worldScale() : engine::Vec3{1};
+            line->transform().setLocalScale(engine::Vec3{kTracerWidth, kTracerWidth, length} / parentScale);
+            line->setActive(true);
+        }
+    }
+}
+
+}  // namespace fps
