@@ -1,10 +1,28 @@
 #include "game/npc/AI.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/CameraRig.h"
+#include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/NpcWeapon.h"
+#include "platform/fps/PlayerBody.h"
 #include "platform/fps/WaypointGroup.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 
 namespace game {
 
-// The tuning values only: the run-time and internal state is the agent's own and no scene sets it.
+namespace {
+constexpr float kFootstepMaxDistance = 10;
+constexpr float kNoHitYet = -16;  // attackedTime after enable: long before any hit memory
+}  // namespace
+
+// The tuning values, then the run-time state that the console and tests watch agent by agent
+// ("print-field \"Soldier 3:AI.targetVisible\""). Scenes set only the tuning values.
 void AI::describe(engine::FieldVisitor& v) {
     v.field("objectWithAnims", objectWithAnims);
     v.field("randomSpawnChance", randomSpawnChance);
@@ -53,6 +71,183 @@ void AI::describe(engine::FieldVisitor& v) {
     v.field("delayShootTime", delayShootTime);
     v.field("eyeHeight", eyeHeight);
     v.field("drawDebugGizmos", drawDebugGizmos);
+
+    v.field("target", target);
+    v.field("targetVisible", targetVisible);
+    v.field("heardPlayer", heardPlayer);
+    v.field("heardTarget", heardTarget);
+    v.field("damaged", damaged);
+    v.field("playerAttacked", playerAttacked);
+    v.field("playerIsBehind", playerIsBehind);
+    v.field("orderedMove", orderedMove);
+    v.field("attackRangeAmt", attackRangeAmt);
+    v.field("targetEyeHeight", targetEyeHeight);
+    v.field("lastVisibleTargetPosition", lastVisibleTargetPosition);
+    v.field("spawned", spawned);
+}
+
+// --- Enable and start -----------------------------------------------------------------------
+
+void AI::onEnable() {
+    myTransform = &object();
+    upVec = engine::kUp;
+    startPosition = position();
+    timeout = 0;
+    attackedTime = kNoHitYet;
+    if (jokeFx) jokePlaying = -2.0 * jokeFx->length();
+    collisionState = false;
+    // Deactivating the object ended any shot or turn midway; their flags must not outlive them.
+    if (!isSequenceRunning(npcseq::kShoot)) attackFinished = true;
+    if (!isSequenceRunning(npcseq::kRotateTowards)) turning = false;
+
+    // A second enable keeps the sources of the first: new ones each time would pile up.
+    if (!footstepsFx) {
+        auto& steps = object().addComponent<engine::AudioSource>();
+        setUpAudioSource(steps, footStepVol);
+        footstepsFx = &steps;
+    }
+    if (!vocalFx) {
+        auto& voice = object().addComponent<engine::AudioSource>();
+        setUpAudioSource(voice, vocalVol);
+        vocalFx = &voice;
+    }
+    searchMask = kSearchMask;
+
+    if (!objectWithAnims) objectWithAnims = &object();
+    if (engine::SceneObject* model = objectWithAnims.get()) AnimatorComponent = model->getComponent<engine::Animator>();
+
+    findPlayer();
+    WeaponComponent = object().getComponent<fps::NpcWeapon>();
+    DamageComponent = object().getComponent<fps::NpcDamage>();
+    colliders.clear();
+    std::vector<physics::Collider*> found;
+    object().getComponentsInChildren(found, true);
+    for (physics::Collider* c : found) colliders.emplace_back(c);
+
+    attackRangeAmt = attackRange;
+    setAnimState(0);
+
+    if (!spawned) {
+        stopAllSequences();
+        startSequence(npcseq::kSpawnNPC, SpawnNPC());
+    }
+}
+
+void AI::onStart() {
+    NPCMgrObj = engine().findObject("NPC Manager");
+    RegistryComponent = NPCMgrObj ? NPCMgrObj->getComponent<fps::NpcRegistry>() : nullptr;
+    if (!RegistryComponent) fps::NpcRegistry::reportMissing(engine());
+    findPlayer();
+    agent = object().getComponent<nav::NavMeshAgent>();
+
+    if (!keptBySpawnChance(engine().random().value(), randomSpawnChance)) {
+        stopAllSequences();
+        engine().destroy(object());
+        return;
+    }
+    if (fps::NpcRegistry* registry = RegistryComponent.get()) registry->add(*this);
+}
+
+// Death: the damage component has already stopped the legs and taken the NPC off the lists.
+void AI::died() {
+    stopAllSequences();
+    turning = false;
+    attackFinished = true;
+    stepInterval = -1;
+    if (engine::AudioSource* steps = footstepsFx.get()) steps->stop();
+    setEnabled(false);  // other NPCs see a disabled agent as a dead target
+}
+
+void AI::findPlayer() {
+    const fps::CameraRig* rig = fps::CameraRig::find(engine());
+    if (!rig) return;
+    playerObj = rig->playerObj;
+    playerTransform = rig->playerObj;
+    if (engine::SceneObject* weapons = rig->weaponObj.get())
+        InventoryComponent = weapons->getComponentInChildren<fps::WeaponInventory>(true);
+    if (engine::SceneObject* player = playerObj.get()) BodyComponent = player->getComponent<fps::PlayerBody>();
+}
+
+void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {
+    source.spatialBlend = 1;
+    source.volume = volume;
+    source.pitch = 1;
+    source.dopplerLevel = 0;
+    source.bypassEffects = true;
+    source.bypassListenerEffects = true;
+    source.bypassReverbZones = true;
+    source.maxDistance = kFootstepMaxDistance;
+    source.rolloffMode = engine::RolloffMode::Linear;
+    source.playOnAwake = false;
+}
+
+// --- The first-pass toggle ------------------------------------------------------------------
+
+// Exactly one call in the agent's life sets animInit: the first pass after spawning is followed
+// by the next one a frame later, so a freshly placed NPC shows its posture at once.
+void AI::InitializeAnim() {
+    if (animInit || animInitialized) {
+        animInit = false;
+    } else {
+        animInit = true;
+        animInitialized = true;
+    }
+}
+
+// --- Shared helpers -------------------------------------------------------------------------
+
+double AI::now() const {
+    return engine().clock().now();
+}
+
+engine::Vec3 AI::position() const {
+    return transform().position();
+}
+
+engine::Vec3 AI::eye() const {
+    return position() + upVec * eyeHeight;
+}
+
+bool AI::targetIsPlayerBody() const {
+    const engine::SceneObject* t = target.get();
+    return t && t == playerTransform.get();
+}
+
+bool AI::targetIsLeanPoint() const {
+    const engine::SceneObject* t = target.get();
+    const fps::PlayerBody* body = BodyComponent.get();
+    return t && body && t == body->leanObj.get();
+}
+
+bool AI::targetHasEnabledAgent() const {
+    const fps::NpcAgent* other = TargetAIComponent.get();
+    return other && other->isActiveAndEnabled();
+}
+
+float AI::playerAimHeight() const {
+    const fps::PlayerBody* body = BodyComponent.get();
+    const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
+    return capsule ? 0.25f * capsule->height : 0.f;
+}
+
+engine::Vec3 AI::aimPointOfTarget() const {
+    const engine::SceneObject* t = target.get();
+    if (!t) return lastVisibleTargetPosition;
+    return t->transform().position() + t->transform().up() * targetEyeHeight;
+}
+
+void AI::targetPlayerBody() {
+    target = playerTransform;
+    targetEyeHeight = playerAimHeight();
+    TargetAIComponent = nullptr;
+}
+
+void AI::setAnimState(int state) {
+    if (engine::Animator* animator = AnimatorComponent.get()) animator->setInteger(kAnimState, state);
+}
+
+void AI::haltAgent() {
+    if (nav::NavMeshAgent* legs = agent.get(); legs && legs->isActiveAndEnabled()) legs->setStopped(true);
 }
 
 }  // namespace game

@@ -6,30 +6,77 @@
 // This header is the agent's data: the tuning values a level designer sets per NPC (scene
 // fields, with their defaults) and the agent's internal state. The run-time state that the
 // package's components read and write (the damage component's retaliation fields, the hit box's
-// `followPlayer`, the NPC registry's queries) is the package's NpcAgent, which AI extends. The
-// behaviour lands beside it in AI_Perception.cpp, AI_Movement.cpp, AI_Combat.cpp and
-// AI_Orders.cpp.
+// `followPlayer`, the NPC registry's queries, the spawner's set-up) is the package's NpcAgent,
+// which AI extends. The behaviour lives beside it along the agent's own
+// seams: AI.cpp (enable, start, the first-pass toggle), AI_Spawning.cpp, AI_Perception.cpp,
+// AI_Movement.cpp, AI_Combat.cpp and AI_Orders.cpp.
+//
+// Everything the agent decides runs in its timed sequences, one pass every 0.3 s; only
+// UpdateModelYaw (every frame) and RotateTowards (every frame while it turns) are per frame.
 //
 // Units: seconds of game time, world units, degrees. Time stamps are game-clock seconds, held as
 // the clock holds them (double).
 #include <vector>
 
+#include "platform/fps/NpcAgent.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Name.h"
 #include "platform/engine/Ref.h"
-#include "platform/fps/NpcAgent.h"
+#include "platform/engine/Sequence.h"
 #include "platform/physics/CollisionWorld.h"
 #include "platform/physics/Layers.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
+}  // namespace engine
+namespace nav {
+class NavMeshAgent;
 }
 namespace fps {
+class NpcDamage;
+class NpcRegistry;
+class NpcSpawner;
+class NpcWeapon;
+class PlayerBody;
 class WaypointGroup;
 class WeaponController;
+class WeaponInventory;
 }  // namespace fps
 
+namespace physics {
+class Collider;
+}
+
 namespace game {
+
+// The agent's timed sequences, by the names they are started, stopped and queried under.
+namespace npcseq {
+inline constexpr engine::Name kSpawnNPC{"SpawnNPC"};
+inline constexpr engine::Name kStandWatch{"StandWatch"};
+inline constexpr engine::Name kPatrol{"Patrol"};
+inline constexpr engine::Name kAttackTarget{"AttackTarget"};
+inline constexpr engine::Name kShoot{"Shoot"};
+inline constexpr engine::Name kRotateTowards{"RotateTowards"};
+inline constexpr engine::Name kUpdateModelYaw{"UpdateModelYaw"};
+inline constexpr engine::Name kPlayFootSteps{"PlayFootSteps"};
+}  // namespace npcseq
+
+// Logged when an NPC stands off the navigation mesh; level designers search for it.
+inline constexpr const char* kNoNavMeshMessage =
+    "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC closer to "
+    "navmesh.";
+
+// The spawn chance: an NPC is removed only by a draw strictly above its chance, so a chance of 0
+// still keeps it on an exact 0.
+constexpr bool keptBySpawnChance(float draw, float chance) {
+    return !(draw > chance);
+}
+
+// The model's animator parameters.
+inline constexpr engine::Name kAnimState{"AnimState"};  // 0 idle, 1 walk, 2 run, 3 attack
+inline constexpr engine::Name kAttackTrigger{"Attack"};
 
 class AI : public fps::NpcAgent {
   public:
@@ -44,22 +91,12 @@ class AI : public fps::NpcAgent {
     float walkSpeed = 1;                               // faster travel animates as running
     float idleYaw = 0;                                 // model yaw offset while standing
     float movingYaw = 0;                               // model yaw offset while moving
-    int factionNum = 1;               // 1 friendly to the player; 2 and 3 hostile to him and to each other
-    bool ignoreFriendlyFire = false;  // false: hurt by the player, it turns on him
-    bool huntPlayer = false;          // hunts the player across the map from the start
     bool patrolOnce = false;          // walk the route once and stay at its end
-    bool walkOnPatrol = true;         // false: run the route
-    engine::Ref<fps::WaypointGroup> patrolGroup;  // none: stand watch
-    int firstWaypoint = 1;                        // counted from 1
-    bool standWatch = false;                      // never patrol, even with a route
-    // followPlayer (friendly NPCs follow; decides the team scored at its death) is the package's.
     bool followOnUse = false;       // the player's use action toggles following
-    bool leadPlayer = false;        // the registry's move order skips it
     float pickNextDestDist = 2.5f;  // arrival radius at waypoints, home and the followed player
     float vocalVol = 0.7f;
     engine::AudioClipRef stayFx1, stayFx2;
     engine::AudioClipRef followFx1, followFx2;
-    engine::AudioClipRef moveToFx1, moveToFx2;
     engine::AudioClipRef jokeFx, jokeFx2;
     int jokeActivate = 33;  // quick use presses before a joke
     std::vector<engine::AudioClipRef> tauntSnds;
@@ -77,12 +114,79 @@ class AI : public fps::NpcAgent {
     float attackRange = 30;        // sight and chase range
     float listenRange = 30;        // hearing range for shots and fights
     float shotDuration = 0;        // least random pause after a shot
-    float sneakRangeMod = 0.4f;    // detection range factor while the player crouches
     float delayShootTime = 0.35f;  // wind-up before a shot, added again after it
-    float eyeHeight = 0.4f;        // eyes above the origin, along the NPC's up
     bool drawDebugGizmos = false;
 
     void describe(engine::FieldVisitor& v) override;
+
+    // --- Operations ------------------------------------------------------------------------
+    // Timed sequences (start them with startSequence under their npcseq name).
+    engine::Sequence SpawnNPC();
+    engine::Sequence StandWatch();
+    engine::Sequence Patrol();
+    engine::Sequence AttackTarget();
+    engine::Sequence Shoot();
+    engine::Sequence RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
+    engine::Sequence UpdateModelYaw();
+    engine::Sequence PlayFootSteps();
+
+    void InitializeAnim();  // the first-pass toggle
+    void CanSeeTarget();
+    void SearchTarget(const engine::Vec3& position);  // runs at the target's current position
+    void TravelToPoint(const engine::Vec3& position);
+    // The waypoint after the one at `curWaypointNumber`, back and forth along the route.
+    engine::Ref<engine::SceneObject> PickNextWaypoint(const engine::Ref<engine::SceneObject>& currentWaypoint,
+                                                      int curWaypointNumber);
+    void SetSpeed(float speed);
+
+    // Orders and factions.
+    void CommandNPC();
+    void GoToPosition(const engine::Vec3& position, bool runToPos) override;
+    void startSpawning() override;
+    void died() override;
+    void ChangeFaction(int factionChange);
+
+    // Starts a turn unless one is turning (stopping any earlier turn sequence first).
+    void startTurn(const engine::Vec3& position, float rotationSpeed, float turnTimer, bool attacking);
+
+    // Read-outs for the package, the console and tests.
+    const engine::Vec3& homePosition() const { return startPosition; }
+    float footstepInterval() const { return stepInterval; }
+    bool isTurning() const { return turning; }
+    bool isShooting() const { return !attackFinished; }
+    bool sightWasBlocked() const { return sightBlocked; }
+    bool aimsAtLeanPoint() const { return pursueTarget; }
+    const engine::Ref<engine::SceneObject>& currentWaypoint() const { return curWayPoint; }
+
+  protected:
+    void onEnable() override;
+    void onStart() override;
+
+  private:
+    // Helpers shared by the seams.
+    double now() const;
+    bool targetIsPlayerBody() const;
+    bool targetIsLeanPoint() const;
+    bool targetIsPlayer() const { return targetIsPlayerBody() || targetIsLeanPoint(); }
+    bool targetHasEnabledAgent() const;
+    bool hostileToPlayer() const { return factionNum != 1 || playerAttacked; }
+    float playerAimHeight() const;  // 0.25 of the player's capsule height
+    engine::Vec3 eye() const;
+    engine::Vec3 position() const;
+    engine::Vec3 aimPointOfTarget() const;
+    void targetPlayerBody();
+    void setAnimState(int state);
+    void stopMoving();           // the stopping of a posture pass
+    void haltAgent();            // stop the navigation agent
+    bool beginPosturePass();     // common start of a pass; true: attack now
+    void updateWorkingRange();
+    void ignorePlayerCapsule();
+    bool playerHeardFiring();
+    void sayLine(const engine::AudioClipRef& clip);
+    bool lineFree() const;
+    void sayFrom(const std::vector<engine::AudioClipRef>& clips, float volume);
+    void setUpAudioSource(engine::AudioSource& source, float volume) const;
+    void findPlayer();
 
   private:
     // --- Internal state ---------------------------------------------------------------------

@@ -1,0 +1,263 @@
+// Movement: the two postures (standing watch, patrolling) with their common start of a pass,
+// and the primitives every sequence moves with.
+#include <glm/geometric.hpp>
+
+#include "game/npc/AI.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/PlayerBody.h"
+#include "platform/fps/WaypointGroup.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace game {
+
+namespace {
+constexpr float kPassInterval = 0.3f;
+constexpr double kHitMemory = 6;
+constexpr float kHitRangeFactor = 6;
+constexpr double kFollowRunHold = 2;  // a follower keeps running this long after it fell behind
+constexpr float kModelTurnRate = 180;  // degrees per second
+}  // namespace
+
+// --- The common start of a posture pass -------------------------------------------------------
+
+void AI::updateWorkingRange() {
+    attackRangeAmt = now() < attackedTime + kHitMemory ? kHitRangeFactor * attackRange : attackRange;
+}
+
+// Once per enable the NPC's colliders stop pushing against the player's capsule.
+void AI::ignorePlayerCapsule() {
+    if (collisionState) return;
+    const engine::SceneObject* player = playerObj.get();
+    const fps::PlayerBody* body = BodyComponent.get();
+    const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
+    auto* physics = engine().system<physics::PhysicsSystem>();
+    if (!player || !player->activeInScene() || !capsule || !physics) return;
+    if (capsule->body())
+        for (const auto& ref : colliders)
+            if (const physics::Collider* c = ref.get(); c && c->body()) physics->ignoreCollision(*c, *capsule);
+    collisionState = true;
+}
+
+bool AI::beginPosturePass() {
+    updateWorkingRange();
+    ignorePlayerCapsule();
+    CanSeeTarget();
+    if ((target && targetVisible) || heardPlayer || heardTarget) return true;
+    if (fps::NpcRegistry* registry = RegistryComponent.get())
+        registry->closestTarget(*this, position(), attackRangeAmt, factionNum);
+    else  // without a registry the player is still noticed; other NPCs are not
+        fps::NpcRegistry::offerPlayer(*this, position(), attackRangeAmt, factionNum, attackRangeAmt);
+    return false;
+}
+
+void AI::stopMoving() {
+    speedAmt = 0;
+    haltAgent();
+    SetSpeed(0);
+    if (attackFinished && attackTime < now()) setAnimState(0);
+}
+
+// --- StandWatch -------------------------------------------------------------------------------
+
+engine::Sequence AI::StandWatch() {
+    for (;;) {
+        if (huntPlayer) {
+            startSequence(npcseq::kSpawnNPC, SpawnNPC());
+            co_return;
+        }
+        if (beginPosturePass()) co_await startSequence(npcseq::kAttackTarget, AttackTarget());
+
+        const double t = now();
+        if (attackTime < t) {
+            const engine::SceneObject* player = playerObj.get();
+            if (!followPlayer || orderedMove || !player) {
+                if (glm::distance(startPosition, position()) > pickNextDestDist) {
+                    speedAmt = orderedMove ? runSpeed : walkSpeed;
+                    InitializeAnim();
+                    TravelToPoint(startPosition);
+                } else {
+                    stopMoving();
+                }
+            } else {
+                const engine::Vec3 playerAt = player->transform().position();
+                const float dp = glm::distance(playerAt, position());
+                if (dp <= pickNextDestDist) {
+                    stopMoving();
+                } else {
+                    if (dp > 2 * pickNextDestDist) {
+                        speedAmt = runSpeed;
+                        lastRunTime = t;
+                    } else if (t > lastRunTime + kFollowRunHold) {
+                        speedAmt = walkSpeed;
+                    }
+                    InitializeAnim();
+                    TravelToPoint(playerAt);
+                }
+            }
+        }
+        if (animInit)
+            co_await engine::NextFrame{};
+        else
+            co_await engine::Wait{kPassInterval};
+    }
+}
+
+// --- Patrol -----------------------------------------------------------------------------------
+
+engine::Sequence AI::Patrol() {
+    for (;;) {
+        if (huntPlayer) {
+            startSequence(npcseq::kSpawnNPC, SpawnNPC());
+            co_return;
+        }
+        const fps::WaypointGroup* route = patrolGroup.get();
+        const engine::SceneObject* waypoint = curWayPoint.get();
+        int n = -1;
+        if (route && waypoint)
+            for (std::size_t i = 0; i < route->waypoints.size(); ++i)
+                if (route->waypoints[i].get() == waypoint) n = static_cast<int>(i);
+        if (n < 0) {
+            startSequence(npcseq::kStandWatch, StandWatch());
+            co_return;
+        }
+
+        const engine::Vec3 w = waypoint->transform().position();
+        const float d = glm::distance(w, position());
+        const int c = static_cast<int>(route->waypoints.size());
+        const bool routeDone = (patrolOnce && n == c - 1) || c == 1;
+        if (routeDone) {
+            if (d < pickNextDestDist) {
+                speedAmt = 0;
+                startPosition = w;
+                startSequence(npcseq::kStandWatch, StandWatch());
+                co_return;
+            }
+        } else if (d < pickNextDestDist) {
+            curWayPoint = PickNextWaypoint(curWayPoint, n);
+            if (spawned) walkOnPatrol = true;  // a spawned NPC runs to its first waypoint only
+        }
+
+        if (beginPosturePass()) {
+            co_await startSequence(npcseq::kAttackTarget, AttackTarget());
+            co_await engine::Wait{kPassInterval};
+            continue;
+        }
+
+        const double t = now();
+        if (attackTime < t) {
+            const engine::SceneObject* player = playerObj.get();
+            if (orderedMove && !followPlayer) {
+                if (glm::distance(startPosition, position()) > pickNextDestDist) {
+                    speedAmt = runSpeed;
+                    TravelToPoint(startPosition);
+                } else {
+                    stopMoving();
+                    startSequence(npcseq::kStandWatch, StandWatch());
+                    co_return;
+                }
+            } else if (followPlayer && !orderedMove && player) {
+                const engine::Vec3 playerAt = player->transform().position();
+                const float dp = glm::distance(playerAt, position());
+                if (dp <= pickNextDestDist) {
+                    stopMoving();
+                } else {
+                    if (dp > 2 * pickNextDestDist) {
+                        speedAmt = runSpeed;
+                        lastRunTime = t;
+                    } else if (t > lastRunTime + kFollowRunHold) {
+                        speedAmt = walkSpeed;
+                    }
+                    TravelToPoint(playerAt);
+                }
+            } else {
+                speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
+                // The waypoint read at the start of the pass: each one is held for one pass.
+                TravelToPoint(w);
+            }
+        }
+        co_await engine::Wait{kPassInterval};
+    }
+}
+
+engine::Ref<engine::SceneObject> AI::PickNextWaypoint(const engine::Ref<engine::SceneObject>& /*currentWaypoint*/,
+                                                      int n) {
+    const fps::WaypointGroup* route = patrolGroup.get();
+    if (!route || route->waypoints.empty()) return nullptr;
+    const int c = static_cast<int>(route->waypoints.size());
+    auto at = [&](int i) { return route->waypoints[static_cast<std::size_t>(std::clamp(i, 0, c - 1))]; };
+    if (countBackwards) {
+        if (n <= 0) {
+            countBackwards = false;
+            return at(1);
+        }
+        return at(n - 1);
+    }
+    if (n >= c - 1) {
+        countBackwards = true;
+        return at(n - 1);
+    }
+    return at(n + 1);
+}
+
+// --- Primitives -------------------------------------------------------------------------------
+
+void AI::TravelToPoint(const engine::Vec3& destination) {
+    if (!attackFinished) return;  // a shot holds the NPC still; a later pass repeats the order
+    nav::NavMeshAgent* legs = agent.get();
+    if (!legs || !legs->isActiveAndEnabled()) return;
+    // A point off the mesh goes to the nearest mesh point close by, or nowhere: never into the void.
+    if (legs->setDestination(destination)) {
+        legs->setStopped(false);
+        legs->speed = speedAmt;
+    }
+    SetSpeed(speedAmt);
+}
+
+void AI::SetSpeed(float speed) {
+    const nav::NavMeshAgent* legs = agent.get();
+    const bool hasPath = legs && legs->isActiveAndEnabled() && legs->hasPath();
+    if (speed > walkSpeed && hasPath) {
+        setAnimState(2);
+        stepInterval = runStepTime;
+    } else if (speed > 0 && hasPath) {
+        setAnimState(1);
+        stepInterval = walkStepTime;
+    } else {
+        if (attackFinished && attackTime < now()) setAnimState(0);
+        stepInterval = -1;
+    }
+}
+
+engine::Sequence AI::UpdateModelYaw() {
+    for (;;) {
+        const float goal = stepInterval > 0 ? movingYaw : idleYaw;
+        yawAmt = engine::moveTowards(yawAmt, goal, kModelTurnRate * engine().clock().frameTime());
+        if (engine::SceneObject* model = objectWithAnims.get())
+            model->transform().setLocalRotation(engine::angleAxis(yawAmt, engine::kUp));
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Sequence AI::PlayFootSteps() {
+    for (;;) {
+        if (!footSteps.empty() && stepInterval > 0) {
+            if (engine::AudioSource* source = footstepsFx.get()) {
+                source->pitch = 1;
+                source->volume = footStepVol;
+                const int pick = engine().random().range(0, static_cast<int>(footSteps.size()));
+                source->playOneShot(footSteps[static_cast<std::size_t>(pick)]);
+            }
+        }
+        if (stepInterval > 0)
+            co_await engine::Wait{stepInterval};
+        else
+            co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace game
