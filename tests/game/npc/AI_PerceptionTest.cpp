@@ -1,0 +1,179 @@
+// Perception: the rear blind spot, hearing the player's shots, crouching out of the detection
+// range, dead targets, and what lies along the sight ray.
+#include <gtest/gtest.h>
+
+#include "NpcWorld.h"
+
+namespace {
+using namespace npctest;
+
+class Perception : public NpcWorld {
+  protected:
+    // A soldier that has had its blind second after spawning.
+    game::AI& awakeSoldier(const std::string& name, Vec3 at, SoldierOptions o = {}) {
+        game::AI& npc = addSoldier(name, at, o);
+        seconds(1.2f);
+        return npc;
+    }
+};
+
+// Facing +z at the origin; the player 10 units behind it.
+TEST_F(Perception, AWalkingPlayerBehindIsNotSeenASprintingOneIs) {
+    placePlayer({0, 0, -10});
+    game::AI& npc = awakeSoldier("Sentry", {0, 0, 0});
+    seconds(0.7f);
+    EXPECT_EQ(npc.target.get(), player);  // picked by the registry, unseen
+    EXPECT_FALSE(npc.targetVisible);
+    EXPECT_TRUE(npc.playerIsBehind);
+
+    body->sprinting = true;
+    seconds(0.4f);
+    EXPECT_TRUE(npc.targetVisible);
+    EXPECT_FALSE(npc.playerIsBehind);
+}
+
+TEST_F(Perception, AnNpcShotWithinSixSecondsSeesBehindItAndTargetsTheLeanPoint) {
+    placePlayer({0, 0, -10});
+    game::AI& npc = awakeSoldier("Sentry", {0, 0, 0});
+    npc.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit(
+        {.damage = 5, .attackerPosition = {0, 1, -10}, .fromPlayer = true});
+    body->leanAmt = 1;
+    seconds(0.7f);
+    EXPECT_EQ(npc.target.get(), body->leanObj.get());
+    EXPECT_TRUE(npc.targetVisible);
+    EXPECT_TRUE(npc.aimsAtLeanPoint());
+
+    body->leanAmt = 0;  // upright again: back to the body (after the shot it may be firing)
+    seconds(1.6f);
+    EXPECT_EQ(npc.target.get(), player);
+}
+
+struct HearingCase {
+    const char* name;
+    int faction;
+    bool silenced, wall, dropped, attacked;
+    float distance;
+    bool heard;
+};
+
+class Hearing : public Perception, public ::testing::WithParamInterface<HearingCase> {};
+
+TEST_P(Hearing, TheShotsOfAnOrdinaryGunAreHeardThroughWalls) {
+    const HearingCase& c = GetParam();
+    placePlayer({0, 0, -c.distance});
+    if (c.wall) addWall("Wall", {0, 1.5f, -2}, {20, 3, 0.5f});
+    game::AI& npc = awakeSoldier("Listener", {0, 0, 0}, {.faction = c.faction});
+    if (c.attacked) npc.playerAttacked = true;
+    if (c.dropped) body->dropTime = static_cast<float>(now()) - 1;
+    playerFires(c.silenced);
+    seconds(0.35f);
+    EXPECT_EQ(npc.heardPlayer, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Hearing,
+    ::testing::Values(HearingCase{"Ordinary", 2, false, false, false, false, 20, true},
+                      HearingCase{"ThroughAWall", 2, false, true, false, false, 20, true},
+                      HearingCase{"Silenced", 2, true, false, false, false, 20, false},
+                      HearingCase{"BeyondListenRange", 2, false, false, false, false, 31, false},
+                      HearingCase{"RightAfterADrop", 2, false, false, true, false, 20, false},
+                      HearingCase{"FriendlyIgnoresShots", 1, false, false, false, false, 20, false},
+                      HearingCase{"FriendlyOnceAttacked", 1, false, false, false, true, 20, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Hearing, AShotHeardMoreThanTwoSecondsAgoIsNotHeard) {
+    placePlayer({0, 0, 20});
+    playerFires();
+    seconds(2.1f);
+    game::AI& npc = awakeSoldier("Late", {0, 0, 0}, {.yaw = 180});
+    EXPECT_FALSE(npc.heardPlayer);
+}
+
+struct StanceCase {
+    const char* name;
+    bool crouched, prone, heard;
+    float distance;
+    bool picked;
+};
+
+class Stance : public Perception, public ::testing::WithParamInterface<StanceCase> {};
+
+// With attackRangeAmt 30: crouched the range is 12, prone 9.
+TEST_P(Stance, ACrouchingPlayerIsDetectedOnlyCloser) {
+    const StanceCase& c = GetParam();
+    placePlayer({0, 0, c.distance});
+    body->crouched = c.crouched;
+    body->prone = c.prone;
+    game::AI& npc = awakeSoldier("Sentry", {0, 0, 0}, {.yaw = 180});  // facing away: sight is not the point
+    npc.heardPlayer = c.heard;
+    npc.target = nullptr;
+    registry->closestTarget(npc, npc.transform().position(), 30, npc.factionNum);
+    EXPECT_EQ(npc.target.get() == player, c.picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, Stance,
+                         ::testing::Values(StanceCase{"Standing15", false, false, false, 15, true},
+                                           StanceCase{"Crouched15", true, false, false, 15, false},
+                                           StanceCase{"Crouched11", true, false, false, 11, true},
+                                           StanceCase{"CrouchedButHeard", true, false, true, 15, true},
+                                           StanceCase{"Prone10", false, true, false, 10, false},
+                                           StanceCase{"Prone8", false, true, false, 8, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Perception, ATargetNpcThatDiesIsDroppedAtTheNextPass) {
+    placePlayer({0, 0, -35});  // out of everyone's range
+    game::AI& hunter = awakeSoldier("Red", {0, 0, 0});
+    game::AI& prey = awakeSoldier("Green", {0, 0, 8}, {.faction = 1, .yaw = 180});
+    seconds(0.4f);
+    ASSERT_EQ(hunter.target.get(), &prey.object());
+
+    prey.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit({.damage = 1000});
+    EXPECT_FALSE(prey.isActiveAndEnabled());
+    seconds(0.35f);
+    EXPECT_EQ(hunter.target.get(), nullptr);
+    EXPECT_FALSE(registry->contains(prey));
+}
+
+// The player 10 units ahead; what stands along the line decides.
+struct SightCase {
+    const char* name;
+    float wallZ;  // a thin panel across the line, 0: none
+    bool ownPanel;  // the panel belongs to the NPC itself
+    bool visible;
+};
+
+class Sight : public Perception, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(Sight, TheNearestHitThatIsNotTheNpcDecides) {
+    const SightCase& c = GetParam();
+    placePlayer({0, 0, 10});
+    game::AI& npc = awakeSoldier("Sentry", {0, 0, 0}, {.start = false});
+    if (c.wallZ != 0) {
+        SceneObject& panel = addWall("Panel", {0, 0.5f, c.wallZ}, {4, 2, 0.05f});
+        if (c.ownPanel) panel.setParent(&npc.object());
+    }
+    seconds(0.7f);
+    ASSERT_EQ(npc.target.get(), player);
+    EXPECT_EQ(npc.targetVisible, c.visible);
+}
+
+// The capsule's front is at z = 9.6 and the aim point at its centre, z = 10.
+INSTANTIATE_TEST_SUITE_P(Rays, Sight,
+                         ::testing::Values(SightCase{"ClearView", 0, false, true},
+                                           SightCase{"WallInFrontOfTheTarget", 9, false, false},
+                                           SightCase{"WallBehindTheTargetsFront", 9.8f, false, true},
+                                           SightCase{"OnlyItsOwnColliders", 1, true, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Perception, NothingIsPerceivedInTheFirstSecondAfterSpawning) {
+    placePlayer({0, 0, 20});
+    game::AI& npc = addSoldier("Fresh", {0, 0, 0});
+    playerFires();
+    seconds(0.8f);  // spawned at 0.1 s: blind until 1.1 s
+    EXPECT_FALSE(npc.heardPlayer);
+    EXPECT_FALSE(npc.targetVisible);
+    seconds(0.5f);
+    EXPECT_TRUE(npc.heardPlayer);
+}
+
+}  // namespace
