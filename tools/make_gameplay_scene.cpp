@@ -151,23 +151,46 @@ Json centredPanel(const std::string& name, double width, double height, const st
 
 // --- The soldier prefab ---------------------------------------------------------------------
 
+// One hit collider of the soldier: a box on the hit layer with its damage multiplier.
+Json hitBox(const std::string& name, Json position, Json size, double multiplier) {
+    Json o = object(name);
+    o["layer"] = kHitLayer;
+    place(o, std::move(position));
+    add(o, component("BoxCollider", {{"size", std::move(size)}, {"navigationStatic", false}}));
+    add(o, component("HitBox", {{"damageMultiplier", num(multiplier)}}));
+    return o;
+}
+
 Json soldierPrefab() {
     Json root = object("Soldier");
+    // The legs: a navigation agent the size of the body, at the agent's run speed.
+    add(root, component("NavMeshAgent", {{"speed", 6}, {"radius", 0.4}, {"height", 1.8}}));
     add(root, component("NpcDamage", {{"hitPoints", 100}}));
     add(root, component("AI", {{"factionNum", 2}}));
+    // Idle, walk, run and aim follow "AnimState" (0 to 3); the "Attack" trigger plays one shot's
+    // recoil and goes back to aiming.
+    add(root, component("Animator",
+                        {{"parameters", {"AnimState int 0", "Attack trigger"}},
+                         {"states", {"Idle 1 loop", "Walk 1 loop", "Run 0.7 loop", "Aim 1 loop", "Fire 0.3 exit=Aim"}},
+                         {"transitions",
+                          {"Any -> Fire when Attack", "Any -> Idle when AnimState == 0", "Any -> Walk when AnimState == 1",
+                           "Any -> Run when AnimState == 2", "Idle -> Aim when AnimState == 3",
+                           "Walk -> Aim when AnimState == 3", "Run -> Aim when AnimState == 3"}}}));
     Json body = object("Body");
     body["layer"] = kHitLayer;
     // The unit capsule is 2 tall: half height puts the body from the feet at 0 to 1.8.
     place(body, vec(0, 0.9, 0), vec(0.7, 0.9, 0.7));
+    // Where a round lands decides what it costs: the torso as dealt, the legs less, the head
+    // twice (and only the head box carries the head-shot sound that makes a head shot). The
+    // torso's capsule and the legs' box also stop shots and keep the player from walking through.
     add(body, component("HitBox", {{"damageMultiplier", 1}}));
-    // The unit capsule's collider: shots stop on the body, and the player cannot walk through it.
-    add(body, component("CapsuleCollider", {{"radius", 0.5}, {"height", 2}}));
+    add(body, component("CapsuleCollider", {{"radius", 0.5}, {"height", 1.1}, {"center", vec(0, 0.4, 0)}}));
     add(body, component("MeshRenderer", {{"shape", 2}, {"color", rgba(0.55, 0.32, 0.24)}}));
     child(root, std::move(body));
+    child(root, hitBox("Legs", vec(0, 0.4, 0), vec(0.5, 0.8, 0.35), 0.75));
     Json head = object("Head");
     head["layer"] = kHitLayer;
     place(head, vec(0, 1.95, 0), vec(0.35, 0.35, 0.35));
-    // Only head boxes carry the head-shot sound; that is what makes a hit a head shot.
     add(head, component("HitBox", {{"damageMultiplier", 2}, {"headShotSound", "click"}}));
     add(head, component("SphereCollider", {{"radius", 0.5}}));
     add(head, component("MeshRenderer", {{"shape", 1}, {"color", rgba(0.85, 0.7, 0.55)}}));
@@ -202,8 +225,16 @@ Json ground(Json color) {
     Json o = object("Ground");
     place(o, vec(0, 0, 20), vec(80, 1, 80));
     add(o, component("MeshRenderer", {{"shape", 4}, {"color", std::move(color)}}));
-    // A slab under the drawn plane: its top is the plane, so the player stands where it shows.
+    // A slab under the drawn plane: its top is the plane, so the player stands where it shows
+    // (and the navigation mesh is baked from it).
     add(o, component("BoxCollider", {{"size", vec(1, 1, 1)}, {"center", vec(0, -0.5, 0)}}));
+    return o;
+}
+
+// The NPC registry's object; the agents find it by this name.
+Json npcManager() {
+    Json o = object("NPC Manager");
+    add(o, component("NpcRegistry"));
     return o;
 }
 
@@ -534,8 +565,7 @@ Json missionScene() {
 
     Json roots = Json::array();
     roots.push_back(std::move(mission));
-    // The NPC registry's object; the agents find it by this name.
-    roots.push_back(object("NPC Manager"));
+    roots.push_back(npcManager());
     Json music = object("Level Music");
     add(music, component("AudioSource", {{"clip", "music_loop"}, {"volume", 0.5}, {"loop", true}}));
     roots.push_back(std::move(music));
@@ -605,6 +635,7 @@ Json gamePlayScene() {
 
     Json roots = Json::array();
     roots.push_back(std::move(controller));
+    roots.push_back(npcManager());
     roots.push_back(player());
     for (int i = 0; i < kLevels; ++i) {
         Json level = object("Level " + std::to_string(i), false);
