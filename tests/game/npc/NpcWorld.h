@@ -97,6 +97,10 @@ class NpcWorld : public ::testing::Test {
         auto& capsule = player->addComponent<physics::CharacterController>();
         capsule.height = 1.8f;
         body = &player->addComponent<fps::PlayerBody>();
+        // The tests set the body's stance, sprint and lean themselves: its own update (input,
+        // gravity, stance heights) stays off, and it is handed its capsule.
+        body->capsule = &capsule;
+        body->setEnabled(false);
         character = &player->addComponent<fps::PlayerCharacter>();
         SceneObject& lean = e.createObject("Lean Point", player);
         lean.transform().setLocalPosition({0.45f, 1.6f, 0});
@@ -107,6 +111,7 @@ class NpcWorld : public ::testing::Test {
         auto& rig = camera.addComponent<fps::CameraRig>();
         SceneObject& weapons = e.createObject("Weapons", &camera);
         auto& inventory = weapons.addComponent<fps::WeaponInventory>();
+        inventory.setEnabled(false);  // one gun in hand, whatever the saved choice
         SceneObject& weapon = e.createObject("Rifle", &weapons);
         gun = &weapon.addComponent<fps::WeaponController>();
         inventory.currentWeapon = gun;

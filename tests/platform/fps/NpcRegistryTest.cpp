@@ -119,7 +119,7 @@ TEST_F(Registry, ThePlayerWinsWhenNearerThanTheNearestNpcButNeverForFactionOne) 
     query(enemy);
     EXPECT_EQ(enemy.target.get(), player);
     EXPECT_EQ(enemy.TargetAIComponent.get(), nullptr);
-    EXPECT_FLOAT_EQ(enemy.targetEyeHeight, 0.5f);  // a quarter of the capsule
+    EXPECT_FLOAT_EQ(enemy.targetEyeHeight, 0.25f * player->getComponent<physics::CharacterController>()->height);
 
     ally.playerAttacked = true;  // even a friend the player shot is not handed him here
     query(ally);
