@@ -1,5 +1,6 @@
 // Writes the gameplay scenes and the soldier prefab they place:
-//   make_gameplay_scene assets
+//   make_gameplay_scene ASSETS_FOLDER            writes the files
+//   make_gameplay_scene --check ASSETS_FOLDER    fails when a file is not what the recipe makes
 // makes assets/scenes/"DeathMode 1.json", assets/scenes/GamePlay.json and
 // assets/prefabs/Soldier.json. The mission scene holds the four maps in the order of
 // Gameplay1's `Map`, every level of Sand City, Tunnel and Shipment (0 to 10) with its kill
@@ -8,296 +9,379 @@
 // landscape screen: kill panel top left, health bar top centre, pause button top right, banners
 // and result panels centred.
 //
+// The scenes are built as scene objects with their components and written through the engine's
+// scene writer, the field descriptions the loader reads: a field renamed in code is renamed in the
+// files, and a recipe that names a missing object or sound stops the tool. Soldiers are written
+// as instances of the prefab, with the fields where they differ from it.
+//
 // The output is the same on every run; regenerate after changing a recipe here.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "app/Registration.h"
+#include "game/ads/BannerSpot.h"
+#include "game/ads/showAds.h"
+#include "game/camera/CameraControl.h"
+#include "game/missions/GamePlay.h"
+#include "game/missions/Gameplay1.h"
+#include "game/npc/AI.h"
+#include "game/props/RandomSounds.h"
+#include "game/props/Rotate.h"
 #include "platform/engine/LayerNames.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scenefile/SceneFileWriter.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/fps/HitBox.h"
+#include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/PlayerAim.h"
+#include "platform/fps/PlayerBody.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerInput.h"
+#include "platform/fps/PlayerLook.h"
+#include "platform/fps/PlayerModel.h"
+#include "platform/fps/ViewAnimation.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/fps/WeaponSway.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using engine::Color;
+using engine::Json;
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using Shape = render::MeshRenderer::Shape;
+using Alignment = engine::Text::Alignment;
 
-const std::string kUiLayer{engine::layers::kUI.name};
-const std::string kHitLayer{engine::layers::kHitBoxes.name};  // auto-fire aims at this layer
-const std::string kPlayerLayer{engine::layers::kPlayer.name};  // his capsule and the head at his lean point
 constexpr int kLevelsPerMap = 11;
+constexpr std::string_view kSoldierPrefab = "Soldier";
 
 // Kill targets rise with the level; each map starts a little harder than the one before.
 int killTarget(int map, int level) {
     return 3 + map + level;
 }
 
-// --- JSON building ------------------------------------------------------------------------
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPanelColor{0.08f, 0.09f, 0.11f, 0.82f};
+constexpr Color kButtonColor{0.22f, 0.26f, 0.3f, 1};
+constexpr Color kAccent{0.95f, 0.62f, 0.12f, 1};
+constexpr Color kGreen{0.35f, 0.85f, 0.35f, 1};
+constexpr Color kRed{0.92f, 0.28f, 0.24f, 1};
+constexpr Color kGrey{0.75f, 0.78f, 0.8f, 1};
 
-// Whole numbers are written as integers, others with the shortest text that reads back the same.
-Json num(double v) {
-    if (v == static_cast<double>(static_cast<long long>(v))) return static_cast<long long>(v);
-    return v;
-}
-Json vec(double x, double y) {
-    return Json::array({num(x), num(y)});
-}
-Json vec(double x, double y, double z) {
-    return Json::array({num(x), num(y), num(z)});
-}
-Json rgba(double r, double g, double b, double a = 1) {
-    return Json::array({num(r), num(g), num(b), num(a)});
-}
+// What the recipes share while one set of files is made: the game's sounds, found by name, and
+// the soldiers placed so far (written as instances of the prefab).
+struct Recipe {
+    engine::AudioClipLibrary sounds;
+    std::set<const SceneObject*> soldiers;
 
-const Json kPanelColor = rgba(0.08, 0.09, 0.11, 0.82);
-const Json kButtonColor = rgba(0.22, 0.26, 0.3, 1);
-const Json kAccent = rgba(0.95, 0.62, 0.12, 1);
-const Json kGreen = rgba(0.35, 0.85, 0.35, 1);
-const Json kRed = rgba(0.92, 0.28, 0.24, 1);
-const Json kGrey = rgba(0.75, 0.78, 0.8, 1);
+    engine::AudioClipRef sound(std::string_view name) {
+        engine::AudioClipRef clip = sounds.find(name);
+        if (!clip)
+            throw std::runtime_error("no sound '" + std::string(name) + "' in " +
+                                     sounds.directory().string());
+        return clip;
+    }
+};
 
-Json object(const std::string& name, bool active = true) {
-    Json o;
-    o["name"] = name;
-    if (!active) o["active"] = false;
+// --- Building objects -------------------------------------------------------------------------
+
+SceneObject& child(SceneObject& parent, std::string name, bool active = true) {
+    auto o = std::make_shared<SceneObject>(std::move(name));
+    SceneObject& ref = *o;
+    parent.addChild(std::move(o));
+    ref.setActive(active);
+    return ref;
+}
+SceneObject& root(engine::Scene& scene, std::string name, bool active = true) {
+    SceneObject& o = scene.createRoot(std::move(name));
+    o.setActive(active);
     return o;
 }
-Json component(const std::string& type, Json fields = Json::object()) {
-    Json c;
-    c["type"] = type;
-    if (!fields.empty()) c["fields"] = std::move(fields);
-    return c;
+void place(SceneObject& o, Vec3 position, Vec3 scale = Vec3(1)) {
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(scale);
 }
-Json& add(Json& o, Json c) {
-    o["components"].push_back(std::move(c));
-    return o;
+
+SceneObject& at(const engine::Scene& scene, std::string_view path) {
+    if (SceneObject* o = scene.findByPath(path)) return *o;
+    throw std::runtime_error(scene.name() + ": the recipe names no object '" + std::string(path) + "'");
 }
-Json& child(Json& parent, Json c) {
-    parent["children"].push_back(std::move(c));
-    return parent["children"].back();
+template <class T>
+T& componentAt(const engine::Scene& scene, std::string_view path) {
+    if (T* c = at(scene, path).getComponent<T>()) return *c;
+    throw std::runtime_error(scene.name() + ": the recipe expects a component on '" + std::string(path) +
+                             "'");
 }
-void place(Json& o, Json position, Json scale = nullptr) {
-    o["transform"]["position"] = std::move(position);
-    if (!scale.is_null()) o["transform"]["scale"] = std::move(scale);
+std::vector<Ref<SceneObject>> objectsAt(const engine::Scene& scene, const std::vector<std::string>& paths) {
+    std::vector<Ref<SceneObject>> objects;
+    for (const std::string& path : paths) objects.emplace_back(&at(scene, path));
+    return objects;
 }
+
+// --- UI ---------------------------------------------------------------------------------------
 
 // A UI object placed by anchor (also the pivot), offset and size, in reference pixels.
-Json ui(const std::string& name, Json anchor, Json position, Json size, bool active = true) {
-    Json o = object(name, active);
-    o["layer"] = kUiLayer;
-    add(o, component("RectLayout", {{"anchorMin", anchor},
-                                    {"anchorMax", anchor},
-                                    {"pivot", anchor},
-                                    {"anchoredPosition", std::move(position)},
-                                    {"sizeBeyondAnchors", std::move(size)}}));
+SceneObject& ui(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                bool active = true) {
+    SceneObject& o = child(parent, std::move(name), active);
+    o.setLayer(engine::layers::kUI.index);
+    auto& layout = o.addComponent<engine::RectLayout>();
+    layout.anchorMin = layout.anchorMax = layout.pivot = anchor;
+    layout.anchoredPosition = position;
+    layout.sizeBeyondAnchors = size;
     return o;
 }
 // A UI object that fills its parent.
-Json fill(const std::string& name) {
-    Json o = object(name);
-    o["layer"] = kUiLayer;
-    add(o, component("RectLayout",
-                     {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"sizeBeyondAnchors", vec(0, 0)}}));
+SceneObject& fill(SceneObject& parent, std::string name) {
+    SceneObject& o = child(parent, std::move(name));
+    o.setLayer(engine::layers::kUI.index);
+    auto& layout = o.addComponent<engine::RectLayout>();
+    layout.anchorMin = Vec2(0, 0);
+    layout.anchorMax = Vec2(1, 1);
+    layout.sizeBeyondAnchors = Vec2(0, 0);
     return o;
 }
-Json image(Json color, double cornerRadius = 0) {
-    Json f{{"color", std::move(color)}};
-    if (cornerRadius > 0) f["cornerRadius"] = cornerRadius;
-    return component("Image", std::move(f));
+engine::Image& image(SceneObject& o, Color color, float cornerRadius = 0) {
+    auto& i = o.addComponent<engine::Image>();
+    i.color = color;
+    i.cornerRadius = cornerRadius;
+    return i;
 }
-Json text(const std::string& content, double size, Json color = rgba(1, 1, 1), int alignment = 1,
-          bool bold = false) {
-    Json f{{"text", content}, {"fontSize", size}, {"color", std::move(color)}};
-    if (alignment != 1) f["alignment"] = alignment;
-    if (bold) f["bold"] = true;
-    return component("Text", std::move(f));
+engine::Text& text(SceneObject& o, std::string content, float size, Color color = kWhite,
+                   Alignment alignment = Alignment::Center, bool bold = false) {
+    auto& t = o.addComponent<engine::Text>();
+    t.text = std::move(content);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = alignment;
+    t.bold = bold;
+    return t;
 }
-Json label(const std::string& name, const std::string& content, Json anchor, Json position, Json size,
-           double fontSize, Json color = rgba(1, 1, 1), int alignment = 1, bool bold = false) {
-    Json o = ui(name, std::move(anchor), std::move(position), std::move(size));
-    add(o, text(content, fontSize, std::move(color), alignment, bold));
+SceneObject& label(SceneObject& parent, std::string name, std::string content, Vec2 anchor, Vec2 position,
+                   Vec2 size, float fontSize, Color color = kWhite, Alignment alignment = Alignment::Center,
+                   bool bold = false) {
+    SceneObject& o = ui(parent, std::move(name), anchor, position, size);
+    text(o, std::move(content), fontSize, color, alignment, bold);
     return o;
 }
-// A button bound to an operation of the mission controller.
-Json button(const std::string& name, const std::string& caption, const std::string& operation, Json anchor,
-            Json position, Json size) {
-    Json o = ui(name, std::move(anchor), std::move(position), std::move(size));
-    add(o, image(kButtonColor, 8));
-    add(o, component("Button", {{"onClick", Json::array({{{"target", "Gameplay"},
-                                                          {"component", "Gameplay1"},
-                                                          {"operation", operation}}})}}));
-    Json caption_ = fill("Label");
-    add(caption_, text(caption, 30, rgba(1, 1, 1), 1, true));
-    child(o, std::move(caption_));
+// A button bound to operation `operation` of component type `type` on `target`.
+SceneObject& button(SceneObject& parent, std::string name, std::string caption, SceneObject& target,
+                    std::string type, std::string operation, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& o = ui(parent, std::move(name), anchor, position, size);
+    image(o, kButtonColor, 8);
+    engine::ButtonBinding press;
+    press.target = &target;
+    press.component = std::move(type);
+    press.operation = std::move(operation);
+    o.addComponent<engine::Button>().onClick.push_back(std::move(press));
+    text(fill(o, "Label"), std::move(caption), 30, kWhite, Alignment::Center, true);
     return o;
 }
-Json canvas(const std::string& name, int sortingOrder) {
-    Json o = object(name);
-    o["layer"] = kUiLayer;
-    Json f{{"referenceResolution", vec(1280, 720)}};
-    if (sortingOrder) f["sortingOrder"] = sortingOrder;
-    add(o, component("Canvas", std::move(f)));
+SceneObject& canvas(engine::Scene& scene, std::string name, int sortingOrder) {
+    SceneObject& o = root(scene, std::move(name));
+    o.setLayer(engine::layers::kUI.index);
+    auto& c = o.addComponent<engine::Canvas>();
+    c.referenceResolution = Vec2(1280, 720);
+    c.sortingOrder = sortingOrder;
     return o;
 }
-Json centredPanel(const std::string& name, double width, double height, const std::string& title,
-                  Json titleColor, double below = 0) {
-    Json o = ui(name, vec(0.5, 0.5), vec(0, -below), vec(width, height), false);
-    add(o, image(kPanelColor, 14));
-    child(o, label("Title", title, vec(0.5, 1), vec(0, -24), vec(width - 40, 60), 44, std::move(titleColor),
-                   1, true));
+SceneObject& centredPanel(SceneObject& parent, std::string name, float width, float height, std::string title,
+                          Color titleColor, float below = 0) {
+    SceneObject& o =
+        ui(parent, std::move(name), Vec2(0.5f, 0.5f), Vec2(0, -below), Vec2(width, height), false);
+    image(o, kPanelColor, 14);
+    label(o, "Title", std::move(title), Vec2(0.5f, 1), Vec2(0, -24), Vec2(width - 40, 60), 44, titleColor,
+          Alignment::Center, true);
     return o;
 }
 
-// --- The soldier prefab ---------------------------------------------------------------------
+// --- The soldier prefab -------------------------------------------------------------------------
+
+render::MeshRenderer& mesh(SceneObject& o, Shape shape, Color color) {
+    auto& m = o.addComponent<render::MeshRenderer>();
+    m.shape = shape;
+    m.color = color;
+    return m;
+}
 
 // One hit collider of the soldier: a box on the hit layer with its damage multiplier.
-Json hitBox(const std::string& name, Json position, Json size, double multiplier) {
-    Json o = object(name);
-    o["layer"] = kHitLayer;
-    place(o, std::move(position));
-    add(o, component("BoxCollider", {{"size", std::move(size)}, {"navigationStatic", false}}));
-    add(o, component("HitBox", {{"damageMultiplier", num(multiplier)}}));
-    return o;
+void hitBox(SceneObject& soldier, std::string name, Vec3 position, Vec3 size, float multiplier) {
+    SceneObject& o = child(soldier, std::move(name));
+    o.setLayer(engine::layers::kHitBoxes.index);
+    place(o, position);
+    auto& box = o.addComponent<physics::BoxCollider>();
+    box.size = size;
+    box.navigationStatic = false;
+    o.addComponent<fps::HitBox>().damageMultiplier = multiplier;
 }
 
-Json soldierPrefab() {
-    Json root = object("Soldier");
+std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
+    auto soldier = std::make_shared<SceneObject>(std::string(kSoldierPrefab));
     // The legs: a navigation agent the size of the body, at the agent's run speed.
-    add(root, component("NavMeshAgent", {{"speed", 6}, {"radius", 0.4}, {"height", 1.8}}));
-    add(root, component("NpcDamage", {{"hitPoints", 100}}));
-    add(root, component("AI", {{"factionNum", 2}}));
+    auto& legs = soldier->addComponent<nav::NavMeshAgent>();
+    legs.speed = 6;
+    legs.radius = 0.4f;
+    legs.height = 1.8f;
+    soldier->addComponent<fps::NpcDamage>().hitPoints = 100;
+    soldier->addComponent<game::AI>().factionNum = 2;
     // Idle, walk, run and aim follow "AnimState" (0 to 3); the "Attack" trigger plays one shot's
     // recoil and goes back to aiming.
-    add(root, component("Animator",
-                        {{"parameters", {"AnimState int 0", "Attack trigger"}},
-                         {"states", {"Idle 1 loop", "Walk 1 loop", "Run 0.7 loop", "Aim 1 loop", "Fire 0.3 exit=Aim"}},
-                         {"transitions",
-                          {"Any -> Fire when Attack", "Any -> Idle when AnimState == 0", "Any -> Walk when AnimState == 1",
-                           "Any -> Run when AnimState == 2", "Idle -> Aim when AnimState == 3",
-                           "Walk -> Aim when AnimState == 3", "Run -> Aim when AnimState == 3"}}}));
-    Json body = object("Body");
-    body["layer"] = kHitLayer;
+    auto& animator = soldier->addComponent<engine::Animator>();
+    animator.parameters = {"AnimState int 0", "Attack trigger"};
+    animator.states = {"Idle 1 loop", "Walk 1 loop", "Run 0.7 loop", "Aim 1 loop", "Fire 0.3 exit=Aim"};
+    animator.transitions = {"Any -> Fire when Attack",         "Any -> Idle when AnimState == 0",
+                            "Any -> Walk when AnimState == 1", "Any -> Run when AnimState == 2",
+                            "Idle -> Aim when AnimState == 3", "Walk -> Aim when AnimState == 3",
+                            "Run -> Aim when AnimState == 3"};
+    SceneObject& body = child(*soldier, "Body");
+    body.setLayer(engine::layers::kHitBoxes.index);
     // The unit capsule is 2 tall: half height puts the body from the feet at 0 to 1.8.
-    place(body, vec(0, 0.9, 0), vec(0.7, 0.9, 0.7));
+    place(body, Vec3(0, 0.9f, 0), Vec3(0.7f, 0.9f, 0.7f));
     // Where a round lands decides what it costs: the torso as dealt, the legs less, the head
     // twice (and only the head box carries the head-shot sound that makes a head shot). The
     // torso's capsule and the legs' box also stop shots and keep the player from walking through.
-    add(body, component("HitBox", {{"damageMultiplier", 1}}));
-    add(body, component("CapsuleCollider", {{"radius", 0.5}, {"height", 1.1}, {"center", vec(0, 0.4, 0)}}));
-    add(body, component("MeshRenderer", {{"shape", 2}, {"color", rgba(0.55, 0.32, 0.24)}}));
-    child(root, std::move(body));
-    child(root, hitBox("Legs", vec(0, 0.4, 0), vec(0.5, 0.8, 0.35), 0.75));
-    Json head = object("Head");
-    head["layer"] = kHitLayer;
-    place(head, vec(0, 1.95, 0), vec(0.35, 0.35, 0.35));
-    add(head, component("HitBox", {{"damageMultiplier", 2}, {"headShotSound", "click"}}));
-    add(head, component("SphereCollider", {{"radius", 0.5}}));
-    add(head, component("MeshRenderer", {{"shape", 1}, {"color", rgba(0.85, 0.7, 0.55)}}));
-    child(root, std::move(head));
-    return root;
+    body.addComponent<fps::HitBox>().damageMultiplier = 1;
+    auto& torso = body.addComponent<physics::CapsuleCollider>();
+    torso.radius = 0.5f;
+    torso.height = 1.1f;
+    torso.center = Vec3(0, 0.4f, 0);
+    mesh(body, Shape::Capsule, Color(0.55f, 0.32f, 0.24f, 1));
+    hitBox(*soldier, "Legs", Vec3(0, 0.4f, 0), Vec3(0.5f, 0.8f, 0.35f), 0.75f);
+    SceneObject& head = child(*soldier, "Head");
+    head.setLayer(engine::layers::kHitBoxes.index);
+    place(head, Vec3(0, 1.95f, 0), Vec3(0.35f));
+    auto& headBox = head.addComponent<fps::HitBox>();
+    headBox.damageMultiplier = 2;
+    headBox.headShotSound = recipe.sound("click");
+    head.addComponent<physics::SphereCollider>().radius = 0.5f;
+    mesh(head, Shape::Sphere, Color(0.85f, 0.7f, 0.55f, 1));
+    return soldier;
 }
 
 // Slot `i` of a loose crowd `depth` units ahead of the player's spawn, rows of five.
-Json crowd(int i, double depth) {
-    return vec(-8 + static_cast<double>(i % 5) * 4, 0, depth + static_cast<double>(i / 5) * 5);
+Vec3 crowd(int i, float depth) {
+    return Vec3(-8 + static_cast<float>(i % 5) * 4, 0, depth + static_cast<float>(i / 5) * 5);
 }
 
 // A soldier of the prefab; a friendly one fights on the player's (green) side.
-Json soldier(const std::string& name, Json position, bool friendly = false) {
-    Json o;
-    o["prefab"] = "Soldier";
-    o["name"] = name;
-    place(o, std::move(position));
+void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 position, bool friendly = false) {
+    std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
+    o->setName(std::move(name));
+    o->transform().setLocalPosition(position);
     if (friendly) {
-        o["overrides"] =
-            Json::array({{{"component", "AI"}, {"fields", {{"factionNum", 1}, {"followPlayer", true}}}},
-                         {{"object", "Body"},
-                          {"component", "MeshRenderer"},
-                          {"fields", {{"color", rgba(0.3, 0.55, 0.3)}}}}});
+        auto& agent = *o->getComponent<game::AI>();
+        agent.factionNum = 1;
+        agent.followPlayer = true;
+        o->findChild("Body")->getComponent<render::MeshRenderer>()->color = Color(0.3f, 0.55f, 0.3f, 1);
     }
-    return o;
+    recipe.soldiers.insert(o.get());
+    parent.addChild(std::move(o));
 }
 
-// --- The mission scene ----------------------------------------------------------------------
-
-Json ground(Json color) {
-    Json o = object("Ground");
-    place(o, vec(0, 0, 20), vec(80, 1, 80));
-    add(o, component("MeshRenderer", {{"shape", 4}, {"color", std::move(color)}}));
-    // A slab under the drawn plane: its top is the plane, so the player stands where it shows
-    // (and the navigation mesh is baked from it).
-    add(o, component("BoxCollider", {{"size", vec(1, 1, 1)}, {"center", vec(0, -0.5, 0)}}));
-    return o;
-}
+// --- The mission scene --------------------------------------------------------------------------
 
 // The NPC registry's object; the agents find it by this name.
-Json npcManager() {
-    Json o = object("NPC Manager");
-    add(o, component("NpcRegistry"));
-    return o;
+void npcManager(engine::Scene& scene) {
+    root(scene, "NPC Manager").addComponent<fps::NpcRegistry>();
 }
 
-// --- Ambient props ----------------------------------------------------------------------------
-
-constexpr int kBox = 0, kCylinder = 3;  // MeshRenderer shapes: a unit box; a cylinder 2 tall, 1 across
+void ground(SceneObject& parent, Color color) {
+    SceneObject& o = child(parent, "Ground");
+    place(o, Vec3(0, 0, 20), Vec3(80, 1, 80));
+    mesh(o, Shape::Plane, color);
+    // A slab under the drawn plane: its top is the plane, so the player stands where it shows
+    // (and the navigation mesh is baked from it).
+    auto& slab = o.addComponent<physics::BoxCollider>();
+    slab.size = Vec3(1);
+    slab.center = Vec3(0, -0.5f, 0);
+}
 
 // One visible part of a prop.
-Json part(const std::string& name, Json position, Json scale, Json color, int shape = kBox) {
-    Json o = object(name);
-    place(o, std::move(position), std::move(scale));
-    add(o, component("MeshRenderer", {{"shape", shape}, {"color", std::move(color)}}));
-    return o;
+void part(SceneObject& parent, std::string name, Vec3 position, Vec3 scale, Color color,
+          Shape shape = Shape::Box) {
+    SceneObject& o = child(parent, std::move(name));
+    place(o, position, scale);
+    mesh(o, shape, color);
 }
 
 // The map's ambience: one non-spatial source that RandomSounds plays a clip on every 5 s.
-Json ambience(const std::string& mapRoot, const std::vector<std::string>& clips) {
-    Json o = object("Ambience");
-    add(o, component("AudioSource", {{"volume", 0.35}, {"playOnAwake", false}}));
-    add(o, component("RandomSounds", {{"AS", mapRoot + "/Ambience"},
-                                      {"RandomSound", clips},
-                                      {"Totalsounds", static_cast<int>(clips.size())}}));
-    return o;
+void ambience(Recipe& recipe, SceneObject& map, const std::vector<std::string>& clips) {
+    SceneObject& o = child(map, "Ambience");
+    auto& source = o.addComponent<engine::AudioSource>();
+    source.volume = 0.35f;
+    source.playOnAwake = false;
+    auto& sounds = o.addComponent<game::RandomSounds>();
+    sounds.AS = &source;
+    for (const std::string& clip : clips) sounds.RandomSound.push_back(recipe.sound(clip));
+    sounds.Totalsounds = static_cast<int>(clips.size());
 }
 
 // A radar dish on a mast, the whole head turning `speed` degrees a frame.
-Json radar(const std::string& name, Json position, double speed) {
-    Json o = object(name);
-    place(o, std::move(position));
-    add(o, component("Rotate", {{"rotationspeed", num(speed)}}));
-    child(o, part("Mast", vec(0, 2, 0), vec(0.5, 2, 0.5), rgba(0.45, 0.47, 0.5), kCylinder));
-    child(o, part("Arm", vec(0, 4.1, 0.5), vec(0.3, 0.3, 1.2), rgba(0.45, 0.47, 0.5)));
-    child(o, part("Dish", vec(0, 4.4, 1.1), vec(3.2, 1.8, 0.2), rgba(0.82, 0.84, 0.86)));
-    return o;
+void radar(SceneObject& parent, std::string name, Vec3 position, float speed) {
+    SceneObject& o = child(parent, std::move(name));
+    place(o, position);
+    o.addComponent<game::Rotate>().rotationspeed = speed;
+    const Color metal(0.45f, 0.47f, 0.5f, 1);
+    part(o, "Mast", Vec3(0, 2, 0), Vec3(0.5f, 2, 0.5f), metal, Shape::Cylinder);
+    part(o, "Arm", Vec3(0, 4.1f, 0.5f), Vec3(0.3f, 0.3f, 1.2f), metal);
+    part(o, "Dish", Vec3(0, 4.4f, 1.1f), Vec3(3.2f, 1.8f, 0.2f), Color(0.82f, 0.84f, 0.86f, 1));
 }
 
 // A fan on a post; its blades turn `speed` degrees a frame about the post.
-Json fan(const std::string& name, Json position, double speed) {
-    Json o = object(name);
-    place(o, std::move(position));
-    child(o, part("Post", vec(0, 1.6, 0), vec(0.3, 3.2, 0.3), rgba(0.35, 0.36, 0.38)));
-    Json blades = object("Blades");
-    place(blades, vec(0, 3.3, 0));
-    add(blades, component("Rotate", {{"rotationspeed", num(speed)}}));
-    child(blades, part("Hub", vec(0, 0, 0), vec(1, 0.15, 1), rgba(0.25, 0.26, 0.28), kCylinder));
-    child(blades, part("Blade A", vec(0, 0, 0), vec(5, 0.08, 0.6), rgba(0.6, 0.62, 0.64)));
-    child(blades, part("Blade B", vec(0, 0, 0), vec(0.6, 0.08, 5), rgba(0.6, 0.62, 0.64)));
-    child(o, std::move(blades));
-    return o;
+void fan(SceneObject& parent, std::string name, Vec3 position, float speed) {
+    SceneObject& o = child(parent, std::move(name));
+    place(o, position);
+    part(o, "Post", Vec3(0, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f), Color(0.35f, 0.36f, 0.38f, 1));
+    SceneObject& blades = child(o, "Blades");
+    place(blades, Vec3(0, 3.3f, 0));
+    blades.addComponent<game::Rotate>().rotationspeed = speed;
+    const Color blade(0.6f, 0.62f, 0.64f, 1);
+    part(blades, "Hub", Vec3(0), Vec3(1, 0.15f, 1), Color(0.25f, 0.26f, 0.28f, 1), Shape::Cylinder);
+    part(blades, "Blade A", Vec3(0), Vec3(5, 0.08f, 0.6f), blade);
+    part(blades, "Blade B", Vec3(0), Vec3(0.6f, 0.08f, 5), blade);
 }
 
 // Level i of `map` under `parent`: its kill canvas (first child's text: the target) and soldiers.
-Json level(int map, int i, double depth) {
-    Json o = object("Level " + std::to_string(i), false);
-    Json killCanvas = object("KillCanvas");
-    killCanvas["tag"] = "KillCanvas";
-    Json target = object("Target");
-    add(target, text(std::to_string(killTarget(map, i)), 28));
-    child(killCanvas, std::move(target));
-    child(o, std::move(killCanvas));
+void level(Recipe& recipe, SceneObject& parent, int map, int i, float depth) {
+    SceneObject& o = child(parent, "Level " + std::to_string(i), false);
+    SceneObject& killCanvas = child(o, "KillCanvas");
+    killCanvas.setTag("KillCanvas");
+    text(child(killCanvas, "Target"), std::to_string(killTarget(map, i)), 28);
     const int soldiers = killTarget(map, i) + 2;
-    for (int n = 0; n < soldiers; ++n) child(o, soldier("Soldier " + std::to_string(n + 1), crowd(n, depth)));
-    return o;
+    for (int n = 0; n < soldiers; ++n)
+        soldier(recipe, o, "Soldier " + std::to_string(n + 1), crowd(n, depth));
 }
 
 std::vector<std::string> levelPaths(const std::string& parentPath) {
@@ -306,377 +390,377 @@ std::vector<std::string> levelPaths(const std::string& parentPath) {
     return paths;
 }
 
-Json hud() {
-    Json c = canvas("UI Canvas", 0);
-    add(c, component("CanvasGroup"));
-    const Json topLeft = vec(0, 1);
+void hud(engine::Scene& scene, SceneObject& controller) {
+    SceneObject& c = canvas(scene, "UI Canvas", 0);
+    c.addComponent<engine::CanvasGroup>();
+    const Vec2 topLeft(0, 1);
 
-    Json kills = ui("TopLeftPanel", topLeft, vec(24, -24), vec(300, 100), false);
-    add(kills, image(kPanelColor, 10));
-    child(kills, label("Label", "ENEMIES KILLED", vec(0.5, 1), vec(0, -8), vec(280, 30), 20, kGrey));
-    child(kills, label("KilledEnemies", "0", vec(0.5, 0), vec(-50, 8), vec(90, 56), 44, kAccent, 2, true));
-    child(kills, label("Slash", "/", vec(0.5, 0), vec(0, 8), vec(20, 56), 40, kGrey));
-    child(kills,
-          label("TotalEnemiestoKill", "0", vec(0.5, 0), vec(50, 8), vec(90, 56), 44, rgba(1, 1, 1), 0, true));
-    child(c, std::move(kills));
+    SceneObject& kills = ui(c, "TopLeftPanel", topLeft, Vec2(24, -24), Vec2(300, 100), false);
+    image(kills, kPanelColor, 10);
+    label(kills, "Label", "ENEMIES KILLED", Vec2(0.5f, 1), Vec2(0, -8), Vec2(280, 30), 20, kGrey);
+    label(kills, "KilledEnemies", "0", Vec2(0.5f, 0), Vec2(-50, 8), Vec2(90, 56), 44, kAccent,
+          Alignment::Right, true);
+    label(kills, "Slash", "/", Vec2(0.5f, 0), Vec2(0, 8), Vec2(20, 56), 40, kGrey);
+    label(kills, "TotalEnemiestoKill", "0", Vec2(0.5f, 0), Vec2(50, 8), Vec2(90, 56), 44, kWhite,
+          Alignment::Left, true);
 
-    Json tdm = ui("TdmPanel", topLeft, vec(24, -24), vec(300, 100), false);
-    add(tdm, image(kPanelColor, 10));
-    child(tdm, label("GreenLabel", "GREEN", vec(0.25, 1), vec(0, -8), vec(130, 30), 20, kGreen));
-    child(tdm, label("PlayerKillCounter", "0", vec(0.25, 0), vec(0, 8), vec(130, 56), 44, kGreen, 1, true));
-    child(tdm, label("RedLabel", "RED", vec(0.75, 1), vec(0, -8), vec(130, 30), 20, kRed));
-    child(tdm, label("EnemyKillCounter", "0", vec(0.75, 0), vec(0, 8), vec(130, 56), 44, kRed, 1, true));
-    child(c, std::move(tdm));
+    SceneObject& tdm = ui(c, "TdmPanel", topLeft, Vec2(24, -24), Vec2(300, 100), false);
+    image(tdm, kPanelColor, 10);
+    label(tdm, "GreenLabel", "GREEN", Vec2(0.25f, 1), Vec2(0, -8), Vec2(130, 30), 20, kGreen);
+    label(tdm, "PlayerKillCounter", "0", Vec2(0.25f, 0), Vec2(0, 8), Vec2(130, 56), 44, kGreen,
+          Alignment::Center, true);
+    label(tdm, "RedLabel", "RED", Vec2(0.75f, 1), Vec2(0, -8), Vec2(130, 30), 20, kRed);
+    label(tdm, "EnemyKillCounter", "0", Vec2(0.75f, 0), Vec2(0, 8), Vec2(130, 56), 44, kRed,
+          Alignment::Center, true);
 
-    Json survival = ui("SurvivalModePanel", topLeft, vec(24, -24), vec(300, 100), false);
-    add(survival, image(kPanelColor, 10));
-    child(survival, label("Label", "KILLS", vec(0.5, 1), vec(0, -8), vec(280, 30), 20, kGrey));
-    child(survival,
-          label("SurvivalKillCount", "0", vec(0.5, 0), vec(0, 8), vec(200, 56), 44, kAccent, 1, true));
-    child(c, std::move(survival));
+    SceneObject& survival = ui(c, "SurvivalModePanel", topLeft, Vec2(24, -24), Vec2(300, 100), false);
+    image(survival, kPanelColor, 10);
+    label(survival, "Label", "KILLS", Vec2(0.5f, 1), Vec2(0, -8), Vec2(280, 30), 20, kGrey);
+    label(survival, "SurvivalKillCount", "0", Vec2(0.5f, 0), Vec2(0, 8), Vec2(200, 56), 44, kAccent,
+          Alignment::Center, true);
 
     // Small badges under the panels; survival shows only the last.
-    Json counters = ui("Counters", topLeft, vec(24, -136), vec(600, 34));
+    SceneObject& counters = ui(c, "Counters", topLeft, Vec2(24, -136), Vec2(600, 34));
     const char* badges[] = {"ELIMINATE", "AMMO MAX", "SQUAD", "SURVIVE"};
     for (int i = 0; i < 4; ++i) {
-        Json badge = ui("Counter " + std::to_string(i), vec(0, 0.5), vec(static_cast<double>(i % 3) * 130, 0),
-                        vec(120, 34), i < 3);
-        add(badge, image(rgba(0.13, 0.15, 0.17, 0.8), 6));
-        Json caption = fill("Label");
-        add(caption, text(badges[i], 18, kGrey));
-        child(badge, std::move(caption));
-        child(counters, std::move(badge));
+        SceneObject& badge = ui(counters, "Counter " + std::to_string(i), Vec2(0, 0.5f),
+                                Vec2(static_cast<float>(i % 3) * 130, 0), Vec2(120, 34), i < 3);
+        image(badge, Color(0.13f, 0.15f, 0.17f, 0.8f), 6);
+        text(fill(badge, "Label"), badges[i], 18, kGrey);
     }
-    child(c, std::move(counters));
 
-    Json health = ui("PlayerHealthBarPanel", vec(0.5, 1), vec(0, -24), vec(440, 56));
-    add(health, image(kPanelColor, 10));
-    child(health, label("Label", "HEALTH", vec(0, 0.5), vec(16, 0), vec(100, 30), 20, kGrey, 0));
-    Json bar = ui("PlayerHealthBar", vec(0, 0.5), vec(124, 0), vec(296, 22));
-    add(bar, component("Slider", {{"minValue", 0},
-                                  {"maxValue", 100},
-                                  {"value", 100},
-                                  {"interactable", false},
-                                  {"fillColor", rgba(0.85, 0.22, 0.2, 1)}}));
-    child(health, std::move(bar));
-    child(c, std::move(health));
+    SceneObject& health = ui(c, "PlayerHealthBarPanel", Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 56));
+    image(health, kPanelColor, 10);
+    label(health, "Label", "HEALTH", Vec2(0, 0.5f), Vec2(16, 0), Vec2(100, 30), 20, kGrey, Alignment::Left);
+    auto& bar = ui(health, "PlayerHealthBar", Vec2(0, 0.5f), Vec2(124, 0), Vec2(296, 22))
+                    .addComponent<engine::Slider>();
+    bar.minValue = 0;
+    bar.maxValue = 100;
+    bar.value = 100;
+    bar.interactable = false;
+    bar.fillColor = Color(0.85f, 0.22f, 0.2f, 1);
 
-    child(c, button("PauseButton", "II", "PauseBtn", vec(1, 1), vec(-24, -24), vec(84, 84)));
-    child(c, button("AutoFireOnButton", "AUTO ON", "AutoFireOn", vec(1, 1), vec(-24, -124), vec(150, 48)));
-    child(c, button("AutoFireOffButton", "AUTO OFF", "AutoFireOff", vec(1, 1), vec(-24, -180), vec(150, 48)));
+    const Vec2 topRight(1, 1);
+    button(c, "PauseButton", "II", controller, "Gameplay1", "PauseBtn", topRight, Vec2(-24, -24),
+           Vec2(84, 84));
+    button(c, "AutoFireOnButton", "AUTO ON", controller, "Gameplay1", "AutoFireOn", topRight, Vec2(-24, -124),
+           Vec2(150, 48));
+    button(c, "AutoFireOffButton", "AUTO OFF", controller, "Gameplay1", "AutoFireOff", topRight,
+           Vec2(-24, -180), Vec2(150, 48));
 
-    child(c, label("Crosshair", "+", vec(0.5, 0.5), vec(0, 0), vec(40, 40), 36));
-    Json icon = ui("Headahoticon", vec(0.5, 0.5), vec(0, 150), vec(280, 64), false);
-    add(icon, image(rgba(0.75, 0.12, 0.1, 0.85), 10));
-    Json caption = fill("Label");
-    add(caption, text("HEADSHOT", 36, rgba(1, 1, 1), 1, true));
-    child(icon, std::move(caption));
-    child(c, std::move(icon));
-    return c;
+    label(c, "Crosshair", "+", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(40, 40), 36);
+    SceneObject& icon = ui(c, "Headahoticon", Vec2(0.5f, 0.5f), Vec2(0, 150), Vec2(280, 64), false);
+    image(icon, Color(0.75f, 0.12f, 0.1f, 0.85f), 10);
+    text(fill(icon, "Label"), "HEADSHOT", 36, kWhite, Alignment::Center, true);
 }
 
-Json banners() {
-    Json c = canvas("Banner Canvas", 1);
+void banners(engine::Scene& scene) {
+    SceneObject& c = canvas(scene, "Banner Canvas", 1);
     for (auto [name, words, color] :
          {std::tuple{"TdmWinTag", "VICTORY", kAccent}, std::tuple{"TdmLoseTag", "DEFEAT", kRed}}) {
         // Below the health bar, between the counters on the left and the auto-fire buttons on
         // the right, above the head-shot icon (the winning kill may be a head shot), and clear
         // of the team-deathmatch result panel that opens under it.
-        Json banner = ui(name, vec(0.5, 1), vec(0, -88), vec(440, 84), false);
-        add(banner, image(kPanelColor, 14));
-        Json caption = fill("Label");
-        add(caption, text(words, 56, color, 1, true));
-        child(banner, std::move(caption));
-        child(c, std::move(banner));
+        SceneObject& banner = ui(c, name, Vec2(0.5f, 1), Vec2(0, -88), Vec2(440, 84), false);
+        image(banner, kPanelColor, 14);
+        text(fill(banner, "Label"), words, 56, color, Alignment::Center, true);
     }
-    return c;
 }
 
 // One row of a result panel: a label on the left, the value on the right.
-void resultRow(Json& panel, const std::string& name, const std::string& caption, double y) {
-    child(panel, label(name + "Label", caption, vec(0.5, 0.5), vec(-110, y), vec(300, 44), 30, kGrey, 0));
-    child(panel, label(name, "0", vec(0.5, 0.5), vec(150, y), vec(180, 44), 34, rgba(1, 1, 1), 2, true));
+void resultRow(SceneObject& panel, const std::string& name, std::string caption, float y) {
+    label(panel, name + "Label", std::move(caption), Vec2(0.5f, 0.5f), Vec2(-110, y), Vec2(300, 44), 30,
+          kGrey, Alignment::Left);
+    label(panel, name, "0", Vec2(0.5f, 0.5f), Vec2(150, y), Vec2(180, 44), 34, kWhite, Alignment::Right,
+          true);
 }
 
 // The result panels show an interstitial each time they open (showAds); the pause panel shows
 // the top banner while it is up (the HUD under it is hidden then).
-Json panels() {
-    Json c = canvas("Panels Canvas", 2);
-    const Json bottom = vec(0.5, 0);
+void panels(engine::Scene& scene, SceneObject& controller) {
+    SceneObject& c = canvas(scene, "Panels Canvas", 2);
+    const Vec2 bottom(0.5f, 0);
+    const Vec2 centre(0.5f, 0.5f);
+    const auto exit = [&](SceneObject& panel, std::string name, std::string caption, std::string operation,
+                          Vec2 anchor, Vec2 position, Vec2 size) {
+        button(panel, std::move(name), std::move(caption), controller, "Gameplay1", std::move(operation),
+               anchor, position, size);
+    };
 
-    Json pause = centredPanel("PausePanel", 520, 440, "PAUSED", rgba(1, 1, 1));
-    add(pause, component("BannerSpot", {{"slot", "Smart"}}));
-    child(pause, button("Resume", "RESUME", "ResumeBtn", vec(0.5, 0.5), vec(0, 70), vec(320, 72)));
-    child(pause, button("Restart", "RESTART", "Restart", vec(0.5, 0.5), vec(0, -20), vec(320, 72)));
-    child(pause, button("Home", "MAIN MENU", "HomeBtn", vec(0.5, 0.5), vec(0, -110), vec(320, 72)));
-    child(c, std::move(pause));
+    SceneObject& pause = centredPanel(c, "PausePanel", 520, 440, "PAUSED", kWhite);
+    pause.addComponent<game::BannerSpot>().slot = "Smart";
+    exit(pause, "Resume", "RESUME", "ResumeBtn", centre, Vec2(0, 70), Vec2(320, 72));
+    exit(pause, "Restart", "RESTART", "Restart", centre, Vec2(0, -20), Vec2(320, 72));
+    exit(pause, "Home", "MAIN MENU", "HomeBtn", centre, Vec2(0, -110), Vec2(320, 72));
 
-    Json won = centredPanel("MissionCompletedPanel", 640, 480, "MISSION COMPLETE", kAccent);
-    add(won, component("showAds"));
+    SceneObject& won = centredPanel(c, "MissionCompletedPanel", 640, 480, "MISSION COMPLETE", kAccent);
+    won.addComponent<game::showAds>();
     resultRow(won, "KillReward", "Kill reward", 110);
     resultRow(won, "Headshot", "Head shots", 50);
     resultRow(won, "TotalReward", "Total coins", -10);
-    child(won, button("Home", "MENU", "HomeBtn", bottom, vec(-200, 40), vec(180, 72)));
-    child(won, button("Restart", "RESTART", "Restart", bottom, vec(0, 40), vec(180, 72)));
-    child(won, button("Next", "NEXT", "NextButton", bottom, vec(200, 40), vec(180, 72)));
-    child(c, std::move(won));
+    exit(won, "Home", "MENU", "HomeBtn", bottom, Vec2(-200, 40), Vec2(180, 72));
+    exit(won, "Restart", "RESTART", "Restart", bottom, Vec2(0, 40), Vec2(180, 72));
+    exit(won, "Next", "NEXT", "NextButton", bottom, Vec2(200, 40), Vec2(180, 72));
 
-    Json failed = centredPanel("MissionFailedPanel", 560, 360, "MISSION FAILED", kRed);
-    add(failed, component("showAds"));
-    child(failed, label("Reason", "You were killed.", vec(0.5, 0.5), vec(0, 20), vec(480, 50), 30, kGrey));
-    child(failed, button("Home", "MENU", "HomeBtn", bottom, vec(-130, 40), vec(220, 72)));
-    child(failed, button("Restart", "RESTART", "Restart", bottom, vec(130, 40), vec(220, 72)));
-    child(c, std::move(failed));
+    SceneObject& failed = centredPanel(c, "MissionFailedPanel", 560, 360, "MISSION FAILED", kRed);
+    failed.addComponent<game::showAds>();
+    label(failed, "Reason", "You were killed.", centre, Vec2(0, 20), Vec2(480, 50), 30, kGrey);
+    exit(failed, "Home", "MENU", "HomeBtn", bottom, Vec2(-130, 40), Vec2(220, 72));
+    exit(failed, "Restart", "RESTART", "Restart", bottom, Vec2(130, 40), Vec2(220, 72));
 
-    Json result = centredPanel("TdmResultPanel", 640, 420, "MATCH OVER", rgba(1, 1, 1), 70);
-    add(result, component("showAds"));
-    child(result, label("GreenTeamWinTag", "GREEN TEAM WINS", vec(0.5, 0.5), vec(0, 100), vec(560, 60), 40,
-                        kGreen, 1, true));
-    result["children"].back()["active"] = false;
-    child(result, label("RedTeamWinTag", "RED TEAM WINS", vec(0.5, 0.5), vec(0, 100), vec(560, 60), 40, kRed,
-                        1, true));
-    result["children"].back()["active"] = false;
-    child(result, label("GreenLabel", "GREEN", vec(0.5, 0.5), vec(-140, 30), vec(200, 40), 28, kGreen));
-    child(result,
-          label("GreenTeamkil", "0", vec(0.5, 0.5), vec(-140, -20), vec(200, 60), 52, kGreen, 1, true));
-    child(result, label("RedLabel", "RED", vec(0.5, 0.5), vec(140, 30), vec(200, 40), 28, kRed));
-    child(result, label("RedTeamkil", "0", vec(0.5, 0.5), vec(140, -20), vec(200, 60), 52, kRed, 1, true));
-    child(result, button("Home", "MENU", "HomeBtn", bottom, vec(-130, 40), vec(220, 72)));
-    child(result, button("Restart", "PLAY AGAIN", "Restart", bottom, vec(130, 40), vec(220, 72)));
-    child(c, std::move(result));
+    SceneObject& result = centredPanel(c, "TdmResultPanel", 640, 420, "MATCH OVER", kWhite, 70);
+    result.addComponent<game::showAds>();
+    label(result, "GreenTeamWinTag", "GREEN TEAM WINS", centre, Vec2(0, 100), Vec2(560, 60), 40, kGreen,
+          Alignment::Center, true)
+        .setActive(false);
+    label(result, "RedTeamWinTag", "RED TEAM WINS", centre, Vec2(0, 100), Vec2(560, 60), 40, kRed,
+          Alignment::Center, true)
+        .setActive(false);
+    label(result, "GreenLabel", "GREEN", centre, Vec2(-140, 30), Vec2(200, 40), 28, kGreen);
+    label(result, "GreenTeamkil", "0", centre, Vec2(-140, -20), Vec2(200, 60), 52, kGreen, Alignment::Center,
+          true);
+    label(result, "RedLabel", "RED", centre, Vec2(140, 30), Vec2(200, 40), 28, kRed);
+    label(result, "RedTeamkil", "0", centre, Vec2(140, -20), Vec2(200, 60), 52, kRed, Alignment::Center,
+          true);
+    exit(result, "Home", "MENU", "HomeBtn", bottom, Vec2(-130, 40), Vec2(220, 72));
+    exit(result, "Restart", "PLAY AGAIN", "Restart", bottom, Vec2(130, 40), Vec2(220, 72));
 
     // The scene-exit progress: empty until a button starts a load.
-    Json loading = ui("Loading", bottom, vec(0, 24), vec(800, 36));
-    Json bar = fill("Fill");
-    add(bar,
-        component("Image", {{"color", kAccent}, {"type", 2}, {"fillAmount", 0}, {"raycastTarget", false}}));
-    child(loading, std::move(bar));
-    Json percent = fill("Percent");
-    add(percent, text("", 26, rgba(1, 1, 1), 1, true));
-    child(loading, std::move(percent));
-    child(c, std::move(loading));
-    return c;
+    SceneObject& loading = ui(c, "Loading", bottom, Vec2(0, 24), Vec2(800, 36));
+    auto& bar = image(fill(loading, "Fill"), kAccent);
+    bar.type = engine::Image::Type::Filled;
+    bar.fillAmount = 0;
+    bar.raycastTarget = false;
+    text(fill(loading, "Percent"), "", 26, kWhite, Alignment::Center, true);
 }
 
-Json fadeCanvas() {
-    Json c = canvas("Fade Canvas", 3);
-    add(c, component("CanvasGroup", {{"interactable", false}, {"blocksRaycasts", false}}));
-    Json fade = fill("Fade");
-    add(fade, component("Image", {{"color", rgba(0, 0, 0, 0)}, {"raycastTarget", false}}));
-    child(c, std::move(fade));
-    return c;
+void fadeCanvas(engine::Scene& scene) {
+    SceneObject& c = canvas(scene, "Fade Canvas", 3);
+    auto& group = c.addComponent<engine::CanvasGroup>();
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    image(fill(c, "Fade"), Color(0, 0, 0, 0)).raycastTarget = false;
 }
 
 // The player: body and controls on the root; the look pivot at eye height carries the view's
 // turn and walking bob; the main camera under it carries the weapon object, whose slots the
 // inventory fills with one gun each from the weapon data. A head collider rides at the lean
 // point; a drawn body shows in third person.
-Json player() {
-    Json p = object("Player");
-    p["layer"] = kPlayerLayer;
-    add(p, component("PlayerCharacter", {{"hitPoints", 100},
-                                         {"maxHitPoints", 100},
-                                         {"look", "Player/FPS Camera"},
-                                         {"weaponObj", "Player/FPS Camera/Main Camera/Weapon"}}));
-    add(p, component("CharacterController", {{"radius", 0.4}, {"height", 1.8}, {"center", vec(0, 0.9, 0)},
-                                             {"stepOffset", 0.4}, {"slopeLimit", 45}, {"gravity", 18},
-                                             {"jumpSpeed", 6}}));
-    add(p, component("PlayerBody", {{"leanObj", "Player/Lean Point"}, {"leanCol", "Player/Lean Point"}}));
-    add(p, component("PlayerAim"));
-    add(p, component("PlayerInput"));
-    Json lean = object("Lean Point");
-    lean["layer"] = kPlayerLayer;
-    place(lean, vec(0, 1.6, 0));
-    add(lean, component("SphereCollider", {{"radius", 0.2}}));
-    child(p, std::move(lean));
-    Json model = object("Player Model");
-    add(model, component("PlayerModel", {{"model", "Player/Player Model/Body"}}));
-    child(model, part("Body", vec(0, 0.9, 0), vec(0.8, 0.9, 0.8), rgba(0.3, 0.42, 0.3), 2));
-    child(p, std::move(model));
-    Json pivot = object("FPS Camera");
-    place(pivot, vec(0, 1.6, 0));
-    add(pivot, component("PlayerLook"));
-    add(pivot, component("ViewAnimation"));
-    Json camera = object("Main Camera");
-    camera["tag"] = "MainCamera";
-    add(camera, component("CameraControl", {{"playerObj", "Player"}}));
-    add(camera, component("Camera"));
-    Json weapon = object("Weapon");
-    place(weapon, vec(0.25, -0.25, 0.5));
-    add(weapon, component("WeaponSway"));
-    add(weapon, component("WeaponInventory"));
-    child(camera, std::move(weapon));
-    child(pivot, std::move(camera));
-    child(p, std::move(pivot));
-    return p;
+void player(engine::Scene& scene) {
+    SceneObject& p = root(scene, "Player");
+    p.setLayer(engine::layers::kPlayer.index);
+    auto& character = p.addComponent<fps::PlayerCharacter>();
+    character.hitPoints = 100;
+    character.maxHitPoints = 100;
+    auto& capsule = p.addComponent<physics::CharacterController>();
+    capsule.radius = 0.4f;
+    capsule.height = 1.8f;
+    capsule.center = Vec3(0, 0.9f, 0);
+    capsule.stepOffset = 0.4f;
+    capsule.slopeLimit = 45;
+    capsule.gravity = 18;
+    capsule.jumpSpeed = 6;
+    auto& body = p.addComponent<fps::PlayerBody>();
+    p.addComponent<fps::PlayerAim>();
+    p.addComponent<fps::PlayerInput>();
+
+    SceneObject& lean = child(p, "Lean Point");
+    lean.setLayer(engine::layers::kPlayer.index);
+    place(lean, Vec3(0, 1.6f, 0));
+    auto& head = lean.addComponent<physics::SphereCollider>();
+    head.radius = 0.2f;
+    body.leanObj = &lean;
+    body.leanCol = &head;
+
+    SceneObject& model = child(p, "Player Model");
+    auto& playerModel = model.addComponent<fps::PlayerModel>();
+    part(model, "Body", Vec3(0, 0.9f, 0), Vec3(0.8f, 0.9f, 0.8f), Color(0.3f, 0.42f, 0.3f, 1),
+         Shape::Capsule);
+    playerModel.model = model.findChild("Body");
+
+    SceneObject& pivot = child(p, "FPS Camera");
+    place(pivot, Vec3(0, 1.6f, 0));
+    character.look = &pivot.addComponent<fps::PlayerLook>();
+    pivot.addComponent<fps::ViewAnimation>();
+    SceneObject& camera = child(pivot, "Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<game::CameraControl>().playerObj = &p;
+    camera.addComponent<render::Camera>();
+    SceneObject& weapon = child(camera, "Weapon");
+    place(weapon, Vec3(0.25f, -0.25f, 0.5f));
+    weapon.addComponent<fps::WeaponSway>();
+    weapon.addComponent<fps::WeaponInventory>();
+    character.weaponObj = &weapon;
 }
 
-Json missionScene() {
-    Json mission = object("Gameplay");
+// The mission controller's references, once every object it names exists.
+void wireMissionController(const engine::Scene& s, game::Gameplay1& g) {
+    using engine::Text;
+    g.UICanvas = &at(s, "UI Canvas");
+    g.Headahoticon = &at(s, "UI Canvas/Headahoticon");
+    g.TDM = &at(s, "TDM");
+    g.TdmPanel = &at(s, "UI Canvas/TdmPanel");
+    g.PlayerKillCounter = &componentAt<Text>(s, "UI Canvas/TdmPanel/PlayerKillCounter");
+    g.EnemyKillCounter = &componentAt<Text>(s, "UI Canvas/TdmPanel/EnemyKillCounter");
+    g.TDMPlayerFpsCam = &at(s, "Player/FPS Camera");
+    g.TDMPlayerSpawnPoint = &at(s, "TDM/TDMPlayerSpawnPoint");
+    g.Playerpos = &at(s, "Player");
+    g.fadeImage = &componentAt<engine::Image>(s, "Fade Canvas/Fade");
+    g.TdmLoseTag = &at(s, "Banner Canvas/TdmLoseTag");
+    g.TdmWinTag = &at(s, "Banner Canvas/TdmWinTag");
+    g.TdmResultPanel = &at(s, "Panels Canvas/TdmResultPanel");
+    g.GreenTeamWinTag = &at(s, "Panels Canvas/TdmResultPanel/GreenTeamWinTag");
+    g.RedTeamWinTag = &at(s, "Panels Canvas/TdmResultPanel/RedTeamWinTag");
+    g.GreenTeamkil = &componentAt<Text>(s, "Panels Canvas/TdmResultPanel/GreenTeamkil");
+    g.RedTeamkil = &componentAt<Text>(s, "Panels Canvas/TdmResultPanel/RedTeamkil");
+    g.LevelParent = &at(s, "Sand City Map/Sand City Levels");
+    g.Levels = objectsAt(s, levelPaths("Sand City Map/Sand City Levels"));
+    g.TopLeftPanel = &at(s, "UI Canvas/TopLeftPanel");
+    g.TotalEnemiestoKill = &componentAt<Text>(s, "UI Canvas/TopLeftPanel/TotalEnemiestoKill");
+    g.KilledEnemies = &componentAt<Text>(s, "UI Canvas/TopLeftPanel/KilledEnemies");
+    g.MissionCompletedPanel = &at(s, "Panels Canvas/MissionCompletedPanel");
+    g.MissionFailedPanel = &at(s, "Panels Canvas/MissionFailedPanel");
+    g.KillReward = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/KillReward");
+    g.Headshot = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/Headshot");
+    g.TotalReward = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/TotalReward");
+    g.PausePanel = &at(s, "Panels Canvas/PausePanel");
+    g.Map = objectsAt(s, {"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map"});
+    g.SurvivalMode = &at(s, "Survival Map/SurvivalMode");
+    g.SurvivalModePanel = &at(s, "UI Canvas/SurvivalModePanel");
+    g.SurvivalKillCount = &componentAt<Text>(s, "UI Canvas/SurvivalModePanel/SurvivalKillCount");
     std::vector<std::string> others;
     for (int i = 0; i < 4; ++i) others.push_back("UI Canvas/Counters/Counter " + std::to_string(i));
-    add(mission,
-        component("Gameplay1", {{"UICanvas", "UI Canvas"},
-                                {"Headahoticon", "UI Canvas/Headahoticon"},
-                                {"TDM", "TDM"},
-                                {"TdmPanel", "UI Canvas/TdmPanel"},
-                                {"PlayerKillCounter", "UI Canvas/TdmPanel/PlayerKillCounter"},
-                                {"EnemyKillCounter", "UI Canvas/TdmPanel/EnemyKillCounter"},
-                                {"TDMPlayerFpsCam", "Player/FPS Camera"},
-                                {"TDMPlayerSpawnPoint", "TDM/TDMPlayerSpawnPoint"},
-                                {"Playerpos", "Player"},
-                                {"fadeImage", "Fade Canvas/Fade"},
-                                {"TdmLoseTag", "Banner Canvas/TdmLoseTag"},
-                                {"TdmWinTag", "Banner Canvas/TdmWinTag"},
-                                {"TdmResultPanel", "Panels Canvas/TdmResultPanel"},
-                                {"GreenTeamWinTag", "Panels Canvas/TdmResultPanel/GreenTeamWinTag"},
-                                {"RedTeamWinTag", "Panels Canvas/TdmResultPanel/RedTeamWinTag"},
-                                {"GreenTeamkil", "Panels Canvas/TdmResultPanel/GreenTeamkil"},
-                                {"RedTeamkil", "Panels Canvas/TdmResultPanel/RedTeamkil"},
-                                {"LevelParent", "Sand City Map/Sand City Levels"},
-                                {"Levels", levelPaths("Sand City Map/Sand City Levels")},
-                                {"TopLeftPanel", "UI Canvas/TopLeftPanel"},
-                                {"TotalEnemiestoKill", "UI Canvas/TopLeftPanel/TotalEnemiestoKill"},
-                                {"KilledEnemies", "UI Canvas/TopLeftPanel/KilledEnemies"},
-                                {"MissionCompletedPanel", "Panels Canvas/MissionCompletedPanel"},
-                                {"MissionFailedPanel", "Panels Canvas/MissionFailedPanel"},
-                                {"KillReward", "Panels Canvas/MissionCompletedPanel/KillReward"},
-                                {"Headshot", "Panels Canvas/MissionCompletedPanel/Headshot"},
-                                {"TotalReward", "Panels Canvas/MissionCompletedPanel/TotalReward"},
-                                {"PausePanel", "Panels Canvas/PausePanel"},
-                                {"Map", {"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map"}},
-                                {"SurvivalMode", "Survival Map/SurvivalMode"},
-                                {"SurvivalModePanel", "UI Canvas/SurvivalModePanel"},
-                                {"SurvivalKillCount", "UI Canvas/SurvivalModePanel/SurvivalKillCount"},
-                                {"otherCounter", others},
-                                {"TunnelMode", "Tunnel Map/TunnelMode"},
-                                {"TunnelModeLevels", levelPaths("Tunnel Map/TunnelMode")},
-                                // The mode roots double as level parents, so their kill rules run in their
-                                // own modes only.
-                                {"TUnnelLevelParent", "Tunnel Map/TunnelMode"},
-                                {"ShipmentMode", "Shipment Map/ShipmentMode"},
-                                {"ShipmentModeLevels", levelPaths("Shipment Map/ShipmentMode")},
-                                {"ShipmentLevelParent", "Shipment Map/ShipmentMode"},
-                                {"PlayerHealthBar", "UI Canvas/PlayerHealthBarPanel/PlayerHealthBar"},
-                                {"PlayerHealthBarPanel", "UI Canvas/PlayerHealthBarPanel"},
-                                {"bgmusic", "Level Music"},
-                                {"fillimage", "Panels Canvas/Loading/Fill"},
-                                {"progrestext", "Panels Canvas/Loading/Percent"}}));
+    g.otherCounter = objectsAt(s, others);
+    g.TunnelMode = &at(s, "Tunnel Map/TunnelMode");
+    g.TunnelModeLevels = objectsAt(s, levelPaths("Tunnel Map/TunnelMode"));
+    // The mode roots double as level parents, so their kill rules run in their own modes only.
+    g.TUnnelLevelParent = &at(s, "Tunnel Map/TunnelMode");
+    g.ShipmentMode = &at(s, "Shipment Map/ShipmentMode");
+    g.ShipmentModeLevels = objectsAt(s, levelPaths("Shipment Map/ShipmentMode"));
+    g.ShipmentLevelParent = &at(s, "Shipment Map/ShipmentMode");
+    g.PlayerHealthBar = &componentAt<engine::Slider>(s, "UI Canvas/PlayerHealthBarPanel/PlayerHealthBar");
+    g.PlayerHealthBarPanel = &at(s, "UI Canvas/PlayerHealthBarPanel");
+    g.bgmusic = &componentAt<engine::AudioSource>(s, "Level Music");
+    g.fillimage = &componentAt<engine::Image>(s, "Panels Canvas/Loading/Fill");
+    g.progrestext = &componentAt<Text>(s, "Panels Canvas/Loading/Percent");
+}
 
-    Json roots = Json::array();
-    roots.push_back(std::move(mission));
-    roots.push_back(npcManager());
-    Json music = object("Level Music");
-    add(music, component("AudioSource", {{"clip", "music_loop"}, {"volume", 0.5}, {"loop", true}}));
-    roots.push_back(std::move(music));
-    roots.push_back(player());
+std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
+    auto scene = std::make_unique<engine::Scene>("DeathMode 1");
+    SceneObject& controller = root(*scene, "Gameplay");
+    auto& mission = controller.addComponent<game::Gameplay1>();
+    npcManager(*scene);
+    auto& music = root(*scene, "Level Music").addComponent<engine::AudioSource>();
+    music.clip = recipe.sound("music_loop");
+    music.volume = 0.5f;
+    music.loop = true;
+    player(*scene);
 
     struct MapRecipe {
         const char* root;
         const char* levels;  // nullptr: no level list
-        Json groundColor;
-        double depth;
+        Color groundColor;
+        float depth;
         std::vector<std::string> ambientClips;
         bool radar;  // a radar dish beside the fan, or a second fan
     };
     const MapRecipe maps[] = {
-        {"Sand City Map", "Sand City Levels", rgba(0.76, 0.66, 0.46), 14, {"wind", "voice1"}, true},
-        {"Tunnel Map", "TunnelMode", rgba(0.32, 0.32, 0.34), 12, {"wind", "footstep3"}, false},
-        {"Shipment Map", "ShipmentMode", rgba(0.38, 0.45, 0.52), 16, {"wind", "voice2"}, true},
-        {"Survival Map", nullptr, rgba(0.3, 0.36, 0.26), 18, {"wind", "voice1", "voice2"}, true}};
+        {"Sand City Map", "Sand City Levels", Color(0.76f, 0.66f, 0.46f, 1), 14, {"wind", "voice1"}, true},
+        {"Tunnel Map", "TunnelMode", Color(0.32f, 0.32f, 0.34f, 1), 12, {"wind", "footstep3"}, false},
+        {"Shipment Map", "ShipmentMode", Color(0.38f, 0.45f, 0.52f, 1), 16, {"wind", "voice2"}, true},
+        {"Survival Map", nullptr, Color(0.3f, 0.36f, 0.26f, 1), 18, {"wind", "voice1", "voice2"}, true}};
     for (int m = 0; m < 4; ++m) {
-        Json root = object(maps[m].root, false);
-        child(root, ground(maps[m].groundColor));
-        child(root, ambience(maps[m].root, maps[m].ambientClips));
+        SceneObject& map = root(*scene, maps[m].root, false);
+        ground(map, maps[m].groundColor);
+        ambience(recipe, map, maps[m].ambientClips);
         // Out at the sides, clear of the soldiers ahead of the spawn.
-        child(root, fan("Fan", vec(-24, 0, 34), 6));
-        child(root, maps[m].radar ? radar("Radar", vec(24, 0, 40), 1.5) : fan("Fan 2", vec(24, 0, 40), -6));
+        fan(map, "Fan", Vec3(-24, 0, 34), 6);
+        if (maps[m].radar)
+            radar(map, "Radar", Vec3(24, 0, 40), 1.5f);
+        else
+            fan(map, "Fan 2", Vec3(24, 0, 40), -6);
         if (maps[m].levels) {
-            Json parent = object(maps[m].levels, false);
-            for (int i = 0; i < kLevelsPerMap; ++i) child(parent, level(m, i, maps[m].depth));
-            child(root, std::move(parent));
+            SceneObject& parent = child(map, maps[m].levels, false);
+            for (int i = 0; i < kLevelsPerMap; ++i) level(recipe, parent, m, i, maps[m].depth);
         } else {
-            Json survival = object("SurvivalMode", false);
+            SceneObject& survival = child(map, "SurvivalMode", false);
             for (int n = 0; n < 10; ++n)
-                child(survival, soldier("Raider " + std::to_string(n + 1), crowd(n, maps[m].depth)));
-            child(root, std::move(survival));
+                soldier(recipe, survival, "Raider " + std::to_string(n + 1), crowd(n, maps[m].depth));
         }
-        roots.push_back(std::move(root));
     }
 
     // Team deathmatch on the Shipment map: five soldiers a side.
-    Json tdm = object("TDM", false);
-    Json spawn = object("TDMPlayerSpawnPoint");
-    place(spawn, vec(0, 0, -6));
-    child(tdm, std::move(spawn));
+    SceneObject& tdm = root(*scene, "TDM", false);
+    place(child(tdm, "TDMPlayerSpawnPoint"), Vec3(0, 0, -6));
     // The green team stands in a line beside the player, leaving the view ahead open.
-    const double greenX[] = {-10, -6, 10, 14, 18};
+    const float greenX[] = {-10, -6, 10, 14, 18};
     for (int n = 0; n < 5; ++n)
-        child(tdm, soldier("Green " + std::to_string(n + 1), vec(greenX[n], 0, 3), true));
-    for (int n = 0; n < 5; ++n) child(tdm, soldier("Red " + std::to_string(n + 1), crowd(n, 30)));
-    roots.push_back(std::move(tdm));
+        soldier(recipe, tdm, "Green " + std::to_string(n + 1), Vec3(greenX[n], 0, 3), true);
+    for (int n = 0; n < 5; ++n) soldier(recipe, tdm, "Red " + std::to_string(n + 1), crowd(n, 30));
 
-    roots.push_back(hud());
-    roots.push_back(banners());
-    roots.push_back(panels());
-    roots.push_back(fadeCanvas());
-    return Json{{"objects", std::move(roots)}};
+    hud(*scene, controller);
+    banners(*scene);
+    panels(*scene, controller);
+    fadeCanvas(*scene);
+    wireMissionController(*scene, mission);
+    return scene;
 }
 
-// --- The small kill-count scene -------------------------------------------------------------
+// --- The small kill-count scene -----------------------------------------------------------------
 
-Json gamePlayScene() {
+std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
     constexpr int kLevels = 5;
-    Json controller = object("GamePlay");
-    std::vector<std::string> levels;
-    for (int i = 0; i < kLevels; ++i) levels.push_back("Level " + std::to_string(i));
-    add(controller, component("GamePlay", {{"Levels", levels},
-                                           {"MissionCompletedPanel", "UI Canvas/MissionCompletedPanel"}}));
-
-    Json roots = Json::array();
-    roots.push_back(std::move(controller));
-    roots.push_back(npcManager());
-    roots.push_back(player());
+    auto scene = std::make_unique<engine::Scene>("GamePlay");
+    SceneObject& controller = root(*scene, "GamePlay");
+    auto& gamePlay = controller.addComponent<game::GamePlay>();
+    npcManager(*scene);
+    player(*scene);
     for (int i = 0; i < kLevels; ++i) {
-        Json level = object("Level " + std::to_string(i), false);
-        child(level, ground(rgba(0.5, 0.5, 0.45)));
+        SceneObject& level = root(*scene, "Level " + std::to_string(i), false);
+        ground(level, Color(0.5f, 0.5f, 0.45f, 1));
         // The kill canvas shows "count / target": first child of its panel the count, second
         // the target.
-        Json killCanvas = canvas("KillCanvas", 0);
-        killCanvas["tag"] = "KillCanvas";
-        Json panel = ui("Panel", vec(0, 1), vec(24, -24), vec(300, 80));
-        add(panel, image(kPanelColor, 10));
-        child(panel, label("Count", "0", vec(0.5, 0.5), vec(-60, 0), vec(100, 56), 44, kAccent, 2, true));
-        child(panel, label("Target", std::to_string(killTarget(0, i)), vec(0.5, 0.5), vec(60, 0),
-                           vec(100, 56), 44, rgba(1, 1, 1), 0, true));
-        child(panel, label("Slash", "/", vec(0.5, 0.5), vec(0, 0), vec(20, 56), 40, kGrey));
-        child(killCanvas, std::move(panel));
-        child(level, std::move(killCanvas));
+        SceneObject& killCanvas = child(level, "KillCanvas");
+        killCanvas.setLayer(engine::layers::kUI.index);
+        killCanvas.addComponent<engine::Canvas>().referenceResolution = Vec2(1280, 720);
+        killCanvas.setTag("KillCanvas");
+        SceneObject& panel = ui(killCanvas, "Panel", Vec2(0, 1), Vec2(24, -24), Vec2(300, 80));
+        image(panel, kPanelColor, 10);
+        label(panel, "Count", "0", Vec2(0.5f, 0.5f), Vec2(-60, 0), Vec2(100, 56), 44, kAccent,
+              Alignment::Right, true);
+        label(panel, "Target", std::to_string(killTarget(0, i)), Vec2(0.5f, 0.5f), Vec2(60, 0), Vec2(100, 56),
+              44, kWhite, Alignment::Left, true);
+        label(panel, "Slash", "/", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(20, 56), 40, kGrey);
         for (int n = 0; n < killTarget(0, i) + 2; ++n)
-            child(level, soldier("Soldier " + std::to_string(n + 1), crowd(n, 14)));
-        roots.push_back(std::move(level));
+            soldier(recipe, level, "Soldier " + std::to_string(n + 1), crowd(n, 14));
+        gamePlay.Levels.emplace_back(&level);
     }
-    Json ui_ = canvas("UI Canvas", 1);
-    Json done = centredPanel("MissionCompletedPanel", 560, 300, "LEVEL CLEARED", kAccent);
-    add(done, component("showAds"));
-    Json next = ui("Next", vec(0.5, 0), vec(0, 40), vec(240, 72));
-    add(next, image(kButtonColor, 8));
-    add(next, component("Button", {{"onClick", Json::array({{{"target", "GamePlay"},
-                                                             {"component", "GamePlay"},
-                                                             {"operation", "NextButton"}}})}}));
-    Json caption = fill("Label");
-    add(caption, text("NEXT LEVEL", 30, rgba(1, 1, 1), 1, true));
-    child(next, std::move(caption));
-    child(done, std::move(next));
-    child(ui_, std::move(done));
-    roots.push_back(std::move(ui_));
-    return Json{{"objects", std::move(roots)}};
+    SceneObject& canvasRoot = canvas(*scene, "UI Canvas", 1);
+    SceneObject& done = centredPanel(canvasRoot, "MissionCompletedPanel", 560, 300, "LEVEL CLEARED", kAccent);
+    done.addComponent<game::showAds>();
+    button(done, "Next", "NEXT LEVEL", controller, "GamePlay", "NextButton", Vec2(0.5f, 0), Vec2(0, 40),
+           Vec2(240, 72));
+    gamePlay.MissionCompletedPanel = &done;
+    return scene;
 }
 
-// --- Writing --------------------------------------------------------------------------------
+// --- Writing ----------------------------------------------------------------------------------
+
+// Whole numbers read as integers ("1" rather than "1.0"); the loader reads either as a float.
+Json wholeNumbersAsIntegers(const Json& value) {
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::abs(d) < 1e9 && d == std::floor(d)) return static_cast<long long>(d);
+        return value;
+    }
+    if (!value.is_structured()) return value;
+    Json out = value;
+    for (auto it = out.begin(); it != out.end(); ++it) *it = wholeNumbersAsIntegers(*it);
+    return out;
+}
 
 // Small values on one line, bigger ones spread over lines, so that the files read and diff well.
-void write(std::string& out, const Json& value, int indent) {
+void format(std::string& out, const Json& value, int indent) {
     const std::string flat = value.dump();
     if (flat.size() + static_cast<std::size_t>(indent) <= 110 || !value.is_structured()) {
         out += flat;
@@ -694,7 +778,7 @@ void write(std::string& out, const Json& value, int indent) {
             out += Json(it.key()).dump();
             out += ": ";
         }
-        write(out, it.value(), indent + 2);
+        format(out, it.value(), indent + 2);
     }
     // Appended piece by piece: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + string at -O3.
     out += '\n';
@@ -702,33 +786,77 @@ void write(std::string& out, const Json& value, int indent) {
     out += isObject ? '}' : ']';
 }
 
-void save(const std::filesystem::path& path, const Json& document) {
+std::string fileText(const Json& document) {
     std::string out;
-    write(out, document, 0);
-    out += "\n";
-    std::ofstream file(path, std::ios::binary);
-    file << out;
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-    std::printf("wrote %s\n", path.string().c_str());
+    format(out, wholeNumbersAsIntegers(document), 0);
+    out += '\n';
+    return out;
+}
+
+// The three files as the recipes make them, by path below the assets folder.
+std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::filesystem::path& assets) {
+    Recipe recipe{engine::AudioClipLibrary(assets / "sounds"), {}};
+    engine::SceneWriteOptions options;
+    options.leaveOutDefaults = true;
+    options.prefabOf = [&recipe](const SceneObject& o) {
+        return recipe.soldiers.contains(&o)
+                   ? engine::PrefabSource{std::string(kSoldierPrefab), soldierPrefab(recipe)}
+                   : engine::PrefabSource{};
+    };
+    const auto& registry = engine::ComponentRegistry::global();
+
+    const std::shared_ptr<SceneObject> prefab = soldierPrefab(recipe);
+    engine::FieldWriteContext inPrefab;
+    inPrefab.scopeRoot = prefab.get();
+    inPrefab.registry = &registry;
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    files.emplace_back(std::filesystem::path("prefabs") / "Soldier.json",
+                       fileText(engine::describeObject(*prefab, inPrefab, options)));
+    files.emplace_back(std::filesystem::path("scenes") / "DeathMode 1.json",
+                       fileText(engine::describeScene(*missionScene(recipe), registry, options)));
+    files.emplace_back(std::filesystem::path("scenes") / "GamePlay.json",
+                       fileText(engine::describeScene(*gamePlayScene(recipe), registry, options)));
+    return files;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_gameplay_scene ASSETS_FOLDER\n");
+    const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: make_gameplay_scene [--check] ASSETS_FOLDER\n");
         return 2;
     }
     try {
-        const std::filesystem::path assets = argv[1];
-        std::filesystem::create_directories(assets / "scenes");
-        std::filesystem::create_directories(assets / "prefabs");
-        save(assets / "prefabs" / "Soldier.json", soldierPrefab());
-        save(assets / "scenes" / "DeathMode 1.json", missionScene());
-        save(assets / "scenes" / "GamePlay.json", gamePlayScene());
+        app::registerAllComponents();
+        const std::filesystem::path assets = argv[argc - 1];
+        int stale = 0;
+        for (const auto& [relative, text] : makeFiles(assets)) {
+            const std::filesystem::path path = assets / relative;
+            if (check) {
+                if (readFile(path) != text) {
+                    std::fprintf(stderr, "%s is not what make_gameplay_scene writes; run it to regenerate\n",
+                                 path.string().c_str());
+                    ++stale;
+                }
+                continue;
+            }
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream file(path, std::ios::binary);
+            file << text;
+            if (!file) throw std::runtime_error("cannot write " + path.string());
+            std::printf("wrote %s\n", path.string().c_str());
+        }
+        return stale == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_gameplay_scene: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -83,6 +83,54 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
     EXPECT_EQ(written["objects"][2]["components"][0]["fields"]["target"], "Crate A/Lid");
 }
 
+TEST_F(SceneFileWriterTest, AFileWrittenAsAPersonWouldLoadsIntoTheSameScene) {
+    assets.prefab("Crate",
+                  R"({"name": "Crate", "components": [{"type": "Probe", "fields": {"target": "Lid"}}],
+                              "children": [{"name": "Lid", "components": [{"type": "Text"}]}]})");
+    auto scene = parse(R"({"objects": [
+      {"name": "Game", "components": [{"type": "Probe", "fields": {"count": 4, "label": "probe"}}]},
+      {"prefab": "Crate", "name": "Crate A", "transform": {"position": [0, 1, 0]}, "overrides": [
+         {"component": "Probe", "fields": {"flag": true, "target": "Game"}},
+         {"object": "Lid", "component": "Text", "fields": {"text": "open"}}]},
+      {"prefab": "Crate", "name": "Crate B"}]})");
+    SceneWriteOptions options;
+    options.leaveOutDefaults = true;
+    options.prefabOf = [this](const SceneObject& o) {
+        return o.name().starts_with("Crate") ? PrefabSource{"Crate", loader.instantiatePrefab("Crate")}
+                                             : PrefabSource{};
+    };
+    const Json written = describeScene(*scene, ComponentRegistry::global(), options);
+
+    EXPECT_EQ(written["objects"][0]["components"][0], (Json{{"type", "Probe"}, {"fields", {{"count", 4}}}}))
+        << "a field at its default (\"label\") is left out";
+    EXPECT_EQ(written["objects"][1], Json::parse(R"({"prefab": "Crate", "name": "Crate A",
+        "transform": {"position": [0, 1, 0]}, "overrides": [
+          {"component": "Probe", "fields": {"flag": true, "target": "Game"}},
+          {"object": "Lid", "component": "Text", "fields": {"text": "open"}}]})"));
+    EXPECT_EQ(written["objects"][2], (Json{{"prefab", "Crate"}, {"name", "Crate B"}}))
+        << "an instance's own reference into itself is the prefab's, no override";
+    EXPECT_EQ(describeScene(*parse(written.dump())), describeScene(*scene));
+}
+
+TEST_F(SceneFileWriterTest, AnInstanceThatGrewAnObjectCannotBeWrittenAsThePrefab) {
+    assets.prefab("Crate", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
+    auto scene = parse(R"({"objects": [{"prefab": "Crate", "name": "Crate A"}]})");
+    scene->roots()[0]->addChild(std::make_shared<SceneObject>("Handle"));
+    SceneWriteOptions options;
+    options.prefabOf = [this](const SceneObject& o) {
+        return o.name() == "Crate A" ? PrefabSource{"Crate", loader.instantiatePrefab("Crate")}
+                                     : PrefabSource{};
+    };
+    try {
+        describeScene(*scene, ComponentRegistry::global(), options);
+        ADD_FAILURE() << "written";
+    } catch (const SceneError& e) {
+        EXPECT_STREQ(e.what(),
+                     "cannot describe 'Crate A' as an instance of prefab 'Crate': its components or children "
+                     "differ (a scene file overrides fields only)");
+    }
+}
+
 TEST_F(SceneFileWriterTest, SiblingsWithTheSameNameAreWrittenByPosition) {
     auto scene = parse(R"({"objects": [
       {"name": "Probe", "components": [{"type": "Probe", "fields": {"targets": ["Levels/Level", "Levels/#1", "Levels/#2"]}}]},
