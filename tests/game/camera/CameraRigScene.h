@@ -14,6 +14,7 @@
 #include "game/camera/CameraComponents.h"
 #include "game/camera/CameraControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/LayerNames.h"
 #include "platform/engine/Scene.h"
 #include "platform/fps/FpsComponents.h"
 #include "platform/fps/PlayerAim.h"
@@ -26,6 +27,7 @@
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/touch/InputHub.h"
 
@@ -34,7 +36,8 @@ namespace camtest {
 using engine::SceneObject;
 using engine::Vec3;
 
-inline constexpr int kWallLayer = 9;
+// The walls of these levels; the rig collides with nothing else.
+inline constexpr engine::NamedLayer kWallLayer = engine::layers::kBuildings;
 
 struct RigOptions {
     bool thirdPerson = false;
@@ -77,7 +80,7 @@ class CameraRigTest : public ::testing::Test {
             rigPart.playerObj = &playerNode;
             rigPart.thirdPersonActive = options.thirdPerson;
             rigPart.offset = options.shoulder;
-            rigPart.clipMask = physics::layerBit(kWallLayer);
+            rigPart.clipMask = physics::layerBit(kWallLayer.index);
             auto weaponNode = std::make_shared<SceneObject>("Weapon");
             weaponNode->addComponent<fps::WeaponSway>();
             auto& inventoryPart = weaponNode->addComponent<fps::WeaponInventory>();
@@ -95,7 +98,7 @@ class CameraRigTest : public ::testing::Test {
             scene->createRoot("Lift");  // somewhere else to put the playerNode
             if (options.wallBehind > 0) {
                 SceneObject& wallNode = scene->createRoot("Wall");
-                wallNode.setLayer(kWallLayer);
+                wallNode.setLayer(kWallLayer.index);
                 wallNode.setTag(options.wallTag);
                 wallNode.transform().setLocalPosition({0, 2, -options.wallBehind - 0.5f});
                 wallNode.addComponent<physics::BoxCollider>().size = {40, 4, 1};  // front face at -wallBehind
