@@ -222,6 +222,9 @@ void CameraControl::firstPersonView(float frameTime) {
     pivot->transform().setPosition(camPos);
     myTransform->setPosition(camPos);
     look->thirdPerson = false;
+    // A free orbit may have been the last third-person frame; in first person the look turns
+    // the pivot again.
+    look->idleRotate = false;
 
     if (engine().clock().timeSinceSceneLoad() < 1)
         returnSpeedAmt = kLevelStartReturn;

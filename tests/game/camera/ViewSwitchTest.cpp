@@ -91,6 +91,21 @@ TEST_F(CameraRigTest, BackInFirstPersonTheLookTakesTheOrbitsAnglesWithoutRecoil)
     EXPECT_NEAR(engine::angleBetween(pivot->transform().rotation(), engine::fromEuler({7, 45, 0})), 0, 0.01f);
 }
 
+// The look turns the pivot only while the rig is not orbiting freely; an idle third person
+// ends in a free orbit, and first person must give the pivot back to the look.
+TEST_F(CameraRigTest, AfterAnIdleOrbitTheLookTurnsTheViewAgainInFirstPerson) {
+    build({.thirdPerson = true});
+    look->input = input;  // the look runs for real here; the rig enables it in first person
+    stepSeconds(1);
+    pressCamera(1);
+    stepSeconds(1);
+    ASSERT_FALSE(rig->thirdPersonActive);
+    const float yawBefore = pivot->transform().eulerAngles().y;
+    hub.addAxis(touch::Source::Script, touch::Axis::LookX, 100);  // 15 degrees at the defaults
+    step();
+    EXPECT_NEAR(engine::deltaAngle(yawBefore, pivot->transform().eulerAngles().y), 15, 0.01f);
+}
+
 // --- Scoped weapons ----------------------------------------------------------------------------
 
 struct ScopeCase {
