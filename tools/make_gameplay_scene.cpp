@@ -69,6 +69,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -328,6 +329,16 @@ void ground(SceneObject& parent, Color color) {
     slab.center = Vec3(0, -0.5f, 0);
 }
 
+// A wall of the compound behind the spawn: cover at the player's back, and what the
+// third-person camera meets when the player stands against it.
+void compoundWall(SceneObject& parent, Color color) {
+    SceneObject& o = child(parent, "Compound Wall");
+    o.setLayer(engine::layers::kBuildings.index);
+    place(o, Vec3(0, 1.25f, -2), Vec3(8, 2.5f, 1));  // its face toward the spawn is 1.5 behind it
+    mesh(o, Shape::Box, color);
+    o.addComponent<physics::BoxCollider>();
+}
+
 // One visible part of a prop.
 void part(SceneObject& parent, std::string name, Vec3 position, Vec3 scale, Color color,
           Shape shape = Shape::Box) {
@@ -584,7 +595,13 @@ void player(engine::Scene& scene) {
     pivot.addComponent<fps::ViewAnimation>();
     SceneObject& camera = child(pivot, "Main Camera");
     camera.setTag("MainCamera");
-    camera.addComponent<game::CameraControl>().playerObj = &p;
+    // Third person: over the right shoulder, out of the level's walls, ground and cover; the
+    // glide back to first person ends at the standing eye.
+    auto& rig = camera.addComponent<game::CameraControl>();
+    rig.playerObj = &p;
+    rig.offset = Vec2(-0.45f, 1.5f);
+    rig.fpZoomHeadHeight = body.standCamHeight;
+    rig.clipMask = physics::layerMask({"World", "Terrain", "Buildings", "Props"});
     camera.addComponent<render::Camera>();
     SceneObject& weapon = child(camera, "Weapon");
     place(weapon, Vec3(0.25f, -0.25f, 0.5f));
@@ -662,16 +679,30 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
         Color groundColor;
         float depth;
         std::vector<std::string> ambientClips;
-        bool radar;  // a radar dish beside the fan, or a second fan
+        bool radar;         // a radar dish beside the fan, or a second fan
+        bool compoundWall;  // a wall at the spawn's back
     };
     const MapRecipe maps[] = {
-        {"Sand City Map", "Sand City Levels", Color(0.76f, 0.66f, 0.46f, 1), 14, {"wind", "voice1"}, true},
-        {"Tunnel Map", "TunnelMode", Color(0.32f, 0.32f, 0.34f, 1), 12, {"wind", "footstep3"}, false},
-        {"Shipment Map", "ShipmentMode", Color(0.38f, 0.45f, 0.52f, 1), 16, {"wind", "voice2"}, true},
-        {"Survival Map", nullptr, Color(0.3f, 0.36f, 0.26f, 1), 18, {"wind", "voice1", "voice2"}, true}};
+        {"Sand City Map",
+         "Sand City Levels",
+         Color(0.76f, 0.66f, 0.46f, 1),
+         14,
+         {"wind", "voice1"},
+         true,
+         true},
+        {"Tunnel Map", "TunnelMode", Color(0.32f, 0.32f, 0.34f, 1), 12, {"wind", "footstep3"}, false, false},
+        {"Shipment Map", "ShipmentMode", Color(0.38f, 0.45f, 0.52f, 1), 16, {"wind", "voice2"}, true, false},
+        {"Survival Map",
+         nullptr,
+         Color(0.3f, 0.36f, 0.26f, 1),
+         18,
+         {"wind", "voice1", "voice2"},
+         true,
+         false}};
     for (int m = 0; m < 4; ++m) {
         SceneObject& map = root(*scene, maps[m].root, false);
         ground(map, maps[m].groundColor);
+        if (maps[m].compoundWall) compoundWall(map, Color(0.62f, 0.52f, 0.38f, 1));
         ambience(recipe, map, maps[m].ambientClips);
         // Out at the sides, clear of the soldiers ahead of the spawn.
         fan(map, "Fan", Vec3(-24, 0, 34), 6);
