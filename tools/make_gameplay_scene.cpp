@@ -430,14 +430,16 @@ void hud(engine::Scene& scene, SceneObject& controller) {
     label(survival, "SurvivalKillCount", "0", Vec2(0.5f, 0), Vec2(0, 8), Vec2(200, 56), 44, kAccent,
           Alignment::Center, true);
 
-    // Small badges under the panels; survival shows only the last.
+    // Small badges under the panels; survival shows only the last. They are labels, not buttons:
+    // no button face, only an accent mark before the word.
     SceneObject& counters = ui(c, "Counters", topLeft, Vec2(24, -136), Vec2(600, 34));
     const char* badges[] = {"ELIMINATE", "AMMO MAX", "SQUAD", "SURVIVE"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& badge = ui(counters, "Counter " + std::to_string(i), Vec2(0, 0.5f),
                                 Vec2(static_cast<float>(i % 3) * 130, 0), Vec2(120, 34), i < 3);
-        image(badge, Color(0.13f, 0.15f, 0.17f, 0.8f), 6);
-        text(fill(badge, "Label"), badges[i], 18, kGrey);
+        image(ui(badge, "Mark", Vec2(0, 0.5f), Vec2(0, 0), Vec2(4, 20)), kAccent);
+        label(badge, "Label", badges[i], Vec2(0, 0.5f), Vec2(12, 0), Vec2(108, 34), 18, kGrey, Alignment::Left,
+              true);
     }
 
     SceneObject& health = ui(c, "PlayerHealthBarPanel", Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 56));
@@ -454,10 +456,17 @@ void hud(engine::Scene& scene, SceneObject& controller) {
     const Vec2 topRight(1, 1);
     button(c, "PauseButton", "II", controller, "Gameplay1", "PauseBtn", topRight, Vec2(-24, -24),
            Vec2(84, 84));
-    button(c, "AutoFireOnButton", "AUTO ON", controller, "Gameplay1", "AutoFireOn", topRight, Vec2(-24, -124),
-           Vec2(150, 48));
-    button(c, "AutoFireOffButton", "AUTO OFF", controller, "Gameplay1", "AutoFireOff", topRight,
-           Vec2(-24, -180), Vec2(150, 48));
+    // The auto-fire setting in force shows an accent face, with its own caption, over its button.
+    for (auto [name, caption, operation, y] :
+         {std::tuple{"AutoFireOnButton", "AUTO ON", "AutoFireOn", -124.f},
+          std::tuple{"AutoFireOffButton", "AUTO OFF", "AutoFireOff", -180.f}}) {
+        SceneObject& b =
+            button(c, name, caption, controller, "Gameplay1", operation, topRight, Vec2(-24, y), Vec2(150, 48));
+        SceneObject& inForce = fill(b, "InForce");
+        inForce.setActive(false);
+        image(inForce, Color(0.85f, 0.5f, 0.08f, 1), 8);
+        text(fill(inForce, "Label"), caption, 30, kWhite, Alignment::Center, true);
+    }
 
     label(c, "Crosshair", "+", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(40, 40), 36);
     SceneObject& icon = ui(c, "Headahoticon", Vec2(0.5f, 0.5f), Vec2(0, 150), Vec2(280, 64), false);
@@ -506,9 +515,11 @@ void panels(engine::Scene& scene, SceneObject& controller) {
 
     SceneObject& won = centredPanel(c, "MissionCompletedPanel", 640, 480, "MISSION COMPLETE", kAccent);
     won.addComponent<game::showAds>();
-    resultRow(won, "KillReward", "Kill reward", 110);
-    resultRow(won, "Headshot", "Head shots", 50);
-    resultRow(won, "TotalReward", "Total coins", -10);
+    // What the run achieved: the kills, then the coins they paid.
+    resultRow(won, "Kills", "Kills", 120);
+    resultRow(won, "KillReward", "Kill reward", 65);
+    resultRow(won, "Headshot", "Head shots", 10);
+    resultRow(won, "TotalReward", "Total coins", -45);
     exit(won, "Home", "MENU", "HomeBtn", bottom, Vec2(-200, 40), Vec2(180, 72));
     exit(won, "Restart", "RESTART", "Restart", bottom, Vec2(0, 40), Vec2(180, 72));
     exit(won, "Next", "NEXT", "NextButton", bottom, Vec2(200, 40), Vec2(180, 72));
@@ -660,6 +671,10 @@ void wireMissionController(const engine::Scene& s, game::Gameplay1& g) {
     g.bgmusic = &componentAt<engine::AudioSource>(s, "Level Music");
     g.fillimage = &componentAt<engine::Image>(s, "Panels Canvas/Loading/Fill");
     g.progrestext = &componentAt<Text>(s, "Panels Canvas/Loading/Percent");
+    g.AutoFireOnMarker = &at(s, "UI Canvas/AutoFireOnButton/InForce");
+    g.AutoFireOffMarker = &at(s, "UI Canvas/AutoFireOffButton/InForce");
+    g.ResultKills = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/Kills");
+    g.ResultTitle = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/Title");
 }
 
 std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {

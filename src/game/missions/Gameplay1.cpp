@@ -96,6 +96,11 @@ void Gameplay1::describe(engine::FieldVisitor& v) {
     v.field("bgmusic", bgmusic);
     v.field("fillimage", fillimage);
     v.field("progrestext", progrestext);
+    v.field("AutoFireOnMarker", AutoFireOnMarker);
+    v.field("AutoFireOffMarker", AutoFireOffMarker);
+    v.field("ResultKills", ResultKills);
+    v.field("ResultTitle", ResultTitle);
+    v.field("survivalResultTitle", survivalResultTitle);
 }
 
 void Gameplay1::onCreate() {

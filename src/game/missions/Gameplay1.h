@@ -92,6 +92,14 @@ class Gameplay1 : public engine::Component, public fps::Mission {
     engine::Ref<engine::AudioSource> bgmusic;
     engine::Ref<engine::Image> fillimage;
     engine::Ref<engine::Text> progrestext;
+    // What the player reads off the HUD and the result panel (all optional): the auto-fire button
+    // in force carries a marker; the completion panel shows the kills, and its title becomes
+    // `survivalResultTitle` when it closes a survival run.
+    engine::Ref<engine::SceneObject> AutoFireOnMarker;
+    engine::Ref<engine::SceneObject> AutoFireOffMarker;
+    engine::Ref<engine::Text> ResultKills;
+    engine::Ref<engine::Text> ResultTitle;
+    std::string survivalResultTitle = "RUN OVER";
 
     // The controller of the loaded gameplay scene: the stored one while it lives, else the first
     // active Gameplay1 of the running engine (then stored). Never a destroyed one; nullptr when
@@ -144,6 +152,7 @@ class Gameplay1 : public engine::Component, public fps::Mission {
 
     // Per-frame rules.
     void keepReserveFull();
+    void showAutoFireInForce();
     void showLoadProgress();
     void updateHudRoot();
     void applyKillTargetRules();

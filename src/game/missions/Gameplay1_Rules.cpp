@@ -42,6 +42,7 @@ void Gameplay1::onUpdate() {
     if (ownFlagSet(Headahoticon) && !isSequenceRunning("headShotdeactive"))
         startSequence("headShotdeactive", headShotdeactive());
     updateHudRoot();
+    showAutoFireInForce();
     if (anyLevelParentActive()) applyKillTargetRules();
     if (ownFlagSet(TDM)) applyTeamDeathmatchRules();
     if (ownFlagSet(SurvivalMode)) applySurvivalRules();
@@ -76,6 +77,14 @@ void Gameplay1::updateHudRoot() {
 bool Gameplay1::resultShowing() const {
     return ownFlagSet(MissionCompletedPanel) || ownFlagSet(MissionFailedPanel) || ownFlagSet(TdmResultPanel) ||
            ownFlagSet(TdmWinTag) || ownFlagSet(TdmLoseTag);
+}
+
+// The switch only writes the key, and the player character turns it off and on by itself while
+// it fires: the markers follow the key, so they always show the setting in force.
+void Gameplay1::showAutoFireInForce() {
+    const bool on = get(engine().prefs(), keys::kAutoFire) == 1;
+    show(AutoFireOnMarker, on);
+    show(AutoFireOffMarker, !on);
 }
 
 bool Gameplay1::anyLevelParentActive() const {
@@ -146,6 +155,8 @@ void Gameplay1::applySurvivalRules() {
     writeNumber(SurvivalKillCount, get(prefs, keys::kKillCount));
     if (const fps::PlayerCharacter* p = player(); p && p->hitPoints <= 0) {
         missioncomplete = true;
+        // The completion panel closes the run: it says so, with the kills and the coins.
+        if (engine::Text* title = ResultTitle.get()) title->text = survivalResultTitle;
         show(MissionCompletedPanel);
         engine().clock().setTimeScale(0);
         rewardStep();
@@ -157,6 +168,7 @@ void Gameplay1::rewardStep() {
     setHudAlpha(0);
     const int killReward = get(prefs, keys::kKillReward);
     const int headshotReward = get(prefs, keys::kHeadshotReward);
+    writeNumber(ResultKills, get(prefs, keys::kKillCount));
     writeNumber(KillReward, killReward);
     writeNumber(Headshot, headshotReward);
     set(prefs, keys::kTotalreward, headshotReward + killReward);

@@ -122,6 +122,21 @@ TEST_F(Gameplay1SetupTest, AutoFireIsOffForTheFirstFiveSecondsOfGameTime) {
     EXPECT_EQ(getInt(keys::kAutoFire), 1);
 }
 
+// The button of the setting in force is marked, whoever wrote the key (the switches, the
+// schedule at set-up, the player character while it fires by itself).
+TEST_F(Gameplay1SetupTest, TheAutoFireSettingInForceIsMarked) {
+    play(1, 0);
+    e.step();
+    EXPECT_FALSE(own(g().AutoFireOnMarker));
+    EXPECT_TRUE(own(g().AutoFireOffMarker));
+    for (int value : {1, 0, 1}) {
+        setInt(keys::kAutoFire, value);
+        e.step();
+        EXPECT_EQ(own(g().AutoFireOnMarker), value == 1) << value;
+        EXPECT_EQ(own(g().AutoFireOffMarker), value == 0) << value;
+    }
+}
+
 TEST_F(Gameplay1SetupTest, TheLevelMusicPlaysAtTheSavedMusicVolume) {
     game::set(e.prefs(), keys::kMusic, 0.25f);
     setInt(keys::kMode, 1);

@@ -195,8 +195,20 @@ TEST_F(SurvivalTest, DeathOpensTheResultPanelAtOnceAndPaysOnce) {
     EXPECT_FALSE(own(g().TdmLoseTag));
     EXPECT_FLOAT_EQ(timeScale(), 0);
     EXPECT_EQ(text(g().TotalReward), "600");
+    // The completion panel closes the run and says what it achieved.
+    EXPECT_EQ(text(g().ResultTitle), "RUN OVER");
+    EXPECT_EQ(text(g().ResultKills), "4");
     e.stepFrames(30);
     EXPECT_EQ(getInt(keys::kCoins), 610);
+}
+
+TEST_F(KillTargetTest, AWonMissionKeepsItsTitleAndShowsItsKills) {
+    play(1, 0);
+    kill(3);
+    e.stepSeconds(5.1f);
+    ASSERT_TRUE(own(g().MissionCompletedPanel));
+    EXPECT_EQ(text(g().ResultTitle), "MISSION COMPLETE");
+    EXPECT_EQ(text(g().ResultKills), "3");
 }
 
 TEST_F(KillTargetTest, TheReserveAmmunitionOfTheFirstWeaponIsKeptFull) {

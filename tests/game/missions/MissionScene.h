@@ -116,6 +116,8 @@ inline std::unique_ptr<engine::Scene> buildMissionScene(const MissionSceneOption
     g.SurvivalModePanel = &survivalPanel;
     g.SurvivalKillCount = &addWidget<engine::Text>(survivalPanel, "SurvivalKillCount");
     for (int i = 0; i < 4; ++i) g.otherCounter.emplace_back(&addChild(hud, "Counter " + std::to_string(i)));
+    g.AutoFireOnMarker = &addChild(addChild(hud, "AutoFireOnButton"), "InForce", false);
+    g.AutoFireOffMarker = &addChild(addChild(hud, "AutoFireOffButton"), "InForce", false);
 
     // Banners and panels stay visible while the HUD is hidden.
     SceneObject& panels = scene->createRoot("Panels");
@@ -125,6 +127,9 @@ inline std::unique_ptr<engine::Scene> buildMissionScene(const MissionSceneOption
     g.KillReward = &addWidget<engine::Text>(*g.MissionCompletedPanel.get(), "KillReward");
     g.Headshot = &addWidget<engine::Text>(*g.MissionCompletedPanel.get(), "Headshot");
     g.TotalReward = &addWidget<engine::Text>(*g.MissionCompletedPanel.get(), "TotalReward");
+    g.ResultKills = &addWidget<engine::Text>(*g.MissionCompletedPanel.get(), "Kills");
+    g.ResultTitle = &addWidget<engine::Text>(*g.MissionCompletedPanel.get(), "Title");
+    g.ResultTitle->text = "MISSION COMPLETE";
     g.MissionFailedPanel = &addChild(panels, "MissionFailedPanel", false);
     SceneObject& result = addChild(panels, "TdmResultPanel", false);
     g.TdmResultPanel = &result;
