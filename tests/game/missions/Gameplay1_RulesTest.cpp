@@ -100,6 +100,8 @@ TEST_P(LevelAdvanceTest, AWinAdvancesTheModesLevelAndUnlocksTheNextOnce) {
 INSTANTIATE_TEST_SUITE_P(Rules, LevelAdvanceTest,
                          ::testing::Values(AdvanceCase{1, 3, 3, 4, 4},     // highest level unlocks the next
                                            AdvanceCase{1, 2, 5, 3, 5},     // replaying unlocks nothing
+                                           AdvanceCase{1, 4, 5, 5, 5},     // nor does the one just below
+                                           AdvanceCase{1, 8, 8, 9, 9},     // level 9 is still played
                                            AdvanceCase{1, 9, 9, 1, 10},    // wrap to 1, unlock reaches 10
                                            AdvanceCase{3, 9, 9, 1, 10},    // Tunnel wraps alike
                                            AdvanceCase{3, 10, 10, 1, 11},  // the last Tunnel level
@@ -164,6 +166,25 @@ TEST_F(TeamDeathmatchTest, AGreenScoreAbove30IsHeldAt30AndTheResultPanelOpens3Se
     EXPECT_EQ(e.scheduler().pendingCount(), 2u);
 }
 
+TEST_F(TeamDeathmatchTest, ARedScoreAbove30IsHeldAt30) {
+    play(0);
+    setInt(keys::kEnemyScore, 33);
+    e.step();
+    EXPECT_EQ(getInt(keys::kEnemyScore), 30);
+    EXPECT_TRUE(own(g().TdmLoseTag));
+    e.stepSeconds(3.1f);
+    EXPECT_EQ(text(g().RedTeamkil), "30");
+}
+
+TEST_F(TeamDeathmatchTest, TheKillPanelIsHiddenInEveryFrame) {
+    play(0);
+    for (int frame = 0; frame < 3; ++frame) {
+        g().TopLeftPanel->setActive(true);  // shown by anything else in between
+        e.step();
+        EXPECT_FALSE(own(g().TopLeftPanel)) << "frame " << frame;
+    }
+}
+
 TEST_F(TeamDeathmatchTest, ARedScoreOf30ShowsTheDefeatBannerAndTheRedTeamsWin) {
     play(0);
     setInt(keys::kEnemyScore, 30);
@@ -177,7 +198,10 @@ TEST_F(TeamDeathmatchTest, ARedScoreOf30ShowsTheDefeatBannerAndTheRedTeamsWin) {
 
 class SurvivalTest : public MissionTest {};
 
-TEST_F(SurvivalTest, DeathOpensTheResultPanelAtOnceAndPaysOnce) {
+class SurvivalDeathTest : public SurvivalTest, public ::testing::WithParamInterface<float> {};
+
+// The damage that kills: exactly the player's 100 hit points (0 left counts as dead), or far more.
+TEST_P(SurvivalDeathTest, DeathOpensTheResultPanelAtOnceAndPaysOnce) {
     setInt(keys::kCoins, 10);
     play(2);
     EXPECT_TRUE(own(g().otherCounter[3]));
@@ -188,7 +212,7 @@ TEST_F(SurvivalTest, DeathOpensTheResultPanelAtOnceAndPaysOnce) {
     e.step();
     EXPECT_EQ(text(g().SurvivalKillCount), "4");
 
-    player().applyDamage(1000);
+    player().applyDamage(GetParam());
     e.step();
     EXPECT_TRUE(own(g().MissionCompletedPanel));
     EXPECT_FALSE(own(g().MissionFailedPanel));
@@ -201,6 +225,8 @@ TEST_F(SurvivalTest, DeathOpensTheResultPanelAtOnceAndPaysOnce) {
     e.stepFrames(30);
     EXPECT_EQ(getInt(keys::kCoins), 610);
 }
+
+INSTANTIATE_TEST_SUITE_P(Damage, SurvivalDeathTest, ::testing::Values(100.f, 1000.f));
 
 TEST_F(KillTargetTest, AWonMissionKeepsItsTitleAndShowsItsKills) {
     play(1, 0);

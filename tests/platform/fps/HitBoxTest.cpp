@@ -16,16 +16,31 @@ class HitBoxTest : public MissionTest {
     }
 };
 
-TEST_F(HitBoxTest, AKillScoresForTheTeamOppositeTheDyingAgentsSide) {
+struct TeamScoreCase {
+    const char* name;
+    int fighter;  // the deathmatch's fighters: 0 and 1 follow the player (green), 2 and 3 are red
+    int playerScore, enemyScore;
+};
+
+class TeamScoreTest : public HitBoxTest, public ::testing::WithParamInterface<TeamScoreCase> {};
+
+// One side dies per case, so a kill counted for the wrong team shows.
+TEST_P(TeamScoreTest, AKillScoresForTheTeamOppositeTheDyingAgentsSide) {
+    const TeamScoreCase& c = GetParam();
     play(0);
-    auto npcs = livingNpcs();  // two green fighters, then two red
-    shoot(*npcs[0], "Body", {.damage = 1000, .fromPlayer = true});
-    shoot(*npcs[2], "Body", {.damage = 1000});
-    shoot(*npcs[2], "Body", {.damage = 1000});  // a dead body scores no more
-    shoot(*npcs[3], "Body", {.damage = 10});    // hurt, not killed
-    EXPECT_EQ(getInt(keys::kEnemyScore), 1);
-    EXPECT_EQ(getInt(keys::kPlayerScore), 1);
+    fps::NpcDamage& npc = *livingNpcs().at(static_cast<std::size_t>(c.fighter));
+    shoot(npc, "Body", {.damage = 10});  // hurt, not killed: no score
+    EXPECT_EQ(getInt(keys::kPlayerScore) + getInt(keys::kEnemyScore), 0);
+    shoot(npc, "Body", {.damage = 1000, .fromPlayer = true});
+    shoot(npc, "Body", {.damage = 1000});  // a dead body scores no more
+    EXPECT_EQ(getInt(keys::kPlayerScore), c.playerScore);
+    EXPECT_EQ(getInt(keys::kEnemyScore), c.enemyScore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, TeamScoreTest,
+                         ::testing::Values(TeamScoreCase{"AGreenFighterDiesTheRedTeamScores", 0, 0, 1},
+                                           TeamScoreCase{"ARedFighterDiesTheGreenTeamScores", 2, 1, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct HeadShotCase {
     const char* name;
