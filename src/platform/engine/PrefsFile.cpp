@@ -467,24 +467,34 @@ std::optional<Failure> readSoundCopy(const std::filesystem::path& path, Contents
     return readStore(connection.db, path, false, out);
 }
 
+// A database image as one file on its own, in rollback-journal mode: an image has no -wal.
+void markAsRollbackJournal(std::string& image) {
+    if (image.size() >= 100) image[18] = image[19] = 1;
+}
+
+// Opens a copy of a database image in memory, read-only.
+std::optional<Failure> openImage(std::string image, Connection& out) {
+    markAsRollbackJournal(image);
+    if (auto failure = connect(":memory:", SQLITE_OPEN_READWRITE, out)) return failure;
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!copy) return Failure{SQLITE_NOMEM, "out of memory"};
+    std::memcpy(copy, image.data(), image.size());
+    const int rc = sqlite3_deserialize(out.db, "main", copy, static_cast<sqlite3_int64>(image.size()),
+                                       static_cast<sqlite3_int64>(image.size()),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) return sqlFailure(out.db, rc);
+    return std::nullopt;
+}
+
 // The stamp of the main file as it is on disk, without its -wal: the bytes are read into memory
 // and opened there, so nothing beside the file is touched.
 std::optional<StoreStamp> stampOfFileAlone(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.size() < 100) return std::nullopt;
-    bytes[18] = bytes[19] = 1;  // read as a rollback-journal file: memory has no -wal
     Connection memory;
-    if (connect(":memory:", SQLITE_OPEN_READWRITE, memory)) return std::nullopt;
-    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-    if (!image) return std::nullopt;
-    std::memcpy(image, bytes.data(), bytes.size());
-    if (sqlite3_deserialize(memory.db, "main", image, static_cast<sqlite3_int64>(bytes.size()),
-                            static_cast<sqlite3_int64>(bytes.size()),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
-        return std::nullopt;
     StoreStamp stamp;
-    if (readStamp(memory.db, stamp)) return std::nullopt;
+    if (openImage(std::move(bytes), memory) || readStamp(memory.db, stamp)) return std::nullopt;
     return stamp;
 }
 
@@ -665,20 +675,32 @@ Recovery recover(const std::filesystem::path& path, const std::string& reason, c
 // ---------------------------------------------------------------------------
 // The last-good copy
 
+// Writes the database as it stands (its -wal included) to `target`, checked first and synced:
+// a few small writes and one sync, so the commit after it is not held up for long.
 std::optional<Failure> writeCopy(sqlite3* source, const std::filesystem::path& target) {
-    Connection copy;
-    if (auto failure = connect(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, copy)) return failure;
-    keepFileAsFoundOnClose(copy.db, false);
-    sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", source, "main");
-    if (!backup) return sqlFailure(copy.db, sqlite3_errcode(copy.db));
-    sqlite3_backup_step(backup, -1);
-    const int rc = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_OK) return sqlFailure(copy.db, rc);
-    // One file on its own: a copy needs no -wal beside it.
-    std::string mode;
-    if (auto failure = queryText(copy.db, "PRAGMA journal_mode = DELETE", mode)) return failure;
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(source, "main", &size, 0);
+    if (!bytes) return Failure{SQLITE_NOMEM, "the file could not be read whole"};
+    std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    sqlite3_free(bytes);
+    markAsRollbackJournal(image);
+    Connection memory;
     Contents check;
-    return readStore(copy.db, target, false, check);
+    if (auto failure = openImage(image, memory)) return failure;
+    if (auto failure = readStore(memory.db, target, false, check)) return failure;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Failure{SQLITE_CANTOPEN, "cannot create " + target.string() + ": " + std::strerror(errno)};
+    std::size_t written = 0;
+    while (written < image.size()) {
+        const ssize_t n = ::write(fd, image.data() + written, image.size() - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool synced = written == image.size() && fdatasync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced) return Failure{SQLITE_IOERR, "cannot write " + target.string() + ": " + std::strerror(error)};
+    return std::nullopt;
 }
 
 // Renames the -wal (and the -shm that indexed it, when it was there before) to

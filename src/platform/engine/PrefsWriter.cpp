@@ -100,9 +100,12 @@ void PrefsWriter::run() {
 }
 
 void PrefsWriter::checkpoint() {
+    // Scene changes without a save in between leave the file and its copy as they are.
+    if (!committedSinceCheckpoint_) return;
     std::string error;
     if (file_->checkpoint(error)) {
         checkpointFailing_ = false;
+        committedSinceCheckpoint_ = false;
         return;
     }
     // The commit itself went through: only the copy beside it or the log's folding is behind.
@@ -118,6 +121,7 @@ bool PrefsWriter::commitUnsaved() {
     std::string error;
     if (file_->commit(batch_, error)) {
         unsaved_.clear();
+        committedSinceCheckpoint_ = true;
         if (failing_) post("prefs: saved to " + file_->path().string() + " again");
         failing_ = false;
         return true;

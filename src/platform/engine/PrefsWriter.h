@@ -71,6 +71,7 @@ class PrefsWriter {
     std::vector<PrefRecord> batch_;
     bool failing_ = false;
     bool checkpointFailing_ = false;
+    bool committedSinceCheckpoint_ = true;  // the file may hold a crashed run's -wal at first
 
     std::thread thread_;
 };

@@ -1,0 +1,224 @@
+// The real game killed with SIGKILL at seeded random moments while a script keeps writing, as a
+// phone reclaiming memory or a player swiping the game away would. After every kill the save
+// opens clean, nothing written longer than the commit interval before the kill is lost, and no
+// value is garbage. DEATHMODE_CRASH_ROUNDS sets the number of rounds (scripts/crash-test --long
+// runs 1,000).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The store's commit interval, and what a commit may take beyond it on a loaded machine with
+// sanitizers (a scene change's checkpoint writes the last-good copy with fsync).
+constexpr auto kCommitInterval = 250ms;
+constexpr auto kCommitSlack = 150ms;
+
+// Two tiny scenes to change between: the game's own scenes would only slow the rounds down.
+void writeAssets(const test::TempFolder& folder) {
+    folder.write("assets/scenes/A.json", R"({"objects": [{"name": "A"}]})");
+    folder.write("assets/scenes/B.json", R"({"objects": [{"name": "B"}]})");
+    folder.write("assets/scenes/build.json", R"({"scenes": ["A", "B"]})");
+}
+
+// The game running a script, its standard output read line by line as it comes.
+class RunningGame {
+  public:
+    RunningGame(const test::TempFolder& folder, const fs::path& script, int seed) {
+        const std::string assets = (folder.path() / "assets").string();
+        const std::string prefs = (folder.path() / "prefs.sqlite").string();
+        const std::string scriptPath = script.string();
+        const std::string seedText = std::to_string(seed);
+        const char* argv[] = {DEATHMODE_EXECUTABLE, "--headless", "--assets", assets.c_str(),
+                              "--prefs", prefs.c_str(), "--script", scriptPath.c_str(),
+                              "--seed", seedText.c_str(), nullptr};
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Arguments as a vector, never through a shell.
+        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~RunningGame() {
+        kill();
+        if (out_ >= 0) close(out_);
+    }
+
+    // The next line of output, or nothing at the end of it (or after `timeout`).
+    std::optional<std::string> line(std::chrono::milliseconds timeout = 20000ms) {
+        for (;;) {
+            if (const auto end = pending_.find('\n'); end != std::string::npos) {
+                std::string text = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return text;
+            }
+            pollfd ready{out_, POLLIN, 0};
+            if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
+            char buffer[4096];
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n <= 0) return std::nullopt;
+            pending_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    // Kills the game at once; true when it was still running.
+    bool kill() {
+        if (pid_ <= 0) return false;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    int out_ = -1;
+    std::string pending_;
+};
+
+int roundsWanted(int fallback) {
+    const char* text = std::getenv("DEATHMODE_CRASH_ROUNDS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+// Opens the save as the next launch would; fails the test when it is not clean.
+std::unique_ptr<engine::Prefs> reopen(const fs::path& folder) {
+    std::vector<std::string> log;
+    auto opened = engine::Prefs::open(folder / "prefs.sqlite", {[&](std::string_view l) { log.emplace_back(l); }});
+    EXPECT_TRUE(opened.prefs) << opened.error;
+    EXPECT_TRUE(log.empty()) << log.front();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+        EXPECT_EQ(name.find("ignored"), std::string::npos) << name;
+    }
+    return std::move(opened.prefs);
+}
+
+TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {
+    const test::TempFolder folder("save-crash");
+    writeAssets(folder);
+    const int rounds = roundsWanted(10);
+    constexpr int kSteps = 6000;
+    engine::Random random(0x14);
+    int kills = 0, lost = 0;
+    Clock::duration oldestLost{};
+
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Each round writes values of its own, so that one round's leftovers never pass for another's.
+        const int base = (round + 1) * 100000;
+        std::string script;
+        for (int i = 1; i <= kSteps; ++i) {
+            const int step = base + i;
+            script += "set-int step " + std::to_string(step) + "\nset-float half " + std::to_string(step / 2) +
+                      (step % 2 ? ".5" : "") + "\nprint-key step\nframes 200\n";
+            if (i % 150 == 0) script += i % 300 ? "load-scene B\n" : "load-scene A\n";
+        }
+        const fs::path scriptFile = folder.write("crash.txt", script);
+
+        RunningGame game(folder, scriptFile, round);
+        std::map<int, Clock::time_point> printedAt;
+        const int killAfter = random.range(1, kSteps / 3);
+        while (static_cast<int>(printedAt.size()) < killAfter) {
+            const auto text = game.line();
+            ASSERT_TRUE(text) << "the game stopped before it was killed";
+            if (text->starts_with("print: ")) printedAt.emplace(std::stoi(text->substr(7)), Clock::now());
+        }
+        // Reading on while waiting, so that the game never stalls on a full pipe.
+        const auto killAt = Clock::now() + std::chrono::microseconds(random.range(0, 300000));
+        for (auto now = Clock::now(); now < killAt; now = Clock::now()) {
+            const auto text =
+                game.line(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now) + 1ms);
+            if (!text) break;
+            if (text->starts_with("print: ")) printedAt.emplace(std::stoi(text->substr(7)), Clock::now());
+        }
+        const auto killedAt = Clock::now();
+        ASSERT_TRUE(game.kill()) << "the game had ended by itself";
+        ++kills;
+        while (const auto text = game.line(1000ms))  // printed before it died: written just now
+            if (text->starts_with("print: ")) printedAt.emplace(std::stoi(text->substr(7)), killedAt);
+
+        auto prefs = reopen(folder.path());
+        ASSERT_TRUE(prefs);
+        const int saved = prefs->getInt("step");
+        const int lastPrinted = printedAt.rbegin()->first;
+        EXPECT_LE(saved, lastPrinted + 1) << "at most the step in flight when it was killed";
+        // Both keys of a step go into one transaction: never one without the other.
+        EXPECT_EQ(prefs->getFloat("half"), static_cast<float>(saved) / 2);
+        for (auto it = printedAt.upper_bound(saved); it != printedAt.end(); ++it) {
+            ++lost;
+            oldestLost = std::max(oldestLost, killedAt - it->second);
+        }
+        EXPECT_LE(oldestLost, kCommitInterval + kCommitSlack)
+            << "a write older than the commit interval was lost";
+    }
+    const auto oldestMs = std::chrono::duration_cast<std::chrono::milliseconds>(oldestLost).count();
+    std::cout << "save crash test: " << kills << " kills, " << lost << " writes lost, the oldest " << oldestMs
+              << " ms before its kill\n";
+}
+
+// A scene change commits at once: a value set just before it survives a kill well inside the
+// commit interval, even when the writer has just committed and would otherwise wait.
+TEST(SaveCrash, KilledJustAfterASceneChangeKeepsWhatWasSetBeforeIt) {
+    const test::TempFolder folder("scene-crash");
+    writeAssets(folder);
+    engine::Random random(0x5c);
+    const int rounds = roundsWanted(0) > 0 ? std::max(5, roundsWanted(0) / 20) : 5;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int marker = 1000 + round;
+        // Past start-up, the writer commits each frame's step and then waits out its interval.
+        std::string script = "frames 5000\n";
+        for (int i = 0; i < 40; ++i) script += "set-int step " + std::to_string(i) + "\nframes 1\n";
+        script += "set-int marker " + std::to_string(marker) + "\nload-scene B\nframes 1\nprint-key marker\n";
+        script += "frames 100000\n";
+        const fs::path scriptFile = folder.write("scene.txt", script);
+
+        RunningGame game(folder, scriptFile, round);
+        for (;;) {
+            const auto text = game.line();
+            ASSERT_TRUE(text) << "the game stopped before the scene changed";
+            if (*text == "print: " + std::to_string(marker)) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random.range(20, 60)));
+        ASSERT_TRUE(game.kill()) << "the game had ended by itself";
+        auto prefs = reopen(folder.path());
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->getInt("marker"), marker);
+    }
+}
+
+}  // namespace
