@@ -46,7 +46,19 @@ std::string usageText() {
            "  --at SECONDS        when to take the --screenshot (default 0: after the first frame)\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
            "  --help              show this and the console commands\n"
-           "  --version           show the version\n";
+           "  --version           show the version\n"
+           "Without a display (or with --headless) a run needs --script, --frames, --seconds or\n"
+           "--screenshot; scripts/run plays scenarios/demo.txt then.\n"
+           "\n"
+           "Game modes (the saved key \"Mode\", as the menu's mode buttons store it):\n"
+           "  0 team deathmatch   1 Sand City missions   2 survival   3 Tunnel missions\n"
+           "  4 Shipment missions\n"
+           "Scenes (for --scene and load-scene): \"Start\" (the start-up scene, first in the build),\n"
+           "  \"Main Menu\", \"DeathMode 1\" (where every mode is played), \"GamePlay\"\n"
+           "In a window:\n"
+           "  mouse or touch   press buttons and drag sliders (nothing behind a full-screen ad)\n"
+           "  ` (backquote)    open or close the debug console: Enter runs a command, Up and Down\n"
+           "                   recall earlier ones, Esc closes it\n";
 }
 
 CommandLine parseCommandLine(std::span<const char* const> args) {

@@ -2,11 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 namespace app {
 namespace {
 
 CommandLine parse(std::vector<const char*> args) {
     return parseCommandLine(args);
+}
+
+// The help names every scene of the build, so a newcomer can pass them to --scene.
+TEST(CommandLineTest, TheHelpNamesEveryBuiltSceneAndEveryMode) {
+    std::ifstream build(std::string(DEATHMODE_SOURCE_DIR) + "/assets/scenes/build.json");
+    ASSERT_TRUE(build);
+    const nlohmann::json scenes = nlohmann::json::parse(build).at("scenes");
+    ASSERT_FALSE(scenes.empty());
+    const std::string help = usageText();
+    for (const auto& scene : scenes)
+        EXPECT_NE(help.find("\"" + scene.get<std::string>() + "\""), std::string::npos) << scene;
+    for (const char* mode : {"0 team deathmatch", "1 Sand City", "2 survival", "3 Tunnel", "4 Shipment"})
+        EXPECT_NE(help.find(mode), std::string::npos) << mode;
 }
 
 TEST(CommandLineTest, ReadsEveryOptionInBothForms) {

@@ -2,6 +2,8 @@
 // that fails, a script that does not parse, bad arguments, and saved progress.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -25,7 +27,7 @@ class GameTest : public ::testing::Test {
   protected:
     void SetUp() override { registerScenarioProbe(); }
 
-    RunResult run(std::vector<std::string> args) {
+    RunResult run(std::vector<std::string> args, const std::atomic<bool>* interrupt = nullptr) {
         const std::string prefs = (temp.root() / "prefs.sqlite").string();
         std::vector<std::string> all = {"--headless", "--assets", kData + "/assets", "--prefs", prefs};
         all.insert(all.end(), args.begin(), args.end());
@@ -33,7 +35,7 @@ class GameTest : public ::testing::Test {
         for (const auto& a : all) argv.push_back(a.c_str());
         std::ostringstream out, err;
         RunResult r;
-        r.status = runMain(argv, out, err);
+        r.status = runMain(argv, out, err, interrupt);
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -89,9 +91,9 @@ TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
     };
     const std::vector<Case> cases = {
         {{"--frames", "0"}, 2, "--frames needs a whole number of frames of at least 1, not '0'"},
-        {{"--scene", "Credits"}, 2, "--scene Credits: no such scene (there are 'Menu', 'Level')"},
+        {{"--scene", "Credits", "--frames", "1"}, 2, "--scene Credits: no such scene (there are 'Menu', 'Level')"},
         {{"--script", kData + "/missing.txt"}, 2, "missing.txt: cannot be read"},
-        {{"--assets", kData}, 2, "not an assets folder (it has no scenes folder)"},
+        {{"--assets", kData, "--frames", "1"}, 2, "not an assets folder (it has no scenes folder)"},
         {{"--script", kData}, 2, kData + ": is a folder, not a scenario script"},
         {{"--script", huge}, 2, "huge.txt: longer than 1 MiB; a scenario script is at most that"},
         {{"--frame-time", "1e-39"}, 2, "--frame-time needs seconds from 0.000001 to 1/3"},
@@ -101,6 +103,15 @@ TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+}
+
+// Headless with nothing to play and no end, a run would go on for ever showing nothing. (The
+// run is interrupted from the start, so that a run that wrongly starts ends at once.)
+TEST_F(GameTest, AHeadlessRunWithNothingToDoSaysWhatItCanDo) {
+    const std::atomic<bool> interrupted{true};
+    const RunResult r = run({"--seed", "3"}, &interrupted);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--headless and nothing to run: give --script FILE"), std::string::npos) << r.err;
 }
 
 TEST_F(GameTest, RunWithoutAScriptStopsAtTheFrameLimitInTheChosenScene) {
