@@ -13,6 +13,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
+#include "platform/fps/WeaponData.h"
 
 #ifndef DEATHMODE_VERSION
 #define DEATHMODE_VERSION "unknown"
@@ -88,6 +89,19 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     addLayerSystems(engine);
     // Addresses and ad identifiers; a bad file is reported and the defaults hold.
     game::settings::load(engine, assets.path / "settings.json");
+    // The guns' numbers; a broken file stops the start with its place and fault, since no
+    // mission would play as designed.
+    const auto weapons = assets.path / "weapons.json";
+    if (std::filesystem::exists(weapons)) {
+        try {
+            engine.addSystem(std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(weapons)));
+        } catch (const fps::WeaponDataError& e) {
+            err << "deathmode: " << e.what() << "\n";
+            return kExitFailed;
+        }
+    } else {
+        engine.log().write("no " + weapons.string() + ": every gun has the default numbers");
+    }
 
     std::vector<std::string> scenes;
     try {

@@ -7,8 +7,13 @@
 // the rig reads them. `jumpAmt` is written by the rig: the weapon's landing dip.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace fps {
+
+class PlayerBody;
+class PlayerCharacter;
+class PlayerLook;
 
 class PlayerAim : public engine::Component {
   public:
@@ -49,7 +54,15 @@ class PlayerAim : public engine::Component {
     void describe(engine::FieldVisitor& v) override;
 
   protected:
+    void onStart() override;
     void onUpdate() override;
+
+  private:
+    void placeWeapon();
+
+    engine::Ref<PlayerBody> body_;
+    engine::Ref<PlayerCharacter> character_;
+    engine::Ref<PlayerLook> look_;
 };
 
 }  // namespace fps

@@ -2,13 +2,24 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Prefs.h"
+#include "platform/fps/FpsKeys.h"
+#include "platform/fps/FpsLayers.h"
 #include "platform/fps/Mission.h"
+#include "platform/fps/NpcCommands.h"
+#include "platform/fps/PlayerBody.h"
+#include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace fps {
 namespace {
 constexpr float kDefeatBannerSeconds = 5;
-}
+constexpr float kAutoFireOffAfter = 1;    // seconds after a frame of firing by itself
+constexpr float kAutoFireOnAfter = 1.2f;  // and back on
+}  // namespace
 
 void PlayerCharacter::describe(engine::FieldVisitor& v) {
     v.field("hitPoints", hitPoints);
@@ -27,9 +38,75 @@ void PlayerCharacter::describe(engine::FieldVisitor& v) {
 
 void PlayerCharacter::onStart() {
     engine().clock().setTimeScale(1);
+    input_ = object().getComponent<PlayerInput>();
+    body_ = object().getComponent<PlayerBody>();
 }
 
-void PlayerCharacter::onUpdate() {}
+void PlayerCharacter::onUpdate() {
+    engine::SceneObject* weapons = weaponObj.get();
+    WeaponInventory* inventory = weapons ? weapons->getComponent<WeaponInventory>() : nullptr;
+    const WeaponController* gun = inventory ? inventory->current() : nullptr;
+    PlayerInput* in = input_.get();
+    const PlayerBody* body = body_.get();
+    autoFiring = false;
+    if (dead_ || !in) {
+        zoomed = false;
+        return;
+    }
+    // Aiming needs a gun in hand that is ready, not reloading, and a player who is not sprinting.
+    zoomed = in->held(touch::Action::Aim) && gun && gun->isReady() && !gun->reloading && !(body && body->sprinting);
+
+    const AimedAt aimed = aimRay();
+    if (engine::get(engine().prefs(), keys::kAutoFire) == 1 && aimed.npc && aimed.onHitLayer &&
+        aimed.npc->npcFaction() != 1)
+        autoFire(*in, inventory);
+    if (in->pressed(touch::Action::Use) && aimed.npc && aimed.distance <= useDistance && aimed.npc->npcActive() &&
+        aimed.npc->takesUseCommand())
+        aimed.npc->CommandNPC();
+    if (in->pressed(touch::Action::Order) && aimed.hit && aimed.distance <= orderDistance)
+        if (engine::SceneObject* manager = engine().findObject("NPC Manager"))
+            if (auto* registry = manager->getComponent<MoveOrderTarget>()) registry->moveOrder(aimed.point);
+}
+
+// What the view's centre rests on: the nearest collider along the main camera's forward, the
+// player's own layer left out.
+PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
+    AimedAt aimed;
+    auto* physicsSystem = engine().system<physics::PhysicsSystem>();
+    const engine::SceneObject* camera = engine().findWithTag("MainCamera");
+    if (!physicsSystem || !camera) return aimed;
+    physics::RayHit hit;
+    const physics::QueryFilter filter{kPlayerShotMask, physics::TriggerHits::Ignore, {}};
+    const engine::Transform& view = camera->transform();
+    if (!physicsSystem->world().raycast(view.position(), view.forward(), aimRayDistance, filter, &hit) ||
+        !hit.collider)
+        return aimed;
+    aimed.hit = true;
+    aimed.point = hit.point;
+    aimed.distance = hit.distance;
+    const engine::SceneObject& struck = hit.collider->object();
+    aimed.onHitLayer = struck.layer() == kNpcHitLayer;
+    aimed.npc = struck.getComponentInParent<CommandableNpc>();
+    return aimed;
+}
+
+// Fire is held for the player this frame. With the slot-1 gun out, two sequences then switch
+// auto-fire off a second later and on again 0.2 s after that; every such frame starts a pair.
+void PlayerCharacter::autoFire(PlayerInput& in, const WeaponInventory* inventory) {
+    in.holdFireThisFrame();
+    autoFiring = true;
+    const engine::SceneObject* slotOne =
+        inventory && inventory->weapons.size() > 1 ? inventory->weapons[1].get() : nullptr;
+    if (slotOne && slotOne->ownActive()) {
+        startSequence("AutoFireOff", WriteAutoFire(kAutoFireOffAfter, 0));
+        startSequence("AutoFireOn", WriteAutoFire(kAutoFireOnAfter, 1));
+    }
+}
+
+engine::Sequence PlayerCharacter::WriteAutoFire(float afterSeconds, int value) {
+    co_await engine::Wait{afterSeconds};
+    engine::set(engine().prefs(), keys::kAutoFire, value);
+}
 
 void PlayerCharacter::applyDamage(float amount, const engine::Vec3& attackerPosition) {
     if (dead_) return;

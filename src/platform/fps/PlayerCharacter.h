@@ -22,8 +22,11 @@
 
 namespace fps {
 
-class PlayerLook;
+class CommandableNpc;
+class PlayerBody;
 class PlayerInput;
+class PlayerLook;
+class WeaponInventory;
 
 class PlayerCharacter : public engine::Component {
   public:
@@ -62,8 +65,21 @@ class PlayerCharacter : public engine::Component {
     void onUpdate() override;
 
   private:
+    struct AimedAt {
+        bool hit = false;
+        bool onHitLayer = false;      // the NPCs' hit-box layer
+        CommandableNpc* npc = nullptr;  // the agent of what was hit, valid this frame
+        engine::Vec3 point{0};
+        float distance = 0;
+    };
+    AimedAt aimRay() const;
+    void autoFire(PlayerInput& in, const WeaponInventory* inventory);
+    engine::Sequence WriteAutoFire(float afterSeconds, int value);
     void die();
     engine::Sequence ShowFailedPanel();
+
+    engine::Ref<PlayerInput> input_;
+    engine::Ref<PlayerBody> body_;
 
     bool dead_ = false;
 };

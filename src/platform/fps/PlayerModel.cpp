@@ -3,23 +3,52 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/PlayerBody.h"
+#include "platform/fps/PlayerCharacter.h"
 
 namespace fps {
 
 void PlayerModel::describe(engine::FieldVisitor& v) {
     v.field("model", model);
-    v.field("turnSpeed", turnSpeed);
     v.field("fpSwitchTime", fpSwitchTime);
     v.field("shown", shown);
 }
 
 void PlayerModel::onStart() {
+    body_ = object().getComponentInParent<PlayerBody>();
+    character_ = object().getComponentInParent<PlayerCharacter>();
     if (CameraRig* rig = CameraRig::find(engine())) {
         rig->ModelComponent = this;
         rig->ModelObj = &object();
     }
+    show(false);
 }
 
-void PlayerModel::onLateUpdate() {}
+void PlayerModel::onLateUpdate() {
+    CameraRig* rig = CameraRig::find(engine());
+    const bool thirdPerson = rig && rig->thirdPersonActive;
+    if (thirdPerson != shown) show(thirdPerson);
+    const PlayerCharacter* character = character_.get();
+    // While he aims the orbit keeps behind his shoulder, so the shot goes where the body faces.
+    if (rig) rig->constantLooking = thirdPerson && character && character->zoomed;
+    const PlayerBody* body = body_.get();
+    engine::SceneObject* drawn = model.get();
+    if (!body || !drawn || body->standHeight <= 0) return;
+    // The drawn body shrinks with the capsule: crouched and prone he is lower, not buried.
+    const engine::Vec3 scale = drawn->transform().localScale();
+    const float wanted = baseHeight_ * body->capsuleHeight / body->standHeight;
+    if (scale.y != wanted) {
+        drawn->transform().setLocalScale({scale.x, wanted, scale.z});
+        drawn->transform().setLocalPosition({0, wanted, 0});
+    }
+}
+
+void PlayerModel::show(bool visible) {
+    shown = visible;
+    engine::SceneObject* drawn = model.get();
+    if (!drawn) return;
+    if (baseHeight_ <= 0) baseHeight_ = drawn->transform().localScale().y;
+    drawn->setActive(visible);
+}
 
 }  // namespace fps

@@ -1,19 +1,22 @@
 #pragma once
-// The player's visible body for third person: on its own object (a child of the player), shown
-// while the rig is in third person and hidden in first person, turned to the body's facing and
-// lowered with the stance. It registers itself with the rig when it starts (the rig's
-// ModelComponent and ModelObj) and asks the rig to keep following the view while the player
-// aims (`constantLooking`).
+// The player's visible body for third person: on its own object (a child of the player, so it
+// faces the way he does), its drawn part `model` shown while the rig is in third person and
+// hidden in first person, and lowered with the stance (a unit shape whose half height is its
+// scale, standing on the player's feet). It registers itself with the rig when it starts (the
+// rig's ModelComponent and ModelObj) and asks the rig to keep following the view while the
+// player aims (`constantLooking`).
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 namespace fps {
 
+class PlayerBody;
+class PlayerCharacter;
+
 class PlayerModel : public engine::Component {
   public:
     // --- settings ------------------------------------------------------------------------
-    engine::Ref<engine::SceneObject> model;  // the drawn body; none: this object's children
-    float turnSpeed = 12;                    // fraction of the way per second to the view yaw
+    engine::Ref<engine::SceneObject> model;  // the drawn body
 
     // --- run-time ------------------------------------------------------------------------
     float fpSwitchTime = 0;  // game time of the last switch from third to first person (rig)
@@ -24,6 +27,13 @@ class PlayerModel : public engine::Component {
   protected:
     void onStart() override;
     void onLateUpdate() override;
+
+  private:
+    void show(bool visible);
+
+    engine::Ref<PlayerBody> body_;
+    engine::Ref<PlayerCharacter> character_;
+    float baseHeight_ = 0;  // the drawn body's scale when standing
 };
 
 }  // namespace fps

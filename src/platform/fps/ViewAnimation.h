@@ -4,8 +4,11 @@
 // (x yaw, y pitch, z roll), each -1..1, that the camera rig scales by the aim component's
 // bob amounts. At rest the values ease back to 0.
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace fps {
+
+class PlayerBody;
 
 class ViewAnimation : public engine::Component {
   public:
@@ -22,6 +25,9 @@ class ViewAnimation : public engine::Component {
 
   protected:
     void onUpdate() override;
+
+  private:
+    engine::Ref<PlayerBody> body_;
 };
 
 }  // namespace fps

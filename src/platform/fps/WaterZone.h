@@ -1,10 +1,13 @@
 #pragma once
-// A body of water: a box volume on its object (its collider, a trigger). While the player's
-// capsule is inside it the body swims, and while the eye is below `surfaceHeight` (world y;
-// the top of the volume when not set) the rig's viewUnderwater is set and the view is tinted.
+// A body of water: a volume on its object (its collider, a trigger). While the middle of the
+// player's body is in it, below the surface (the volume's top less `surfaceOffset`), the body
+// swims; while the eye is below the surface the rig's viewUnderwater is set.
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace fps {
+
+class PlayerBody;
 
 class WaterZone : public engine::Component {
   public:
@@ -18,6 +21,9 @@ class WaterZone : public engine::Component {
   protected:
     void onUpdate() override;
     void onDisable() override;
+
+  private:
+    engine::Ref<PlayerBody> body_;
 };
 
 }  // namespace fps

@@ -1,9 +1,46 @@
 #include "platform/fps/WeaponController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/fps/FpsLayers.h"
+#include "platform/fps/Hit.h"
+#include "platform/fps/HitBox.h"
+#include "platform/fps/PlayerBody.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerInput.h"
+#include "platform/fps/PlayerLook.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace fps {
+namespace {
+
+// Spread while moving, and how crouching and lying steady the aim.
+constexpr float kMovingSpreadFactor = 1.5f;
+constexpr float kCrouchSpreadFactor = 0.8f;
+constexpr float kProneSpreadFactor = 0.6f;
+// At most this many shots in one frame, whatever the fire rate, so a long stall cannot empty a
+// magazine at once.
+constexpr int kMaxShotsPerFrame = 4;
+
+// `forward` turned by a random angle within a cone of `halfAngle` degrees, spread evenly over
+// the cone's disc.
+engine::Vec3 withinCone(const engine::Vec3& forward, float halfAngle, engine::Random& random) {
+    if (halfAngle <= 0) return forward;
+    const float off = halfAngle * std::sqrt(random.value());
+    const float around = random.range(0.f, 360.f);
+    const engine::Vec3 side = std::abs(forward.y) < 0.99f ? glm::normalize(glm::cross(engine::kUp, forward))
+                                                          : engine::kRight;
+    const engine::Quat tilt = engine::angleAxis(off, side);
+    const engine::Quat spin = engine::angleAxis(around, forward);
+    return glm::normalize(spin * (tilt * forward));
+}
+
+}  // namespace
 
 void WeaponController::describe(engine::FieldVisitor& v) {
     v.field("gunIndex", gunIndex);
@@ -16,7 +53,6 @@ void WeaponController::describe(engine::FieldVisitor& v) {
     v.field("reloading", reloading);
     v.field("reloadStartTime", reloadStartTime);
     v.field("fireStartTime", fireStartTime);
-    v.field("lastShotTime", lastShotTime);
     v.field("releaseTime", releaseTime);
     v.field("bloom", bloom);
     v.field("currentSpread", currentSpread);
@@ -33,27 +69,153 @@ void WeaponController::applyStats(const WeaponStats& gun) {
     meleeSwingDelay = gun.meleeSwingDelay;
     ammo = gun.clipSize;
     reserveAmmo = gun.reserveAmmo;
+    reloading = false;
     statsApplied_ = true;
 }
 
-bool WeaponController::startReload() {
-    return false;
+void WeaponController::onStart() {
+    if (!statsApplied_) applyStats(weaponStats(engine(), gunIndex));
+    findPlayer();
 }
 
-float WeaponController::reloadProgress() const {
-    return 0;
+void WeaponController::findPlayer() {
+    input_ = object().getComponentInParent<PlayerInput>();
+    look_ = object().getComponentInParent<PlayerLook>();
+    character_ = object().getComponentInParent<PlayerCharacter>();
+    body_ = object().getComponentInParent<PlayerBody>();
+    inventory_ = object().getComponentInParent<WeaponInventory>();
+}
+
+bool WeaponController::isReady() const {
+    const WeaponInventory* inventory = inventory_.get();
+    return !inventory || engine().clock().now() >= inventory->lastSwitchTime + readyTime;
 }
 
 bool WeaponController::canFire() const {
-    return false;
+    return ammo > 0 && !reloading && isReady();
 }
 
-void WeaponController::onStart() {
-    if (statsApplied_) return;
-    if (const WeaponStats* gun = WeaponTable::shared().gun(gunIndex)) applyStats(*gun);
+bool WeaponController::startReload() {
+    if (reloading || ammo >= stats.clipSize || reserveAmmo <= 0) return false;
+    reloading = true;
+    reloadStartTime = static_cast<float>(engine().clock().now());
+    burstLeft_ = 0;
+    return true;
 }
-void WeaponController::onUpdate() {}
-void WeaponController::fireOnce() {}
-void WeaponController::finishReload() {}
+
+void WeaponController::finishReload() {
+    const int taken = std::min(stats.clipSize - ammo, reserveAmmo);
+    ammo += taken;
+    reserveAmmo -= taken;
+    reloading = false;
+}
+
+float WeaponController::reloadProgress() const {
+    if (!reloading) return 0;
+    if (stats.reloadTime <= 0) return 1;
+    return std::clamp(static_cast<float>(engine().clock().now() - reloadStartTime) / stats.reloadTime, 0.f, 1.f);
+}
+
+float WeaponController::spreadNow() const {
+    const PlayerCharacter* character = character_.get();
+    const PlayerBody* body = body_.get();
+    float cone = character && character->zoomed ? stats.aimSpread : stats.hipSpread;
+    if (body) {
+        if (body->moving) cone *= kMovingSpreadFactor;
+        if (body->crouched) cone *= kCrouchSpreadFactor;
+        if (body->prone) cone *= kProneSpreadFactor;
+    }
+    return cone + bloom;
+}
+
+void WeaponController::onUpdate() {
+    const engine::Clock& clock = engine().clock();
+    const double now = clock.now();
+    const float dt = clock.frameTime();
+    if (reloading && now >= reloadStartTime + stats.reloadTime) finishReload();
+    bloom = std::max(0.f, bloom - stats.spreadRecovery * dt);
+
+    const PlayerInput* in = input_.get();
+    const bool held = in && in->fireHeld;
+    const bool pulled = held && !wasFireHeld_;
+    if (!held && wasFireHeld_) releaseTime = static_cast<float>(now);
+    wasFireHeld_ = held;
+    if (in && in->pressed(touch::Action::Reload)) startReload();
+
+    // A gun that has not fired for a while fires at once; then no faster than its rate.
+    const double interval = 1.0 / stats.fireRate;
+    if (nextShotTime_ < now - interval) nextShotTime_ = now;
+    const bool wants = stats.automatic ? held : pulled;
+    int shots = 0;
+    // The shots of a burst that are due, the first one at the pull.
+    const auto fireDueBurst = [&] {
+        while (burstLeft_ > 0 && now >= nextBurstShot_ && canFire() && shots < kMaxShotsPerFrame) {
+            fireShot();
+            ++shots;
+            nextBurstShot_ += stats.burstInterval;
+        }
+    };
+    fireDueBurst();
+    while (burstLeft_ == 0 && wants && now >= nextShotTime_ && canFire() && shots < kMaxShotsPerFrame) {
+        burstLeft_ = stats.burstCount;
+        nextBurstShot_ = now;
+        nextShotTime_ += interval;
+        fireDueBurst();
+        if (!stats.automatic) break;  // one pull, one shot (or one burst)
+    }
+    if (ammo == 0 && !reloading) {
+        burstLeft_ = 0;
+        startReload();  // an empty gun reloads by itself while rounds remain
+    }
+    currentSpread = spreadNow();
+}
+
+// One shot: a round from the clip, `pellets` rays within the spread cone, bloom and kick.
+void WeaponController::fireShot() {
+    engine::Engine& e = engine();
+    const double now = e.clock().now();
+    --ammo;
+    --burstLeft_;
+    ++shotsFired;
+    fireStartTime = static_cast<float>(now);
+
+    const engine::SceneObject* camera = e.findWithTag("MainCamera");
+    const engine::Transform& view = camera ? camera->transform() : transform();
+    const engine::Vec3 origin = view.position();
+    const engine::Vec3 forward = view.forward();
+    const float cone = spreadNow();
+    lastShot_.clear();
+    for (int i = 0; i < stats.pellets; ++i) {
+        const ShotResult ray = castRay(origin, withinCone(forward, cone, e.random()));
+        lastShot_.push_back(ray);
+        if (ray.hitNpc) {
+            lastHitTime = static_cast<float>(now);
+            lastHitKilled = ray.killed;
+        }
+    }
+    bloom = std::min(stats.maxBloom, bloom + stats.spreadPerShot);
+    if (PlayerLook* look = look_.get())
+        look->addRecoil(stats.recoilPitch, e.random().range(-stats.recoilYaw, stats.recoilYaw));
+}
+
+ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::Vec3& direction) {
+    ShotResult result;
+    auto* physicsSystem = engine().system<physics::PhysicsSystem>();
+    if (!physicsSystem) return result;
+    physics::RayHit hit;
+    const physics::QueryFilter filter{kPlayerShotMask, physics::TriggerHits::Ignore, {}};
+    if (!physicsSystem->world().raycast(origin, direction, stats.range, filter, &hit) || !hit.collider)
+        return result;
+    result.hitSomething = true;
+    result.point = hit.point;
+    HitBox* box = hit.collider->object().getComponent<HitBox>();
+    if (!box) return result;
+    result.hitNpc = true;
+    result.headBox = static_cast<bool>(box->headShotSound);
+    const HitResult outcome =
+        box->applyHit({.damage = stats.damage, .attackerPosition = origin, .fromPlayer = true, .explosion = false});
+    result.killed = outcome == HitResult::Killed;
+    return result;
+}
 
 }  // namespace fps

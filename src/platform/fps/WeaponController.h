@@ -12,9 +12,14 @@
 // Spread: the aimed or hip cone, plus bloom from recent shots that recovers over time, wider
 // while moving and narrower crouched or prone.
 //
-// What others read: `fireStartTime` (when it last started firing; the NPCs hear a shot for
-// 2 s after it), `silent`, `releaseTime` (when fire was last let go), `fpWhenZoomed`,
-// `readyTime`, `meleeSwingDelay`; the mission controller writes `reserveAmmo`.
+// What others read: `fireStartTime` (when the last shot started; the NPCs hear a shot for 2 s
+// after it), `silent`, `releaseTime` (when fire was last let go), `fpWhenZoomed`, `readyTime`,
+// `meleeSwingDelay`; the mission controller writes `reserveAmmo`.
+//
+// The view the shots leave from is the main camera (the object tagged "MainCamera"), else the
+// weapon's own object; they see everything but the player's own layer and trigger volumes.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -22,7 +27,11 @@
 
 namespace fps {
 
-class HitBox;
+class PlayerBody;
+class PlayerCharacter;
+class PlayerInput;
+class PlayerLook;
+class WeaponInventory;
 
 // One ray of the last shot, for the HUD's hit marker and tests.
 struct ShotResult {
@@ -50,8 +59,7 @@ class WeaponController : public engine::Component {
     int reserveAmmo = 0;  // rounds carried beside the clip
     bool reloading = false;
     float reloadStartTime = 0;
-    float fireStartTime = -100;  // game time it last started firing
-    float lastShotTime = -100;
+    float fireStartTime = -100;  // game time the last shot was fired
     float releaseTime = -100;    // game time fire was last let go
     float bloom = 0;             // spread added by recent shots, degrees
     float currentSpread = 0;     // cone half-angle of the next shot, degrees
@@ -69,21 +77,35 @@ class WeaponController : public engine::Component {
     float reloadProgress() const;
     // Whether the gun may fire now (ready after a switch, loaded, not reloading).
     bool canFire() const;
+    // Ready after the last switch of the inventory it belongs to.
+    bool isReady() const;
+    // The cone half-angle, degrees, a shot would have now.
+    float spreadNow() const;
 
-    const ShotResult& lastShot() const { return lastShot_; }
+    // The rays of the last shot, nearest hit of each (for the hit marker and tests).
+    const std::vector<ShotResult>& lastShot() const { return lastShot_; }
 
   protected:
     void onStart() override;
     void onUpdate() override;
 
   private:
-    void fireOnce();
+    void fireShot();
+    ShotResult castRay(const engine::Vec3& origin, const engine::Vec3& direction);
     void finishReload();
+    void findPlayer();
 
-    ShotResult lastShot_;
+    engine::Ref<PlayerInput> input_;
+    engine::Ref<PlayerLook> look_;
+    engine::Ref<PlayerCharacter> character_;
+    engine::Ref<PlayerBody> body_;
+    engine::Ref<WeaponInventory> inventory_;
+    std::vector<ShotResult> lastShot_;
     bool statsApplied_ = false;
     bool wasFireHeld_ = false;
+    double nextShotTime_ = 0;
     int burstLeft_ = 0;
+    double nextBurstShot_ = 0;
 };
 
 }  // namespace fps

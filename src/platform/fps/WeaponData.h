@@ -6,7 +6,7 @@
 //
 // Every field of WeaponStats may be given; a missing field keeps its default, an unknown
 // field, a value of the wrong type or out of range is an error that names the file, the place
-// inside it ("/guns/3/clipSize") and what was wrong. Nothing is half-loaded.
+// inside it ("guns[3].clipSize") and what was wrong. Nothing is half-loaded.
 //
 // Units: hit points, shots per second, seconds, degrees, world units.
 #include <filesystem>
@@ -14,6 +14,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/System.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace fps {
 
@@ -30,7 +36,7 @@ struct WeaponStats {
     float hipSpread = 3;         // cone half-angle from the hip, degrees
     float aimSpread = 0.8f;      // cone half-angle aimed
     float spreadPerShot = 0.6f;  // bloom added by each shot
-    float maxSpread = 8;
+    float maxBloom = 6;          // most bloom that shots add
     float spreadRecovery = 6;    // degrees of bloom lost per second
     float recoilPitch = 1.2f;    // view kick up per shot, degrees
     float recoilYaw = 0.4f;      // largest sideways kick per shot (random sign and size)
@@ -44,6 +50,7 @@ struct WeaponStats {
     float meleeSwingDelay = 0;   // melee weapons: delay before the blow lands (0: a gun)
 };
 
+// "FILE: guns[3].clipSize: expected a whole number of at least 1, found number 0".
 class WeaponDataError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -51,16 +58,10 @@ class WeaponDataError : public std::runtime_error {
 
 class WeaponTable {
   public:
-    // Throws WeaponDataError: "FILE: /guns/3/clipSize: expected a whole number >= 1, found 0".
+    // Throws WeaponDataError when the file cannot be read or says something wrong.
     static WeaponTable fromFile(const std::filesystem::path& path);
     // `fileName` names the data in messages.
-    static WeaponTable fromText(std::string fileName, std::string_view text);
-
-    // The table the game plays with: assets/weapons.json under the assets folder, loaded once
-    // on first use; a missing or broken file logs its error once and gives the built-in
-    // defaults (one gun per index), so a mission still plays.
-    static const WeaponTable& shared();
-    static void setAssetsFolder(const std::filesystem::path& folder);
+    static WeaponTable fromText(std::string_view fileName, std::string_view text);
 
     std::size_t size() const { return guns_.size(); }
     // Gun `index`, or nullptr outside the table.
@@ -70,5 +71,20 @@ class WeaponTable {
   private:
     std::vector<WeaponStats> guns_;
 };
+
+// The table a running game plays with, kept on the engine. Without one (tests, tools) every gun
+// has the default numbers.
+class WeaponLibrary final : public engine::System {
+  public:
+    explicit WeaponLibrary(WeaponTable table) : table_(std::move(table)) {}
+    static const WeaponLibrary* of(const engine::Engine& engine);
+    const WeaponTable& table() const { return table_; }
+
+  private:
+    WeaponTable table_;
+};
+
+// The numbers of gun `index` for `engine`: the library's, else the defaults.
+WeaponStats weaponStats(const engine::Engine& engine, int index);
 
 }  // namespace fps

@@ -5,8 +5,11 @@
 // returns.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace fps {
+
+class PlayerLook;
 
 class WeaponSway : public engine::Component {
   public:
@@ -23,6 +26,9 @@ class WeaponSway : public engine::Component {
 
   protected:
     void onUpdate() override;
+
+  private:
+    engine::Ref<PlayerLook> look_;
 };
 
 }  // namespace fps

@@ -2,7 +2,8 @@
 // Keeps big levels near the origin, where floats are precise: when the player walks farther
 // than `recenterDistance` from it, every root object of the scene moves back by the player's
 // horizontal offset in one frame. The camera rig snaps its smoothing for a moment after
-// `lastRecenterTime`. Optional, on the player's object; off in small levels.
+// `lastRecenterTime`. Optional, on the player's root object; for open levels without a
+// navigation mesh (a baked mesh stays where it was built).
 #include "platform/engine/Component.h"
 
 namespace fps {

@@ -10,6 +10,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/fps/FpsKeys.h"
+#include "platform/fps/HitBox.h"
+#include "platform/fps/NpcCommands.h"
+#include "platform/fps/NpcDamage.h"
 #include "platform/fps/FpsLayers.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
@@ -19,7 +24,9 @@
 #include "platform/fps/ViewAnimation.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
+#include "platform/fps/WeaponController.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
@@ -37,6 +44,43 @@ inline SceneObject& box(engine::Scene& s, const char* name, Vec3 centre, Vec3 si
     o.transform().setPosition(centre);
     o.transform().setRotation(engine::fromEuler(angles));
     o.addComponent<physics::BoxCollider>().size = size;
+    return o;
+}
+
+// A stand-in for the game's NPC agent: its side, whether it takes the use command, and how
+// often it was commanded.
+class DummyNpc : public engine::Component, public fps::CommandableNpc {
+  public:
+    int faction = 2;
+    bool usable = false;
+    int commanded = 0;
+    int npcFaction() const override { return faction; }
+    bool npcActive() const override { return enabled(); }
+    bool takesUseCommand() const override { return usable; }
+    void CommandNPC() override { ++commanded; }
+};
+
+// A standing soldier at `feet`: a body box 1.8 tall and a head box above it, both hit boxes
+// on the hit-box layer, the head's with a head-shot sound.
+inline SceneObject& soldier(engine::Scene& s, const char* name, Vec3 feet, int faction = 2) {
+    SceneObject& o = s.createRoot(name);
+    o.transform().setPosition(feet);
+    o.addComponent<fps::NpcDamage>().hitPoints = 100;
+    o.addComponent<DummyNpc>().faction = faction;
+    auto body = std::make_shared<SceneObject>("Body");
+    body->setLayer(fps::kNpcHitLayer);
+    body->transform().setLocalPosition({0, 0.9f, 0});
+    body->addComponent<fps::HitBox>();
+    body->addComponent<physics::BoxCollider>().size = {0.7f, 1.8f, 0.5f};
+    auto head = std::make_shared<SceneObject>("Head");
+    head->setLayer(fps::kNpcHitLayer);
+    head->transform().setLocalPosition({0, 2.0f, 0});
+    auto& box = head->addComponent<fps::HitBox>();
+    box.damageMultiplier = 2;
+    box.headShotSound = std::make_shared<engine::AudioClip>("head", 0.1f);
+    head->addComponent<physics::BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+    o.addChild(body);
+    o.addChild(head);
     return o;
 }
 
@@ -104,6 +148,18 @@ class PlayerTest : public ::testing::Test {
         return *playerObject().getComponent<physics::CharacterController>();
     }
     Vec3 position() { return playerObject().transform().position(); }
+    fps::WeaponInventory& inventory() {
+        return *e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<fps::WeaponInventory>();
+    }
+    fps::WeaponController& gun() { return *inventory().current(); }
+    int getInt(const engine::IntKey& key) { return engine::get(e.prefs(), key); }
+    void setInt(const engine::IntKey& key, int value) { engine::set(e.prefs(), key, value); }
+    // Turns the view onto `point` at once, as aim-at does.
+    void aimAt(Vec3 point) {
+        const Vec3 to = point - e.findWithTag("MainCamera")->transform().position();
+        const float across = std::sqrt(to.x * to.x + to.z * to.z);
+        look().setAngles(glm::degrees(std::atan2(to.x, to.z)), glm::degrees(std::atan2(-to.y, across)));
+    }
 
     // Controls, as a script plays them.
     void hold(Action a, bool held = true) { hub.setHeld(touch::Source::Script, a, held); }
