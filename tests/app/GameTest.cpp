@@ -11,7 +11,7 @@
 #include "app/Game.h"
 #include "app/ScenarioProbe.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/scenefile/TempAssets.h"
+#include "support/TempAssets.h"
 
 namespace app::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/fps/HitBox.h"
-#include "platform/fps/PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 using namespace playertest;

@@ -9,7 +9,7 @@
 #include "app/Registration.h"
 #include "game/ads/showAds.h"
 #include "game/missions/GamePlay.h"
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 #include "game/props/RandomSounds.h"
 #include "game/props/Rotate.h"
 #include "platform/engine/audio/AudioClipLibrary.h"

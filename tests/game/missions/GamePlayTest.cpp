@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/missions/GamePlay.h"
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 
 namespace {
 using namespace missiontest;

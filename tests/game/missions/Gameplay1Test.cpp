@@ -2,7 +2,7 @@
 // health bar, auto-fire's first seconds, the music volume, and the class-wide instance.
 #include <gtest/gtest.h>
 
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 #include "platform/engine/audio/AudioSource.h"
 
 namespace {

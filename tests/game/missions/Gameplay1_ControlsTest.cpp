@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "game/common/LoadProgress.h"
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 
 namespace {
 using namespace missiontest;
@@ -15,15 +13,16 @@ namespace keys = game::keys;
 
 class ControlsTest : public MissionTest {
   protected:
+    // A scene exit's load moves one step a frame, so it ends at the same frame on every run.
+    ControlsTest() { e.setDeterministicLoads(true); }
+
     // Steps frames until the scene that held `controller` is gone and the next one ran a frame.
     void stepUntilReplaced(const Ref<game::Gameplay1>& controller) {
-        for (int i = 0; i < 500 && controller.get(); ++i) {
-            e.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < kLoadFrames && controller.get(); ++i) e.step();
         ASSERT_FALSE(controller.get()) << "the scene was not replaced";
         e.step();
     }
+    static constexpr int kLoadFrames = 10;  // a lock-step load of the test scene takes a few
 };
 
 TEST_F(ControlsTest, PauseFreezesAndHidesTheHudAndResumeBringsBothBack) {
@@ -102,20 +101,22 @@ TEST_F(ControlsTest, HomeFromThePauseMenuLoadsTheMainMenu) {
     g().PauseBtn();
     Ref<game::Gameplay1> paused = &g();
     g().HomeBtn();
-    for (int i = 0; i < 500 && e.activeSceneName() != "Main Menu"; ++i) {
-        e.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (int i = 0; i < kLoadFrames && e.activeSceneName() != "Main Menu"; ++i) e.step();
     EXPECT_EQ(e.activeSceneName(), "Main Menu");
     EXPECT_FALSE(paused.get());
 }
 
+// The build is held halfway on the worker (a lock-step load would show only whole steps); the
+// test waits for the worker's report instead of polling it.
 TEST_F(ControlsTest, AHeldLoadShowsItsProgressInTheLevelsWidgets) {
-    std::atomic<bool> hold{false}, release{false};
+    e.setDeterministicLoads(false);
+    std::atomic<bool> hold{false}, reported{false}, release{false};
     e.registerScene("DeathMode 1", [&](engine::ProgressReporter& progress) {
         if (hold) {
             progress.report(0.5f);  // half of the build: the engine reports 0.45
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            reported = true;
+            reported.notify_all();
+            release.wait(false);
         }
         return buildMissionScene({});
     });
@@ -125,13 +126,14 @@ TEST_F(ControlsTest, AHeldLoadShowsItsProgressInTheLevelsWidgets) {
     hold = true;
     Ref<game::Gameplay1> first = &g();
     g().NextButton();
-    for (int i = 0; i < 500 && text(g().progrestext) != "50%"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        e.step();
-    }
+    reported.wait(false);
+    e.step();  // publishes the worker's progress
+    e.step();  // the controller shows it
     EXPECT_EQ(text(g().progrestext), "50%");
     EXPECT_NEAR(g().fillimage->fillAmount, 0.5f, 1e-5f);
     release = true;
+    release.notify_all();
+    while (e.isLoading()) e.step();  // the worker finishes the build it was let go on
     stepUntilReplaced(first);
 }
 

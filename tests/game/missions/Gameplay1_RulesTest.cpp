@@ -2,7 +2,7 @@
 // and the rules that run in every mode.
 #include <gtest/gtest.h>
 
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 
 namespace {
 using namespace missiontest;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/missions/MissionCommands.h"
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/scenefile/Json.h"
 

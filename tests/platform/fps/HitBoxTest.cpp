@@ -1,7 +1,7 @@
 // Hit boxes: team scores by the dying agent's side, and the head-shot rules.
 #include <gtest/gtest.h>
 
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 
 namespace {
 using namespace missiontest;
@@ -10,9 +10,9 @@ namespace keys = game::keys;
 class HitBoxTest : public MissionTest {
   protected:
     fps::HitResult shoot(fps::NpcDamage& npc, const char* box, fps::Hit hit, float distance = 2) {
-        SceneObject& target = *npc.object().findChild(box);
+        SceneObject& target = test::require(npc.object().findChild(box), "the NPC has no such box");
         hit.attackerPosition = target.transform().position() + engine::Vec3{0, 0, -distance};
-        return target.getComponent<fps::HitBox>()->applyHit(hit);
+        return test::require(target.getComponent<fps::HitBox>(), "the box has no HitBox").applyHit(hit);
     }
 };
 

@@ -1,7 +1,7 @@
 // The damage model of NPCs: every death counts once for the mission, whoever dealt it.
 #include <gtest/gtest.h>
 
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 
 namespace {
 using namespace missiontest;

@@ -1,6 +1,6 @@
 // The player's body on the capsule: walking over stairs and slopes, stances and their headroom,
 // jumping, falling and landing, sprinting and leaning.
-#include "PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 using namespace playertest;

@@ -1,7 +1,7 @@
 // The player character's death as the missions see it, and the time scale at a scene start.
 #include <gtest/gtest.h>
 
-#include "game/missions/MissionScene.h"
+#include "support/MissionScene.h"
 
 namespace {
 using namespace missiontest;

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -46,7 +43,7 @@ std::unique_ptr<engine::Scene> level(engine::ProgressReporter&) {
 }
 
 struct NavScene : ::testing::Test {
-    engine::Engine e{{.quietLog = true}};
+    engine::Engine e{{.quietLog = true, .deterministicLoads = true}};
     NavSystem& nav = e.addSystem(std::make_unique<NavSystem>());
     physics::PhysicsSystem& physics = e.addSystem(std::make_unique<physics::PhysicsSystem>());
 
@@ -60,10 +57,8 @@ struct NavScene : ::testing::Test {
     }
     void loadLevel() {
         auto load = e.loadSceneAsync("DeathMode 1");
-        for (int i = 0; i < 5000 && !load->isDone(); ++i) {
-            e.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // A lock-step load: the build, then each system's preparation, one step a frame.
+        for (int i = 0; i < 20 && !load->isDone(); ++i) e.step();
         ASSERT_TRUE(load->isDone());
     }
     NavMeshAgent& agent(const char* name) { return *e.findObject(name)->getComponent<NavMeshAgent>(); }

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -27,7 +24,7 @@ void makeCube(MeshCollider& mesh) {
 }
 
 struct PhysicsScene : ::testing::Test {
-    engine::Engine e{{.quietLog = true}};
+    engine::Engine e{{.quietLog = true, .deterministicLoads = true}};
     PhysicsSystem& physics = e.addSystem(std::make_unique<PhysicsSystem>());
 
     // Loads a scene built by `build` and runs its first frame.
@@ -117,10 +114,8 @@ TEST_F(PhysicsScene, MeshCollidersAreBuiltWhileTheSceneLoads) {
     e.loadScene("Start");
     e.step();
     auto load = e.loadSceneAsync("Level");
-    for (int i = 0; i < 2000 && !load->isDone(); ++i) {
-        e.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // A lock-step load: the build, then each system's preparation, one step a frame.
+    for (int i = 0; i < 20 && !load->isDone(); ++i) e.step();
     ASSERT_TRUE(load->isDone());
     auto* mesh = e.findObject("Shell")->getComponent<MeshCollider>();
     EXPECT_NE(mesh->mesh(), nullptr);

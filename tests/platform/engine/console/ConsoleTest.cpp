@@ -8,9 +8,9 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/console/ConsoleCommand.h"
-#include "platform/engine/scenefile/Probe.h"
+#include "support/Probe.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
-#include "platform/engine/scenefile/TempAssets.h"
+#include "support/TempAssets.h"
 #include "platform/engine/ui/Slider.h"
 
 namespace engine::test {

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/scenefile/Probe.h"
+#include "support/Probe.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
-#include "platform/engine/scenefile/TempAssets.h"
+#include "support/TempAssets.h"
 #include "platform/engine/ui/Button.h"
 
 namespace engine::test {

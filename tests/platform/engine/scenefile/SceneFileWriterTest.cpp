@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/scenefile/ObjectPath.h"
-#include "platform/engine/scenefile/Probe.h"
+#include "support/Probe.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/scenefile/SceneFileWriter.h"
-#include "platform/engine/scenefile/TempAssets.h"
+#include "support/TempAssets.h"
 
 namespace engine::test {
 namespace {

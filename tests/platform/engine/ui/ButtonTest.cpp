@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/scenefile/Probe.h"
+#include "support/Probe.h"
 #include "platform/engine/ui/Button.h"
 
 namespace engine::test {

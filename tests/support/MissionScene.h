@@ -29,6 +29,7 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/WeaponController.h"
+#include "support/Require.h"
 
 namespace missiontest {
 
@@ -38,6 +39,9 @@ using engine::SceneObject;
 struct MissionSceneOptions {
     int levelsPerMap = 11;
     int npcsPerLevel = 6;
+    // The levels that get their NPCs (map 0 Sand City, 1 Tunnel, 2 Shipment); play() keeps them
+    // to the level it plays, so a rule that needs three NPCs does not build two hundred.
+    std::function<bool(int map, int level)> npcsIn = [](int, int) { return true; };
     // Kill-canvas text of a level: by default 3 for level 0, rising by one per level.
     std::function<std::string(int map, int level)> target = [](int, int level) {
         return std::to_string(level + 3);
@@ -83,7 +87,7 @@ inline std::vector<Ref<SceneObject>> addLevels(SceneObject& parent, int map, con
         SceneObject& canvas = addChild(level, "KillCanvas");
         canvas.setTag("KillCanvas");
         addWidget<engine::Text>(canvas, "Target").text = o.target(map, i);
-        for (int n = 0; n < o.npcsPerLevel; ++n)
+        for (int n = 0; o.npcsIn(map, i) && n < o.npcsPerLevel; ++n)
             addNpc(level, "Soldier " + std::to_string(n), {static_cast<float>(n) * 3.f, 0, 20});
         levels.emplace_back(&level);
     }
@@ -213,20 +217,22 @@ class MissionTest : public ::testing::Test {
     }
     // Sets "Mode" and the mode's level key, loads the scene and runs its first frame.
     void play(int mode, int level = 0, MissionSceneOptions options = {}) {
+        const game::ModeInfo* info = game::modeInfo(mode);
+        const int playedMap = info && info->levelKey ? info->mapIndex : -1;
+        options.npcsIn = [playedMap, level](int map, int l) { return map == playedMap && l == level; };
         registerScene(std::move(options));
         setInt(game::keys::kMode, mode);
-        if (const game::ModeInfo* info = game::modeInfo(mode); info && info->levelKey)
-            setInt(*info->levelKey, level);
+        if (info && info->levelKey) setInt(*info->levelKey, level);
         e.loadScene("DeathMode 1");
         e.step();
     }
 
     game::Gameplay1& g() {
-        game::Gameplay1* controller = game::Gameplay1::instance();
-        EXPECT_TRUE(controller) << "no mission controller in the scene";
-        return *controller;
+        return test::require(game::Gameplay1::instance(), "no mission controller in the scene");
     }
-    fps::PlayerCharacter& player() { return *e.findComponent<fps::PlayerCharacter>(); }
+    fps::PlayerCharacter& player() {
+        return test::require(e.findComponent<fps::PlayerCharacter>(), "no active player character");
+    }
 
     // The living NPCs of the active level, in scene order.
     std::vector<fps::NpcDamage*> livingNpcs() {
@@ -242,8 +248,14 @@ class MissionTest : public ::testing::Test {
     int getInt(const game::IntKey& key) { return game::get(e.prefs(), key); }
     void setInt(const game::IntKey& key, int value) { game::set(e.prefs(), key, value); }
     static bool own(const Ref<SceneObject>& o) { return o.get() && o.get()->ownActive(); }
-    static const std::string& text(const Ref<engine::Text>& t) { return t.get()->text; }
-    float hudAlpha() { return e.findObject("UI Canvas")->getComponent<engine::CanvasGroup>()->alpha; }
+    static const std::string& text(const Ref<engine::Text>& t) {
+        return test::require(t.get(), "the text is not in the scene").text;
+    }
+    float hudAlpha() {
+        SceneObject& hud = test::require(e.findObject("UI Canvas"), "no active \"UI Canvas\"");
+        return test::require(hud.getComponent<engine::CanvasGroup>(), "\"UI Canvas\" has no canvas group")
+            .alpha;
+    }
     float timeScale() { return e.clock().timeScale(); }
 
     engine::Engine e{{.quietLog = true}};
