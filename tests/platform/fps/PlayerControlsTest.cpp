@@ -1,6 +1,6 @@
 // The player character's own controls: aiming, auto-fire at enemies under the aim, the use
 // command on a friend and the move order.
-#include "PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 using namespace playertest;

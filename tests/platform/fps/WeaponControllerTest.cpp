@@ -1,6 +1,6 @@
 // The player's guns in a level: rate of fire, bursts, reloads, readiness after a switch, the
 // spread cone, and rays that stop on the level or hand their hit to a hit box.
-#include "PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 using namespace playertest;
@@ -122,7 +122,9 @@ TEST_F(WeaponTest, RaysHandTheirHitToTheHitBoxTheyStrikeAndAHeadTakesDouble) {
         soldier(s, "Hidden", {0, 0, 20});  // behind the first
     });
     seconds(0.1f);
-    auto hitPoints = [this](const char* name) { return e.findObject(name)->getComponent<fps::NpcDamage>()->hitPoints; };
+    auto hitPoints = [this](const char* name) {
+        return e.findObject(name)->getComponent<fps::NpcDamage>()->hitPoints;
+    };
     aimAt(e.findObject("Near/Body")->transform().position());
     tap(Action::Fire);
     e.stepFrames(2);

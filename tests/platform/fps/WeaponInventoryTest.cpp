@@ -1,5 +1,5 @@
 // Which guns the player carries, from the saved keys, and switching between them.
-#include "PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 using namespace playertest;
@@ -7,8 +7,8 @@ using namespace playertest;
 struct Carry {
     const char* name;
     int gunSelect;
-    std::vector<int> bought;  // guns whose "BoughtGun" key holds 1
-    int inHand;               // slot in hand at the start
+    std::vector<int> bought;   // guns whose "BoughtGun" key holds 1
+    int inHand;                // slot in hand at the start
     std::vector<int> carried;  // slots carried
 };
 
@@ -29,13 +29,13 @@ TEST_P(InventoryKeysTest, CarriesTheFreeGunsTheChosenOneAndTheBoughtOnes) {
     EXPECT_EQ(inventory().current()->gunIndex, c.inHand - 1);
     // Only the gun in hand is out.
     for (int slot = 1; slot < fps::WeaponInventory::kSlotCount; ++slot)
-        EXPECT_EQ(inventory().weapons[static_cast<std::size_t>(slot)].get()->ownActive(), slot == c.inHand) << slot;
+        EXPECT_EQ(inventory().weapons[static_cast<std::size_t>(slot)].get()->ownActive(), slot == c.inHand)
+            << slot;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, InventoryKeysTest,
-    ::testing::Values(Carry{"FreshSave", 0, {}, 1, {1, 2, 3}},
-                      Carry{"AFreeGunChosen", 2, {}, 3, {1, 2, 3}},
+    ::testing::Values(Carry{"FreshSave", 0, {}, 1, {1, 2, 3}}, Carry{"AFreeGunChosen", 2, {}, 3, {1, 2, 3}},
                       Carry{"ABoughtGunChosen", 4, {4}, 5, {1, 2, 3, 5}},
                       // Chosen but never bought (a key written by hand): carried all the same.
                       Carry{"ChosenNotBought", 9, {}, 10, {1, 2, 3, 10}},
