@@ -159,13 +159,21 @@ void AI::died() {
 }
 
 void AI::findPlayer() {
-    const fps::CameraRig* rig = fps::CameraRig::find(engine());
+    fps::CameraRig* rig = fps::CameraRig::find(engine());
+    cameraRig = rig;
     if (!rig) return;
     playerObj = rig->playerObj;
     playerTransform = rig->playerObj;
-    if (engine::SceneObject* weapons = rig->weaponObj.get())
-        InventoryComponent = weapons->getComponentInChildren<fps::WeaponInventory>(true);
     if (engine::SceneObject* player = playerObj.get()) BodyComponent = player->getComponent<fps::PlayerBody>();
+    findPlayerWeapons();
+}
+
+// The rig learns the weapon object when it starts, which may come after this agent's enable:
+// hearing asks again while the inventory is unknown.
+void AI::findPlayerWeapons() {
+    const fps::CameraRig* rig = cameraRig.get();
+    if (engine::SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr)
+        InventoryComponent = weapons->getComponentInChildren<fps::WeaponInventory>(true);
 }
 
 void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {

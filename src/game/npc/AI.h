@@ -35,6 +35,7 @@ namespace nav {
 class NavMeshAgent;
 }
 namespace fps {
+class CameraRig;
 class NpcDamage;
 class NpcRegistry;
 class NpcSpawner;
@@ -187,9 +188,11 @@ class AI : public fps::NpcAgent {
     void sayFrom(const std::vector<engine::AudioClipRef>& clips, float volume);
     void setUpAudioSource(engine::AudioSource& source, float volume) const;
     void findPlayer();
+    void findPlayerWeapons();
 
   private:
     // --- Internal state ---------------------------------------------------------------------
+    engine::Ref<fps::CameraRig> cameraRig;  // where the player and his weapons are found
     engine::Ref<fps::WeaponController> CurrentWeaponComponent;
     bool collisionState = false;  // colliders already ignore the player's capsule
     float speedAmt = 1;           // speed of the next travel order

@@ -141,6 +141,7 @@ void AI::CanSeeTarget() {
 
 // The player's current weapon fired within the last 2 s and is not silenced.
 bool AI::playerHeardFiring() {
+    if (!InventoryComponent) findPlayerWeapons();
     fps::WeaponInventory* inventory = InventoryComponent.get();
     CurrentWeaponComponent = inventory ? inventory->current() : nullptr;
     const fps::WeaponController* weapon = CurrentWeaponComponent.get();
