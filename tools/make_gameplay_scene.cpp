@@ -55,6 +55,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcWeapon.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
@@ -257,6 +258,11 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     legs.height = 1.8f;
     soldier->addComponent<fps::NpcDamage>().hitPoints = 100;
     soldier->addComponent<game::AI>().factionNum = 2;
+    // The gun: short bursts with the shot sound, a flash at the muzzle and a tracer along each
+    // round, so a player sees where the fire comes from.
+    auto& gun = soldier->addComponent<fps::NpcWeapon>();
+    gun.fireSound = recipe.sound("gunshot");
+    gun.fireVolume = 0.8f;
     // Idle, walk, run and aim follow "AnimState" (0 to 3); the "Attack" trigger plays one shot's
     // recoil and goes back to aiming.
     auto& animator = soldier->addComponent<engine::Animator>();
@@ -288,6 +294,15 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     headBox.headShotSound = recipe.sound("click");
     head.addComponent<physics::SphereCollider>().radius = 0.5f;
     mesh(head, Shape::Sphere, Color(0.85f, 0.7f, 0.55f, 1));
+    SceneObject& flash = child(*soldier, "Muzzle Flash");
+    place(flash, Vec3(0, 1.4f, 0.5f), Vec3(0.18f));
+    mesh(flash, Shape::Sphere, Color(1, 0.85f, 0.3f, 1));
+    flash.setActive(false);
+    SceneObject& tracer = child(*soldier, "Tracer");
+    mesh(tracer, Shape::Box, Color(1, 0.95f, 0.6f, 1));
+    tracer.setActive(false);
+    gun.muzzleFlash = &flash;
+    gun.tracer = &tracer;
     return soldier;
 }
 

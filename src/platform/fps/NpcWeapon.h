@@ -34,12 +34,11 @@ class NpcAgent;
 
 class NpcWeapon : public engine::Component {
   public:
-    // Layers a round can meet: the level, its cover and the hit boxes (the player's capsule is
-    // on World).
+    // Layers a round can meet: the level and its cover, the player's capsule and the hit boxes.
     static constexpr physics::LayerMask kDefaultHitMask =
-        physics::layerMask({"World", "Terrain", "Buildings", "HitBoxes", "Props"});
+        physics::layerMask({"World", "Player", "Terrain", "Buildings", "HitBoxes", "Props"});
 
-    float damage = 6;         // hit points per round, before the hit box's multiplier
+    float damage = 4;         // hit points per round, before the hit box's multiplier
     float fireRate = 8;       // rounds per second within a burst (> 0)
     int burstCount = 3;       // rounds per fire() (>= 1)
     float burstRest = 0.4f;   // seconds after a burst before the gun fires again
