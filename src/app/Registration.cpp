@@ -6,6 +6,7 @@
 #include "game/camera/CameraComponents.h"
 #include "game/menus/MenuComponents.h"
 #include "game/missions/MissionCommands.h"
+#include "game/npc/NpcCommands.h"
 #include "game/missions/MissionComponents.h"
 #include "game/props/PropComponents.h"
 #include "platform/adservice/AdServiceCommands.h"
@@ -44,6 +45,7 @@ void registerAllComponents() {
 void registerAllConsoleCommands() {
     engine::registerConsoleCommands();
     game::registerMissionCommands();
+    game::registerNpcCommands();
     registerPlayerCommands();
     adservice::registerAdServiceCommands();
     render::registerRenderConsoleCommands();

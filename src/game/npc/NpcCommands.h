@@ -1,0 +1,7 @@
+#pragma once
+namespace game {
+// Console and scenario commands for watching a fight from the player's side:
+//   expect-player-hp-below N   the player's hit points are below N (he was hurt)
+//   expect-player-hp-above N   they are above N (he is alive and not hurt beyond it)
+void registerNpcCommands();
+}  // namespace game
