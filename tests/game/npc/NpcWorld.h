@@ -72,10 +72,11 @@ class NpcWorld : public ::testing::Test {
     fps::PlayerCharacter* character = nullptr;
     fps::WeaponController* gun = nullptr;
     fps::NpcRegistry* registry = nullptr;
+    engine::AudioSystem* audio = nullptr;
 
     explicit NpcWorld(bool withRegistry = true) {
         e.addSystem(std::make_unique<engine::AnimationSystem>());
-        e.addSystem(std::make_unique<engine::AudioSystem>());
+        audio = &e.addSystem(std::make_unique<engine::AudioSystem>());
         e.registerScene("Arena", [withRegistry](engine::ProgressReporter&) {
             auto s = std::make_unique<engine::Scene>("Arena");
             auto& floor = s->createRoot("Floor");
@@ -167,6 +168,20 @@ class NpcWorld : public ::testing::Test {
         return npc.object().getComponent<engine::Animator>()->getInteger(game::kAnimState);
     }
     Vec3 position(const game::AI& npc) { return npc.transform().position(); }
+    // Degrees between the NPC's facing and the horizontal direction to `point`.
+    float angleTo(const game::AI& npc, Vec3 point) {
+        Vec3 to = point - position(npc);
+        to.y = 0;
+        return engine::angleBetween(npc.transform().forward(), to);
+    }
+    int plays(const char* clip) { return audio->recording()->playCount(clip); }
+    // Steps `s` seconds, putting the player `distance` ahead of the NPC (along +z) every frame.
+    void holdPlayerAhead(const game::AI& npc, float distance, float s) {
+        for (int frames = static_cast<int>(s * 60 + 0.5f); frames > 0; --frames) {
+            placePlayer(position(npc) + Vec3{0, 0, distance});
+            e.step();
+        }
+    }
 };
 
 }  // namespace npctest

@@ -1,0 +1,169 @@
+// The NPC gun and an NPC's death: spread, cover, who a round hurts, bursts; what dying stops.
+#include <gtest/gtest.h>
+
+#include "NpcWorld.h"
+
+namespace {
+using namespace npctest;
+namespace seq = game::npcseq;
+
+TEST(NpcSpread, WiderFarAndOnAMovingTargetNarrowerOnceTheAimHasSettled) {
+    fps::NpcWeapon gun;
+    const float near = gun.spreadFor(5, 0, 0);
+    EXPECT_GT(gun.spreadFor(40, 0, 0), near);
+    EXPECT_GT(gun.spreadFor(5, 6, 0), near);
+    EXPECT_LT(gun.spreadFor(5, 0, 1.5f), near);
+    EXPECT_FLOAT_EQ(gun.spreadFor(5, 0, gun.aimTime), near * gun.aimedFactor);
+    EXPECT_FLOAT_EQ(gun.spreadFor(5, 0, 100), near * gun.aimedFactor);  // settled stays settled
+}
+
+class NpcGun : public NpcWorld {
+  protected:
+    // A still soldier aiming at `target`; its own behaviour is off so only the gun acts.
+    game::AI& gunner(Vec3 at, SceneObject& target, int faction = 2) {
+        game::AI& npc = addSoldier("Gunner", at, {.faction = faction});
+        npc.stopAllSequences();
+        npc.target = &target;
+        npc.lastVisibleTargetPosition = target.transform().position() + Vec3{0, 1, 0};
+        return npc;
+    }
+    fps::NpcWeapon& gunOf(game::AI& npc) { return *npc.object().getComponent<fps::NpcWeapon>(); }
+};
+
+TEST_F(NpcGun, ABurstHurtsThePlayerInTheOpenAndCoverStopsIt) {
+    placePlayer({0, 0, 10});
+    game::AI& npc = gunner({0, 0, 0}, *player);
+    fps::NpcWeapon& weapon = gunOf(npc);
+    weapon.baseSpread = weapon.rangeSpread = 0;  // every round on the line
+    ASSERT_TRUE(weapon.fire());
+    EXPECT_FALSE(weapon.fire());  // busy with its burst
+    seconds(1);
+    EXPECT_EQ(weapon.roundsFired(), weapon.burstCount);
+    EXPECT_FLOAT_EQ(character->hitPoints, 100 - weapon.damage * static_cast<float>(weapon.burstCount));
+
+    addWall("Cover", {0, 1, 5}, {4, 2, 0.3f});
+    e.step();
+    const float before = character->hitPoints;
+    ASSERT_TRUE(weapon.fire());
+    seconds(1);
+    EXPECT_FLOAT_EQ(character->hitPoints, before);
+}
+
+TEST_F(NpcGun, RoundsHurtNpcsOfAHostileSideOnlyAndTurnThemOnTheShooter) {
+    placePlayer({0, 0, -39});
+    game::AI& enemy = addSoldier("Enemy", {0, 0, 10}, {.faction = 1, .yaw = 180});
+    game::AI& npc = gunner({0, 0, 0}, enemy.object());
+    fps::NpcWeapon& weapon = gunOf(npc);
+    weapon.baseSpread = weapon.rangeSpread = 0;
+    weapon.fire();
+    seconds(1);
+    auto* enemyHealth = enemy.object().getComponent<fps::NpcDamage>();
+    EXPECT_LT(enemyHealth->hitPoints, 100);
+    EXPECT_EQ(enemy.target.get(), &npc.object());
+    EXPECT_EQ(enemy.TargetAIComponent.get(), &npc);
+    EXPECT_TRUE(enemy.damaged);
+
+    game::AI& buddy = addSoldier("Buddy", {3, 0, 10}, {.yaw = 180});
+    npc.target = &buddy.object();
+    npc.lastVisibleTargetPosition = buddy.transform().position() + Vec3{0, 1, 0};
+    seconds(0.5f);
+    weapon.fire();
+    seconds(1);
+    EXPECT_FLOAT_EQ(buddy.object().getComponent<fps::NpcDamage>()->hitPoints, 100);
+    EXPECT_FALSE(buddy.damaged);
+}
+
+TEST_F(NpcGun, RoundsMissMoreOftenFarAway) {
+    placePlayer({0, 0, 35});
+    game::AI& npc = gunner({0, 0, 0}, *player);
+    fps::NpcWeapon& weapon = gunOf(npc);
+    weapon.burstRest = 0;
+    weapon.aimTime = 0;  // no settling: the spread of the range alone
+    character->respawn(100000);  // counts the rounds that land
+    for (int i = 0; i < 20; ++i) {
+        weapon.fire();
+        seconds(0.4f);
+    }
+    const float far = 100000 - character->hitPoints;
+    character->hitPoints = 100000;
+    placePlayer({0, 0, 6});
+    npc.lastVisibleTargetPosition = player->transform().position() + Vec3{0, 1, 0};
+    for (int i = 0; i < 20; ++i) {
+        weapon.fire();
+        seconds(0.4f);
+    }
+    const float near = 100000 - character->hitPoints;
+    EXPECT_GT(near, far);
+    EXPECT_GT(far, 0);  // but not never
+}
+
+TEST_F(NpcGun, ABurstShowsTheMuzzleFlashAndATracerToWhereTheRoundEnded) {
+    placePlayer({0, 0, 10});
+    game::AI& npc = gunner({0, 0, 0}, *player);
+    fps::NpcWeapon& weapon = gunOf(npc);
+    SceneObject& flash = e.createObject("Flash", &npc.object());
+    SceneObject& tracer = e.createObject("Tracer", &npc.object());
+    flash.setActive(false);
+    tracer.setActive(false);
+    weapon.muzzleFlash = &flash;
+    weapon.tracer = &tracer;
+    weapon.fire();
+    EXPECT_TRUE(flash.ownActive());
+    EXPECT_TRUE(tracer.ownActive());
+    EXPECT_GT(tracer.transform().localScale().z, 8);  // stretched over the round's path
+    seconds(1);
+    EXPECT_FALSE(flash.ownActive());
+    EXPECT_FALSE(tracer.ownActive());
+}
+
+TEST_F(NpcGun, DeathStopsTheAgentTakesItOffTheListsAndSwitchesTheBodyOff) {
+    placePlayer({0, 0, 10});
+    game::AI& npc = addSoldier("Victim", {0, 0, 0}, {.yaw = 180});
+    seconds(1.5f);
+    ASSERT_TRUE(registry->contains(npc));
+    npc.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit({.damage = 1000, .fromPlayer = true});
+
+    EXPECT_FALSE(npc.isActiveAndEnabled());
+    for (engine::Name s : {seq::kStandWatch, seq::kAttackTarget, seq::kPlayFootSteps, seq::kShoot})
+        EXPECT_FALSE(npc.isSequenceRunning(s));
+    EXPECT_FALSE(npc.agent->enabled());
+    EXPECT_FALSE(registry->contains(npc));
+    std::vector<physics::Collider*> colliders;
+    npc.object().getComponentsInChildren(colliders, true);
+    for (physics::Collider* c : colliders) EXPECT_FALSE(c->enabled()) << c->object().name();
+    const Vec3 at = position(npc);
+    seconds(2);
+    EXPECT_EQ(position(npc), at);  // nothing moves a dead body
+}
+
+TEST_F(NpcGun, ASpawnerReplacesEachDeathAfterItsDelayUpToItsTotal) {
+    placePlayer({0, 0, -39});
+    SceneObject& spawnPoint = e.createObject("Spawner");
+    spawnPoint.transform().setPosition({0, 0, 10});
+    auto& spawner = spawnPoint.addComponent<fps::NpcSpawner>();
+    spawner.maxAlive = 2;
+    spawner.totalToSpawn = 3;
+    spawner.respawnDelay = 1;
+    spawner.makeNpc = [] {
+        auto npc = std::make_shared<SceneObject>("Spawned");
+        npc->addComponent<nav::NavMeshAgent>();
+        npc->addComponent<game::AI>().factionNum = 2;
+        npc->addComponent<fps::NpcDamage>();
+        return npc;
+    };
+    e.step();
+    EXPECT_EQ(spawner.aliveCount(), 2);
+    std::vector<fps::NpcDamage*> bodies;
+    e.findComponents(bodies);
+    ASSERT_EQ(bodies.size(), 2u);
+    bodies[0]->applyDamage({.damage = 1000});
+    bodies[1]->applyDamage({.damage = 1000});
+    EXPECT_EQ(spawner.aliveCount(), 0);
+    seconds(0.8f);
+    EXPECT_EQ(spawner.spawnedCount(), 2);
+    seconds(0.4f);
+    EXPECT_EQ(spawner.spawnedCount(), 3);  // the total: the second death is not replaced
+    EXPECT_EQ(spawner.aliveCount(), 1);
+}
+
+}  // namespace
