@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "app/ViewZoom.h"
 #include "game/ads/BannerSpot.h"
 #include "game/ads/showAds.h"
 #include "game/camera/CameraControl.h"
@@ -60,6 +61,7 @@
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerHud.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/PlayerModel.h"
@@ -629,11 +631,88 @@ void player(engine::Scene& scene) {
     rig.fpZoomHeadHeight = body.standCamHeight;
     rig.clipMask = physics::layerMask({"World", "Terrain", "Buildings", "Props"});
     camera.addComponent<render::Camera>();
+    camera.addComponent<app::ViewZoom>();
     SceneObject& weapon = child(camera, "Weapon");
     place(weapon, Vec3(0.25f, -0.25f, 0.5f));
     weapon.addComponent<fps::WeaponSway>();
     weapon.addComponent<fps::WeaponInventory>();
     character.weaponObj = &weapon;
+    // The gun in view: a receiver, a barrel and a grip, one look for every gun.
+    SceneObject& gunModel = child(weapon, "Gun Model");
+    const Color gunMetal(0.16f, 0.17f, 0.19f, 1);
+    part(gunModel, "Receiver", Vec3(0, 0, 0), Vec3(0.045f, 0.06f, 0.24f), gunMetal);
+    part(gunModel, "Barrel", Vec3(0, 0.012f, 0.19f), Vec3(0.022f, 0.022f, 0.16f), Color(0.1f, 0.1f, 0.11f, 1));
+    part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f), Color(0.28f, 0.2f, 0.14f, 1));
+}
+
+// The player's own HUD over `canvas`: crosshair, hit marker, ammunition and gun name bottom right,
+// the reload bar under the crosshair, the markers of where a hit came from, the scope's mask.
+void playerHud(const engine::Scene& scene, SceneObject& canvas) {
+    SceneObject& o = fill(canvas, "PlayerHud");
+    auto& hudComponent = o.addComponent<fps::PlayerHud>();
+    hudComponent.player = &componentAt<fps::PlayerCharacter>(scene, "Player");
+    hudComponent.weaponModel = &at(scene, "Player/FPS Camera/Main Camera/Weapon/Gun Model");
+    const Vec2 centre(0.5f, 0.5f);
+
+    // The scope: black all round a square window with thin cross lines; drawn first, under the rest.
+    SceneObject& scope = fill(o, "Scope");
+    scope.setActive(false);
+    const Color black(0, 0, 0, 1);
+    image(ui(scope, "Left", Vec2(0, 0.5f), Vec2(0, 0), Vec2(1280 / 2.f - 300, 720)), black);
+    image(ui(scope, "Right", Vec2(1, 0.5f), Vec2(0, 0), Vec2(1280 / 2.f - 300, 720)), black);
+    image(ui(scope, "Top", Vec2(0.5f, 1), Vec2(0, 0), Vec2(600, 60)), black);
+    image(ui(scope, "Bottom", Vec2(0.5f, 0), Vec2(0, 0), Vec2(600, 60)), black);
+    image(ui(scope, "Horizontal", centre, Vec2(0, 0), Vec2(600, 2)), black);
+    image(ui(scope, "Vertical", centre, Vec2(0, 0), Vec2(2, 300)), black);  // clear of the banners above
+    hudComponent.scopeOverlay = &scope;
+
+    SceneObject& cross = ui(o, "Crosshair", centre, Vec2(0, 0), Vec2(0, 0));
+    const Color crossColor(1, 1, 1, 0.9f);
+    for (auto [name, size, ref] : {std::tuple{"Top", Vec2(2, 12), &hudComponent.crossTop},
+                                   std::tuple{"Bottom", Vec2(2, 12), &hudComponent.crossBottom},
+                                   std::tuple{"Left", Vec2(12, 2), &hudComponent.crossLeft},
+                                   std::tuple{"Right", Vec2(12, 2), &hudComponent.crossRight}}) {
+        SceneObject& bar = ui(cross, name, centre, Vec2(0, 0), size);
+        image(bar, crossColor).raycastTarget = false;
+        *ref = bar.getComponent<engine::RectLayout>();
+    }
+    hudComponent.crosshair = &cross;
+
+    SceneObject& marker = label(o, "HitMarker", "X", centre, Vec2(0, 0), Vec2(40, 40), 30, kWhite,
+                                Alignment::Center, true);
+    marker.setActive(false);
+    hudComponent.hitMarker = &marker;
+    hudComponent.hitMarkerText = marker.getComponent<engine::Text>();
+
+    SceneObject& ammo = ui(o, "AmmoPanel", Vec2(1, 0), Vec2(-24, 24), Vec2(260, 96));
+    image(ammo, kPanelColor, 10);
+    hudComponent.weaponName =
+        label(ammo, "WeaponName", "", Vec2(0.5f, 1), Vec2(0, -8), Vec2(240, 30), 20, kGrey).getComponent<engine::Text>();
+    hudComponent.ammoText = label(ammo, "Ammo", "", Vec2(0.5f, 0), Vec2(0, 8), Vec2(240, 56), 40, kWhite,
+                                  Alignment::Center, true)
+                                .getComponent<engine::Text>();
+
+    SceneObject& reload = ui(o, "ReloadPanel", centre, Vec2(0, -70), Vec2(220, 44), false);
+    image(reload, kPanelColor, 8);
+    label(reload, "Label", "RELOADING", Vec2(0.5f, 1), Vec2(0, -4), Vec2(200, 22), 16, kGrey);
+    SceneObject& track = ui(reload, "Track", Vec2(0.5f, 0), Vec2(0, 8), Vec2(190, 8));
+    image(track, Color(1, 1, 1, 0.2f));
+    auto& fillBar = image(fill(track, "Fill"), kAccent);
+    fillBar.type = engine::Image::Type::Filled;
+    fillBar.fillAmount = 0;
+    hudComponent.reloadPanel = &reload;
+    hudComponent.reloadFill = &fillBar;
+
+    // Where a hit came from: a red bar on that side of the crosshair, fading out.
+    const Color hurt(0.9f, 0.15f, 0.12f, 0);
+    for (auto [name, position, size] : {std::tuple{"HitFront", Vec2(0, 150), Vec2(160, 10)},
+                                        std::tuple{"HitRight", Vec2(150, 0), Vec2(10, 160)},
+                                        std::tuple{"HitBack", Vec2(0, -150), Vec2(160, 10)},
+                                        std::tuple{"HitLeft", Vec2(-150, 0), Vec2(10, 160)}}) {
+        auto& indicator = image(ui(o, name, centre, position, size), hurt);
+        indicator.raycastTarget = false;
+        hudComponent.hitIndicators.emplace_back(&indicator);
+    }
 }
 
 // The mission controller's references, once every object it names exists.
@@ -760,6 +839,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     for (int n = 0; n < 5; ++n) soldier(recipe, tdm, "Red " + std::to_string(n + 1), crowd(n, 30));
 
     hud(*scene, controller);
+    playerHud(*scene, at(*scene, "UI Canvas"));
     banners(*scene);
     panels(*scene, controller);
     fadeCanvas(*scene);
@@ -802,6 +882,7 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
     button(done, "Next", "NEXT LEVEL", controller, "GamePlay", "NextButton", Vec2(0.5f, 0), Vec2(0, 40),
            Vec2(240, 72));
     gamePlay.MissionCompletedPanel = &done;
+    playerHud(*scene, canvasRoot);
     return scene;
 }
 

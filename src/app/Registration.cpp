@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "app/ViewZoom.h"
 #include "app/scenario/PlayerCommands.h"
 
 #include "game/ads/AdComponents.h"
@@ -39,6 +40,7 @@ void registerAllComponents() {
     game::registerMenuComponents();
     game::registerAdComponents();
     game::registerPropComponents();
+    registerAppComponents();
     game::registerCameraComponents();
 }
 

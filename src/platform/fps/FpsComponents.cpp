@@ -9,6 +9,7 @@
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerHud.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/PlayerModel.h"
@@ -40,6 +41,7 @@ void registerFpsComponents() {
     registry.add<PlayerModel>("PlayerModel");
     registry.add<PlayerTeleporter>("PlayerTeleporter");
     registry.add<WaterZone>("WaterZone");
+    registry.add<PlayerHud>("PlayerHud");
     registry.add<WaypointGroup>("WaypointGroup");
     registry.add<NpcRegistry>("NpcRegistry");
     registry.add<NpcSpawner>("NpcSpawner");

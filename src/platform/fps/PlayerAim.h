@@ -36,8 +36,8 @@ class PlayerAim : public engine::Component {
     float raiseOffsetPerDegree = 0.003f;
     float maxOffset = 0.06f;
     float offsetReturnSpeed = 8;
-    engine::Vec3 hipPosition{0.25f, -0.25f, 0.5f};  // weapon object's local position
-    engine::Vec3 aimPosition{0.0f, -0.16f, 0.35f};
+    engine::Vec3 hipPosition{0.22f, -0.22f, 0.55f};  // weapon object's local position
+    engine::Vec3 aimPosition{0.0f, -0.15f, 0.55f};
     float aimMoveSpeed = 10;  // fraction of the way per second between hip and aim
 
     // --- this frame (run-time; the rig reads them) ----------------------------------------

@@ -1,0 +1,116 @@
+#include "platform/fps/PlayerHud.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/WeaponInventory.h"
+
+namespace fps {
+namespace {
+
+constexpr int kEndlessReserve = 100000;
+
+void setActive(const engine::Ref<engine::SceneObject>& ref, bool active) {
+    if (engine::SceneObject* o = ref.get(); o && o->ownActive() != active) o->setActive(active);
+}
+
+}  // namespace
+
+void PlayerHud::describe(engine::FieldVisitor& v) {
+    v.field("player", player);
+    v.field("viewFieldOfView", viewFieldOfView);
+    v.field("referenceHeight", referenceHeight);
+    v.field("crosshairGap", crosshairGap);
+    v.field("hitMarkerSeconds", hitMarkerSeconds);
+    v.field("hitIndicatorSeconds", hitIndicatorSeconds);
+    v.field("crossTop", crossTop);
+    v.field("crossBottom", crossBottom);
+    v.field("crossLeft", crossLeft);
+    v.field("crossRight", crossRight);
+    v.field("crosshair", crosshair);
+    v.field("hitMarker", hitMarker);
+    v.field("hitMarkerText", hitMarkerText);
+    v.field("ammoText", ammoText);
+    v.field("weaponName", weaponName);
+    v.field("reloadPanel", reloadPanel);
+    v.field("reloadFill", reloadFill);
+    v.field("hitIndicators", hitIndicators);
+    v.field("scopeOverlay", scopeOverlay);
+    v.field("weaponModel", weaponModel);
+    v.field("crossOffset", crossOffset);
+}
+
+void PlayerHud::onLateUpdate() {
+    const PlayerCharacter* who = player.get();
+    if (!who) return;
+    const float now = static_cast<float>(engine().clock().now());
+    const engine::SceneObject* weapons = who->weaponObj.get();
+    const WeaponInventory* inventory = weapons ? weapons->getComponent<WeaponInventory>() : nullptr;
+    const WeaponController* gun = inventory ? inventory->current() : nullptr;
+
+    const bool scoped = gun && who->zoomed && gun->stats.scoped;
+    setActive(scopeOverlay, scoped);
+    setActive(weaponModel, !scoped);
+    setActive(crosshair, gun && !scoped && !who->isDead());
+
+    // The cone's edge, seen at the view's field of view, is where the bars sit.
+    if (gun) {
+        const float halfView = glm::radians(viewFieldOfView * 0.5f);
+        const float spread = glm::radians(std::min(gun->currentSpread, 80.f));
+        crossOffset = crosshairGap + std::tan(spread) / std::tan(halfView) * referenceHeight * 0.5f;
+        const std::pair<engine::Ref<engine::RectLayout>*, engine::Vec2> bars[] = {
+            {&crossTop, {0, crossOffset}},
+            {&crossBottom, {0, -crossOffset}},
+            {&crossLeft, {-crossOffset, 0}},
+            {&crossRight, {crossOffset, 0}}};
+        for (const auto& [bar, at] : bars)
+            if (engine::RectLayout* layout = bar->get()) layout->anchoredPosition = at;
+    }
+
+    const bool marker = gun && now < gun->lastHitTime + hitMarkerSeconds;
+    setActive(hitMarker, marker);
+    if (engine::Text* t = hitMarkerText.get(); t && marker)
+        t->color = gun->lastHitKilled ? engine::Color{0.95f, 0.25f, 0.2f, 1} : engine::Color{1, 1, 1, 1};
+
+    if (engine::Text* t = ammoText.get(); t && gun && (gun->ammo != shownAmmo_ || gun->reserveAmmo != shownReserve_)) {
+        shownAmmo_ = gun->ammo;
+        shownReserve_ = gun->reserveAmmo;
+        // A reserve kept endless (the missions keep it full) is no number worth reading.
+        const std::string reserve = gun->reserveAmmo >= kEndlessReserve ? "MAX" : std::to_string(gun->reserveAmmo);
+        t->text = std::to_string(gun->ammo) + " / " + reserve;
+    }
+    if (engine::Text* t = weaponName.get(); t && gun && t->text != gun->stats.name) t->text = gun->stats.name;
+
+    setActive(reloadPanel, gun && gun->reloading);
+    if (engine::Image* fill = reloadFill.get(); fill && gun) fill->fillAmount = gun->reloadProgress();
+
+    showHitDirection(*who, now);
+}
+
+// Lights the marker on the side the last hit came from, fading over hitIndicatorSeconds.
+void PlayerHud::showHitDirection(const PlayerCharacter& who, float now) {
+    if (hitIndicators.empty()) return;
+    const float age = now - who.lastDamageTime;
+    const float alpha = hitIndicatorSeconds > 0 ? std::clamp(1 - age / hitIndicatorSeconds, 0.f, 1.f) : 0.f;
+    int side = -1;
+    if (alpha > 0) {
+        const engine::Transform& body = who.transform();
+        const engine::Vec3 to = who.lastDamageFrom - body.position();
+        const float ahead = glm::dot(to, body.forward());
+        const float right = glm::dot(to, body.right());
+        // 0 front, 1 right, 2 back, 3 left: the quarter the shooter stands in.
+        if (std::abs(ahead) >= std::abs(right)) side = ahead >= 0 ? 0 : 2;
+        else side = right >= 0 ? 1 : 3;
+    }
+    for (std::size_t i = 0; i < hitIndicators.size(); ++i)
+        if (engine::Image* marker = hitIndicators[i].get())
+            marker->color.a = static_cast<int>(i) == side ? alpha : 0.f;
+}
+
+}  // namespace fps

@@ -1,0 +1,60 @@
+#pragma once
+// What the HUD tells the player about his gun and his health, on the HUD canvas:
+//   - the crosshair, its four bars pushed apart by the gun's spread cone;
+//   - a hit marker for a moment after a shot strikes an NPC (brighter for a kill);
+//   - the ammunition, clip / reserve (MAX for a reserve kept endless), and the gun's name;
+//   - the reload's progress while the gun reloads;
+//   - a marker on the side a hit came from (front, right, back, left), fading out;
+//   - the scope overlay while a scoped gun is aimed, the view model hidden behind it.
+// Every widget is optional: what the scene leaves out is not shown. The numbers (how long a
+// marker lasts, the view's field of view the cone is measured against) are scene fields.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Image;
+class RectLayout;
+class Text;
+}  // namespace engine
+
+namespace fps {
+
+class PlayerCharacter;
+
+class PlayerHud : public engine::Component {
+  public:
+    // --- settings ------------------------------------------------------------------------
+    engine::Ref<PlayerCharacter> player;
+    float viewFieldOfView = 60;     // vertical, degrees: how the cone becomes pixels
+    float referenceHeight = 720;    // the canvas's reference height, pixels
+    float crosshairGap = 6;         // pixels between the centre and a bar with no spread
+    float hitMarkerSeconds = 0.25f;
+    float hitIndicatorSeconds = 1.2f;
+    engine::Ref<engine::RectLayout> crossTop, crossBottom, crossLeft, crossRight;
+    engine::Ref<engine::SceneObject> crosshair;
+    engine::Ref<engine::SceneObject> hitMarker;
+    engine::Ref<engine::Text> hitMarkerText;
+    engine::Ref<engine::Text> ammoText;
+    engine::Ref<engine::Text> weaponName;
+    engine::Ref<engine::SceneObject> reloadPanel;
+    engine::Ref<engine::Image> reloadFill;
+    std::vector<engine::Ref<engine::Image>> hitIndicators;  // front, right, back, left
+    engine::Ref<engine::SceneObject> scopeOverlay;
+    engine::Ref<engine::SceneObject> weaponModel;  // the gun in view, hidden behind the scope
+
+    // --- run-time ------------------------------------------------------------------------
+    float crossOffset = 0;  // pixels from the centre to each bar this frame
+
+    void describe(engine::FieldVisitor& v) override;
+
+  protected:
+    void onLateUpdate() override;
+
+  private:
+    void showHitDirection(const PlayerCharacter& who, float now);
+    int shownAmmo_ = -1, shownReserve_ = -1;  // the ammunition text is rebuilt only on change
+};
+
+}  // namespace fps

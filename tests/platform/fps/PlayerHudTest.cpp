@@ -1,0 +1,86 @@
+// The HUD's word on the gun and on hits: ammunition, reload progress, the crosshair's spread,
+// the hit marker and the side a hit came from.
+#include "platform/fps/PlayerHud.h"
+
+#include "support/PlayerFixture.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Text.h"
+
+namespace {
+using namespace playertest;
+
+class PlayerHudTest : public PlayerTest {
+  protected:
+    void SetUp() override {
+        load([](engine::Scene& s) {
+            soldier(s, "Enemy", {0, 0, 8});
+            SceneObject& o = s.createRoot("Hud");
+            auto& h = o.addComponent<fps::PlayerHud>();
+            auto widget = [&o](const char* name) -> SceneObject& {
+                auto w = std::make_shared<SceneObject>(name);
+                SceneObject& ref = *w;
+                o.addChild(w);
+                return ref;
+            };
+            h.ammoText = &widget("Ammo").addComponent<engine::Text>();
+            h.weaponName = &widget("Name").addComponent<engine::Text>();
+            SceneObject& reload = widget("Reload");
+            h.reloadPanel = &reload;
+            h.reloadFill = &reload.addComponent<engine::Image>();
+            h.hitMarker = &widget("Marker");
+            h.crossTop = &widget("Top").addComponent<engine::RectLayout>();
+            for (const char* side : {"Front", "Right", "Back", "Left"})
+                h.hitIndicators.emplace_back(&widget(side).addComponent<engine::Image>());
+        });
+        hud().player = &character();
+        e.stepFrames(2);
+    }
+    fps::PlayerHud& hud() { return *e.findObject("Hud")->getComponent<fps::PlayerHud>(); }
+    // A widget of the HUD, shown or not.
+    SceneObject& part(const char* name) { return *e.activeScene()->findByPath(std::string("Hud/") + name); }
+    std::string text(const char* name) { return part(name).getComponent<engine::Text>()->text; }
+    bool shown(const char* name) { return part(name).ownActive(); }
+    float alpha(const char* name) { return part(name).getComponent<engine::Image>()->color.a; }
+};
+
+TEST_F(PlayerHudTest, AmmunitionReloadAndCrosshairFollowTheGun) {
+    seconds(1);
+    EXPECT_EQ(text("Ammo"), std::to_string(gun().stats.clipSize) + " / " + std::to_string(gun().stats.reserveAmmo));
+    EXPECT_EQ(text("Name"), gun().stats.name);
+    const float hipGap = hud().crossOffset;
+    hold(Action::Aim);
+    seconds(0.3f);
+    EXPECT_LT(hud().crossOffset, hipGap) << "aimed, the cone and the crosshair close in";
+    EXPECT_FLOAT_EQ(hud().crossTop.get()->anchoredPosition.y, hud().crossOffset);
+    gun().reserveAmmo = 1000000000;  // kept full by the mission
+    aimAt(e.findObject("Enemy/Body")->transform().position());
+    tap(Action::Fire);
+    e.stepFrames(2);
+    EXPECT_EQ(text("Ammo"), std::to_string(gun().stats.clipSize - 1) + " / MAX");
+    EXPECT_TRUE(shown("Marker")) << "the shot struck the soldier";
+    seconds(hud().hitMarkerSeconds + 0.05f);
+    EXPECT_FALSE(shown("Marker"));
+    EXPECT_FALSE(shown("Reload"));
+    tap(Action::Reload);
+    seconds(gun().stats.reloadTime * 0.5f);
+    EXPECT_TRUE(shown("Reload"));
+    EXPECT_NEAR(part("Reload").getComponent<engine::Image>()->fillAmount, 0.5f, 0.05f);
+}
+
+TEST_F(PlayerHudTest, AHitLightsTheSideItCameFromAndFades) {
+    const struct {
+        Vec3 from;
+        const char* side;
+    } cases[] = {{{0, 1, 10}, "Front"}, {{10, 1, 1}, "Right"}, {{0, 1, -10}, "Back"}, {{-10, 1, -2}, "Left"}};
+    for (const auto& c : cases) {
+        character().applyDamage(1, c.from);
+        e.step();
+        for (const char* side : {"Front", "Right", "Back", "Left"})
+            EXPECT_EQ(alpha(side) > 0.9f, std::string_view(side) == c.side) << c.side << " " << side;
+    }
+    seconds(hud().hitIndicatorSeconds + 0.05f);
+    EXPECT_FLOAT_EQ(alpha("Left"), 0);
+}
+
+}  // namespace
