@@ -11,16 +11,16 @@
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/render/Camera.h"
-#include "platform/render/FrontEnd.h"
+#include "platform/render/Drawing.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {
 
-// An engine showing `scene` from the assets folder, with an offscreen front end;
+// An engine showing `scene` from the assets folder, with offscreen drawing;
 // null (and the benchmark skipped) where the scene or a GL context is missing.
 struct Stage {
     engine::Engine engine{{.quietLog = true}};
-    render::FrontEnd* front = nullptr;
+    render::Drawing* drawing = nullptr;
 };
 
 std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& scene) {
@@ -41,13 +41,13 @@ std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& sc
         return state.SkipWithError(why.c_str()), nullptr;
     }
     std::string error;
-    stage->front = render::FrontEnd::ensure(stage->engine, error);
-    if (!stage->front) return state.SkipWithError(error.c_str()), nullptr;
+    stage->drawing = render::Drawing::ensure(stage->engine, error);
+    if (!stage->drawing) return state.SkipWithError(error.c_str()), nullptr;
     return stage;
 }
 
 void drawFrames(benchmark::State& state, Stage& stage) {
-    render::Renderer& renderer = stage.front->renderer();
+    render::Renderer& renderer = stage.drawing->renderer();
     for (auto _ : state) {
         renderer.render(stage.engine);
         glFinish();  // the frame's drawing, not just its submission
@@ -109,8 +109,8 @@ void BM_DrawSoldiers(benchmark::State& state) {
     stage.engine.loadScene("Field");
     stage.engine.step();
     std::string error;
-    stage.front = render::FrontEnd::ensure(stage.engine, error);
-    if (!stage.front) return state.SkipWithError(error.c_str());
+    stage.drawing = render::Drawing::ensure(stage.engine, error);
+    if (!stage.drawing) return state.SkipWithError(error.c_str());
     drawFrames(state, stage);
 }
 BENCHMARK(BM_DrawSoldiers)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,16 @@
 #pragma once
-// The front end owns the frame loop: headless steps fixed frames as fast as it can;
-// the windowed one (when this build has it) also shows the frames and feeds input.
+// The frame loop of a run. Headless it steps fixed frames as fast as it can;
+// with a window it also hands the window's input to the engine, draws,
+// presents and keeps to real time. Either way it writes the --screenshot once
+// it is due and then ends the run.
 //
-//   while (session.beforeFrame()) { session.engine().step(); session.afterFrame(); }
+//   auto front = FrontEnd::open(engine, options, error);  // nullptr: the run cannot go on
+//   front->run(session);
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "app/WindowView.h"
 
 namespace engine {
 class Engine;
@@ -17,19 +22,26 @@ class Session;
 
 class FrontEnd {
   public:
-    virtual ~FrontEnd() = default;
-    virtual void run(Session& session) = 0;
+    // A window unless the options say --headless, or the build or the machine
+    // has none (the log then says why and the run goes on headless). A
+    // --screenshot without a window draws offscreen; nullptr with `error` when
+    // that cannot be had (running on would end with no picture).
+    static std::unique_ptr<FrontEnd> open(engine::Engine& engine, const RunOptions& options,
+                                          std::string& error);
+    ~FrontEnd();
+
+    bool windowed() const { return view_ != nullptr; }
+    void run(Session& session);
+
+  private:
+    FrontEnd(engine::Engine& engine, const RunOptions& options, std::unique_ptr<WindowView> view);
+    // Writes the --screenshot once the run has gone --at seconds; true when it was taken (or failed).
+    bool takeScreenshotWhenDue(Session& session);
+
+    engine::Engine& engine_;
+    const RunOptions& options_;
+    std::unique_ptr<WindowView> view_;
 };
-
-std::unique_ptr<FrontEnd> makeHeadlessFrontEnd();
-
-// The window, when this build has one and it could be opened on the display;
-// nullptr otherwise (the run then goes on headless).
-std::unique_ptr<FrontEnd> makeWindowedFrontEnd(engine::Engine& engine, const RunOptions& options);
-
-// Headless runs that take a --screenshot draw offscreen; nullptr when no GL
-// context can be had (the run then goes on headless and says why).
-std::unique_ptr<FrontEnd> makeOffscreenFrontEnd(engine::Engine& engine, const RunOptions& options);
 
 // Whether there is a display to open a window on.
 bool hasDisplay();

@@ -125,25 +125,12 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     if (engine.hasScene("Main Menu")) engine.setFallbackScene("Main Menu");
     engine.loadScene(start);
 
-    std::unique_ptr<FrontEnd> frontEnd;
-    if (!options.headless) {
-        if (!hasDisplay())
-            engine.log().write("no display: running headless");
-        else
-            frontEnd = makeWindowedFrontEnd(engine, options);  // says why when it cannot
+    std::string error;
+    std::unique_ptr<FrontEnd> frontEnd = FrontEnd::open(engine, options, error);
+    if (!frontEnd) {
+        err << "deathmode: " << error << "\n";
+        return kExitFailed;
     }
-    if (!frontEnd && options.screenshot) {
-        frontEnd = makeOffscreenFrontEnd(engine, options);  // says why when it cannot
-        // Running on without it would end with no picture and a success status, or never end.
-        if (!frontEnd) {
-            err << "deathmode: the --screenshot cannot be taken: " << engine.log().lines().back() << "\n";
-            return kExitFailed;
-        }
-    }
-    // Without a window, frames run as fast as they can; a load then has to move in
-    // lock-step with them for a script to see it end at the same frame every run.
-    engine.setDeterministicLoads(!frontEnd || options.screenshot.has_value());
-    if (!frontEnd) frontEnd = makeHeadlessFrontEnd();
 
     Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);
     frontEnd->run(session);

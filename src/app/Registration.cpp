@@ -22,7 +22,7 @@
 #include "platform/fps/FpsComponents.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/ConsoleBridge.h"
+#include "platform/render/RenderCommands.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/touch/InputHub.h"
 
@@ -60,7 +60,7 @@ void addLayerSystems(engine::Engine& engine) {
     engine.addSystem(std::make_unique<engine::AnimationSystem>());
     engine.addSystem(std::make_unique<nav::NavSystem>());
     engine.addSystem(std::make_unique<physics::PhysicsSystem>());
-    // Headless runs record what played; the windowed front end brings a device output.
+    // Headless runs record what played; a window brings the device output.
     engine.addSystem(std::make_unique<engine::AudioSystem>());
     // No ad overlay is drawn yet that a player could close, so the viewer watches
     // every full-screen ad to its end and closes it, in windowed and headless runs.

@@ -146,7 +146,8 @@ void Engine::frame(float unscaledFrameTime) {
     clock_.advance(unscaledFrameTime);               // 1
     finishPendingSceneChange();                      // 2
     startPending();                                  // 3
-    for (auto& s : systems_) s->sampleInput(*this);  // 4
+    eventSystem_.sampleInput(*this);                 // 4
+    for (auto& s : systems_) s->sampleInput(*this);
     runUpdates(false);                               // 5
     scheduler_.runDue();                             // 6
     sequences_.resumeDue();                          // 7

@@ -7,6 +7,36 @@ void DebugConsole::setOpen(bool open) {
     historyPos_ = history_.size();
 }
 
+bool DebugConsole::handle(const engine::InputEvent& event) {
+    using engine::Key;
+    if (event.kind != engine::InputEvent::Kind::KeyDown) return false;
+    if (event.key == Key::Backquote) {
+        toggle();
+        return true;
+    }
+    if (!open_) return false;
+    switch (event.key) {
+        case Key::Escape:
+            setOpen(false);
+            break;
+        case Key::Enter:
+            submit();
+            break;
+        case Key::Backspace:
+            backspace();
+            break;
+        case Key::Up:
+            recall(-1);
+            break;
+        case Key::Down:
+            recall(1);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
 void DebugConsole::type(std::string_view text) {
     for (char c : text)
         if (c != '`' && c != '\n' && c != '\r') input_.push_back(c);

@@ -2,11 +2,14 @@
 // The in-game debug console: backquote opens a line at the top of the window
 // that takes the same commands as a scenario script. What a command answers
 // (or the error it reports) shows above the line. Knows nothing of SDL or GL:
-// the window feeds it keys and text, the renderer draws it.
+// the window hands it keys and text before the game sees them, the renderer
+// draws it.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/input/InputEvent.h"
 
 namespace render {
 
@@ -22,6 +25,12 @@ class DebugConsole {
     bool isOpen() const { return open_; }
     void setOpen(bool open);
     void toggle() { setOpen(!open_); }
+
+    // Takes the keys it uses: backquote (open or close) at any time, and every
+    // key press while open (Escape closes, Enter runs, Backspace, Up and Down
+    // walk the history). True when the game must not see the event; key
+    // releases always reach the game, so no key stays held there.
+    bool handle(const engine::InputEvent& event);
 
     // Typed text (UTF-8). A backquote is the toggle key, never part of a command.
     void type(std::string_view text);

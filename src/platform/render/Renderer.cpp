@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/ui/Button.h"
 #include "platform/render/DebugConsole.h"
 
 namespace render {
@@ -18,7 +17,7 @@ void Renderer::render(const engine::Engine& engine) {
     target_.bind(width_, height_);
     scene_.draw(engine, width_, height_);
     const engine::Vec2 window{float(width_), float(height_)};
-    painter_.paint(engine, window, held_.get());
+    painter_.paint(engine, window, engine.eventSystem().heldButton());
     painter_.paintLayers(engine.eventSystem(), window);
     if (console_ && console_->isOpen()) painter_.paintConsole(console_->lines(), console_->input(), window);
     ui_.draw(painter_.vertices(), width_, height_);
@@ -40,10 +39,6 @@ bool Renderer::screenshot(engine::Engine& engine, const std::string& path, std::
     engine.log().write("screenshot: " + path + " (" + std::to_string(frame.width) + "x" +
                        std::to_string(frame.height) + ")");
     return true;
-}
-
-void Renderer::draw(engine::Engine& engine) {
-    if (drawEachFrame_) render(engine);
 }
 
 }  // namespace render

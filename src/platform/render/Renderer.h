@@ -1,14 +1,12 @@
 #pragma once
-// The engine's drawing system: each frame (phase 11) it draws the scene from the
-// main camera, then the UI, then the debug console, into its own render target
-// of the frame size. A window presents that target; an offscreen run only reads
-// it back for screenshots. Needs a current OpenGL 3.3 context for its whole
-// life; reads the scene and never changes it.
+// Draws a frame: the scene from the main camera, then the UI (a button a
+// pointer holds drawn pressed), then the debug console, into its own render
+// target of the frame size. A window presents that target; an offscreen run
+// only reads it back for screenshots. Needs a current OpenGL 3.3 context for
+// its whole life; reads the scene and never changes it.
 #include <memory>
 #include <string>
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/System.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
@@ -17,14 +15,14 @@
 #include "platform/render/UiRenderer.h"
 
 namespace engine {
-class Button;
+class Engine;
 }
 
 namespace render {
 
 class DebugConsole;
 
-class Renderer : public engine::System {
+class Renderer {
   public:
     // Throws std::runtime_error when a shader, the font or the target cannot be made.
     explicit Renderer(std::shared_ptr<const FontAtlas> atlas);
@@ -33,12 +31,7 @@ class Renderer : public engine::System {
     void setFrameSize(int width, int height);
     int frameWidth() const { return width_; }
     int frameHeight() const { return height_; }
-    // Whether the engine's draw phase renders a frame (off for offscreen runs,
-    // which render only when a screenshot is taken).
-    void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
-
-    // Extras drawn over the UI.
-    void setHeldButton(engine::Button* button) { held_ = button; }
+    // The console drawn over everything while it is open; nullptr: none.
     void setConsole(const DebugConsole* console) { console_ = console; }
 
     // Draws one frame of the engine's current state into the render target.
@@ -54,8 +47,6 @@ class Renderer : public engine::System {
     const UiPainter& painter() const { return painter_; }
     const SceneRenderer& scene() const { return scene_; }
 
-    void draw(engine::Engine& engine) override;
-
   private:
     std::shared_ptr<const FontAtlas> atlas_;
     SceneRenderer scene_;
@@ -63,8 +54,6 @@ class Renderer : public engine::System {
     UiPainter painter_;
     RenderTarget target_;
     int width_ = 1280, height_ = 720;
-    bool drawEachFrame_ = true;
-    engine::Ref<engine::Button> held_;
     const DebugConsole* console_ = nullptr;
 };
 

@@ -31,7 +31,7 @@ float luminance(engine::Color c) {
 void UiPainter::paint(const engine::Engine& engine, engine::Vec2 window, const engine::Button* held) {
     vertices_.clear();
     now_ = engine.clock().unscaledNow();
-    walker_.walk(engine, window, [&](const UiElement& e) {
+    walker_.walk(engine, window, [&](const engine::UiElement& e) {
         if (e.alpha <= 0.f) return;
         const engine::SceneObject& o = *e.object;
         if (const auto* image = o.getComponent<engine::Image>(); image && image->enabled())
@@ -42,7 +42,7 @@ void UiPainter::paint(const engine::Engine& engine, engine::Vec2 window, const e
     });
 }
 
-void UiPainter::paintImage(const engine::Image& image, const UiElement& e, const engine::Button* held) {
+void UiPainter::paintImage(const engine::Image& image, const engine::UiElement& e, const engine::Button* held) {
     const engine::Button* button = e.object->getComponent<engine::Button>();
     engine::Color tint{1, 1, 1, 1};
     float radius = image.cornerRadius;
@@ -63,7 +63,7 @@ void UiPainter::paintImage(const engine::Image& image, const UiElement& e, const
     addPanel(r, color, px, px > 0 ? kPanel : kFlat, float(int(image.fillMethod)), filled);
 }
 
-void UiPainter::paintSlider(const engine::Slider& slider, const UiElement& e) {
+void UiPainter::paintSlider(const engine::Slider& slider, const engine::UiElement& e) {
     const engine::Rect r = e.frame->toWindow(e.rect);
     const float trackHeight = std::max(4.f, r.height * 0.4f);
     const engine::Rect track{r.x, r.y + (r.height - trackHeight) * 0.5f, r.width, trackHeight};
@@ -80,7 +80,7 @@ void UiPainter::paintSlider(const engine::Slider& slider, const UiElement& e) {
              withAlpha({0.96f, 0.96f, 0.96f, 1}), handle * 0.5f, kDisc);
 }
 
-void UiPainter::paintText(const engine::Text& text, const UiElement& e) {
+void UiPainter::paintText(const engine::Text& text, const engine::UiElement& e) {
     if (text.text.empty()) return;
     const engine::Color color{text.color.r, text.color.g, text.color.b, text.color.a * e.alpha};
     if (color.a <= 0.f) return;

@@ -9,8 +9,8 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/UiLayout.h"
 #include "platform/render/FontAtlas.h"
-#include "platform/render/UiLayout.h"
 
 namespace engine {
 class Button;
@@ -59,15 +59,15 @@ class UiPainter {
 
   private:
     double now_ = 0;  // unscaled clock time of the frame being painted
-    void paintImage(const engine::Image& image, const UiElement& e, const engine::Button* held);
-    void paintSlider(const engine::Slider& slider, const UiElement& e);
-    void paintText(const engine::Text& text, const UiElement& e);
+    void paintImage(const engine::Image& image, const engine::UiElement& e, const engine::Button* held);
+    void paintSlider(const engine::Slider& slider, const engine::UiElement& e);
+    void paintText(const engine::Text& text, const engine::UiElement& e);
     void addGlyphs(std::string_view line, FontFace face, float scale, float penX, float baseline,
                    engine::Color color);
     void breakLines(std::string_view text, FontFace face, float sizePixels, float maxWidth);
 
     const FontAtlas& atlas_;
-    UiWalker walker_;
+    engine::UiWalker walker_;
     std::vector<UiVertex> vertices_;
     std::vector<engine::LayerPanel> layerPanels_;
     struct Line {

@@ -1,6 +1,6 @@
 #pragma once
-// Tests that draw need an OpenGL 3.3 context: they open one on SDL's offscreen
-// driver and are skipped, with the reason, where none can be had.
+// Tests that draw need an OpenGL 3.3 context: they open an offscreen one and
+// are skipped, with the reason, where none can be had.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,7 @@
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/OffscreenContext.h"
 
 namespace render::testing {
 
@@ -16,25 +16,25 @@ class GlTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         std::string error;
-        window_ = Window::open({.width = 320, .height = 180, .offscreen = true}, error);
-        if (!window_) {
-            skipReason_ = "no OpenGL 3.3 context on the offscreen driver (" + error + ")";
+        context_ = OffscreenContext::open(error);
+        if (!context_) {
+            skipReason_ = "no offscreen OpenGL 3.3 context (" + error + ")";
             return;
         }
         try {
             atlas_ = FontAtlas::load();
         } catch (const std::exception& e) {
             skipReason_ = e.what();
-            window_.reset();
+            context_.reset();
         }
     }
     static void TearDownTestSuite() {
         atlas_.reset();
-        window_.reset();
+        context_.reset();
     }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << skipReason_;
-        window_->makeCurrent();
+        if (!context_) GTEST_SKIP() << skipReason_;
+        context_->makeCurrent();
     }
     std::unique_ptr<Renderer> makeRenderer(int width, int height) {
         auto r = std::make_unique<Renderer>(atlas_);
@@ -42,7 +42,7 @@ class GlTest : public ::testing::Test {
         return r;
     }
 
-    static inline std::unique_ptr<Window> window_;
+    static inline std::unique_ptr<OffscreenContext> context_;
     static inline std::shared_ptr<const FontAtlas> atlas_;
     static inline std::string skipReason_;
 };

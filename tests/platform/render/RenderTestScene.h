@@ -1,17 +1,11 @@
 #pragma once
-// Small scenes for the renderer's tests, built in C++: a UI kit to place widgets
-// the way a scene file would, and one scene showing every shape and widget.
+// Small scenes for the renderer's tests, built in C++ with the UI kit, and one
+// scene showing every shape and widget.
 #include <memory>
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectLayout.h"
-#include "platform/engine/ui/Slider.h"
-#include "platform/engine/ui/Text.h"
+#include "support/UiKit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -19,58 +13,7 @@ namespace render::testing {
 
 using engine::SceneObject;
 using engine::Vec2;
-
-inline SceneObject& child(SceneObject& parent, const std::string& name) {
-    auto o = std::make_shared<SceneObject>(name);
-    SceneObject& ref = *o;
-    parent.addChild(std::move(o));
-    return ref;
-}
-
-inline engine::RectLayout& place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size,
-                                 Vec2 pivot = {0.5f, 0.5f}) {
-    auto& r = o.addComponent<engine::RectLayout>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.anchoredPosition = position;
-    r.sizeBeyondAnchors = size;
-    r.pivot = pivot;
-    return r;
-}
-
-inline SceneObject& canvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0) {
-    SceneObject& o = scene.createRoot(name);
-    o.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
-    return o;
-}
-
-inline engine::Image& image(SceneObject& o, engine::Color color, float cornerRadius = 0) {
-    auto& i = o.addComponent<engine::Image>();
-    i.color = color;
-    i.cornerRadius = cornerRadius;
-    return i;
-}
-
-inline engine::Text& label(SceneObject& parent, const std::string& text, float size, bool bold = false) {
-    SceneObject& o = child(parent, "Text");
-    place(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto& t = o.addComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = bold;
-    return t;
-}
-
-// A button of `size` at `position` from the centre of `parent`, with a label.
-inline engine::Button& button(SceneObject& parent, const std::string& name, const std::string& text,
-                              Vec2 position, Vec2 size, engine::Color color = {0.2f, 0.55f, 0.9f, 1}) {
-    SceneObject& o = child(parent, name);
-    place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    image(o, color);
-    auto& b = o.addComponent<engine::Button>();
-    label(o, text, 26, true);
-    return b;
-}
+using namespace engine::testing;
 
 inline render::MeshRenderer& shape(engine::Scene& scene, const std::string& name, MeshRenderer::Shape kind,
                                    engine::Vec3 position, engine::Color color,

@@ -10,7 +10,8 @@
 #include "GlFixture.h"
 #include "RenderTestScene.h"
 #include "platform/engine/console/ConsoleCommand.h"
-#include "platform/render/ConsoleBridge.h"
+#include "platform/engine/console/ConsoleLine.h"
+#include "platform/render/RenderCommands.h"
 
 namespace {
 
@@ -94,15 +95,15 @@ TEST_F(ScreenshotTest, TheScreenshotCommandDrawsOffscreenWhenThereIsNoWindow) {
     render::registerRenderConsoleCommands();
     load(render::testing::showcaseScene);
     const std::string path = shotPath("console-shot.png");
-    EXPECT_EQ(render::runConsoleLine(e, "screenshot " + path), "ok");
+    EXPECT_EQ(engine::runConsoleLine(e, "screenshot " + path), "ok");
     int width = 0, height = 0, channels = 0;
     ASSERT_TRUE(stbi_info(path.c_str(), &width, &height, &channels)) << path;
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
-    EXPECT_NE(render::runConsoleLine(e, "screenshot /no/such/dir/x.png").find("does not exist"),
+    EXPECT_NE(engine::runConsoleLine(e, "screenshot /no/such/dir/x.png").find("does not exist"),
               std::string::npos);
-    EXPECT_NE(render::runConsoleLine(e, "wait 1").find("only run in scripts"), std::string::npos);
-    EXPECT_NE(render::runConsoleLine(e, "no-such-command").find("no-such-command"), std::string::npos);
+    EXPECT_NE(engine::runConsoleLine(e, "wait 1").find("only run in scripts"), std::string::npos);
+    EXPECT_NE(engine::runConsoleLine(e, "no-such-command").find("no-such-command"), std::string::npos);
 }
 
 }  // namespace

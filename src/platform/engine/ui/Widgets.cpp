@@ -165,31 +165,6 @@ void Slider::setNormalizedValue(float t) {
     setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.f, 1.f));
 }
 
-SceneObject* EventSystem::currentSelected() {
-    Engine* e = Engine::current();
-    return e ? e->eventSystem().selected() : nullptr;
-}
-
-bool EventSystem::press(Button& button) {
-    if (!takesInput() || !button.canBePressed()) return false;
-    setSelected(&button.object());
-    return button.press();
-}
-
-void EventSystem::addLayer(ScreenLayer& layer) {
-    if (std::find(layers_.begin(), layers_.end(), &layer) == layers_.end()) layers_.push_back(&layer);
-}
-
-void EventSystem::removeLayer(const ScreenLayer& layer) {
-    std::erase(layers_, &layer);
-}
-
-const ScreenLayer* EventSystem::coverUp() const {
-    for (const ScreenLayer* layer : layers_)
-        if (layer->coversScreen()) return layer;
-    return nullptr;
-}
-
 void registerUiComponents() {
     auto& r = ComponentRegistry::global();
     r.add<RectLayout>("RectLayout");

@@ -14,28 +14,26 @@
 #include "platform/engine/ui/RectLayout.h"
 
 namespace engine {
+
 class Canvas;
 class Engine;
-}  // namespace engine
-
-namespace render {
 
 struct CanvasFrame {
-    engine::Rect rect;  // the canvas in reference pixels, origin bottom-left
+    Rect rect;  // the canvas in reference pixels, origin bottom-left
     float scale = 1;    // window pixels per reference pixel
-    engine::Vec2 window{0, 0};
+    Vec2 window{0, 0};
 
     // Window pixels (origin top-left, y down) to reference pixels (origin bottom-left, y up).
-    engine::Vec2 toCanvas(engine::Vec2 windowPixel) const;
+    Vec2 toCanvas(Vec2 windowPixel) const;
     // A rectangle in reference pixels to window pixels (origin top-left, y down).
-    engine::Rect toWindow(const engine::Rect& canvasRect) const;
+    Rect toWindow(const Rect& canvasRect) const;
 };
 
-CanvasFrame canvasFrame(const engine::Canvas& canvas, engine::Vec2 windowPixels);
+CanvasFrame canvasFrame(const Canvas& canvas, Vec2 windowPixels);
 
 struct UiElement {
-    engine::SceneObject* object = nullptr;
-    engine::Rect rect;         // reference pixels of its canvas
+    SceneObject* object = nullptr;
+    Rect rect;         // reference pixels of its canvas
     float alpha = 1;           // product of the canvas groups on it and above
     bool interactable = true;  // no canvas group on it or above forbids input
     bool blocksRaycasts = true;
@@ -47,7 +45,7 @@ class UiWalker {
     // Calls f(const UiElement&) for each element in draw order; `window` is the
     // window size in pixels.
     template <class F>
-    void walk(const engine::Engine& engine, engine::Vec2 window, F&& f) {
+    void walk(const Engine& engine, Vec2 window, F&& f) {
         collectCanvases(engine, window);
         for (std::size_t i = 0; i < canvases_.size(); ++i) {
             UiElement root;
@@ -60,12 +58,12 @@ class UiWalker {
 
   private:
     struct RootCanvas {
-        engine::SceneObject* object;
+        SceneObject* object;
         int sortingOrder;
         CanvasFrame frame;
     };
-    void collectCanvases(const engine::Engine& engine, engine::Vec2 window);
-    static void applyGroup(const engine::SceneObject& object, UiElement& element);
+    void collectCanvases(const Engine& engine, Vec2 window);
+    static void applyGroup(const SceneObject& object, UiElement& element);
 
     template <class F>
     void visit(UiElement element, F& f) {
@@ -73,7 +71,7 @@ class UiWalker {
         f(static_cast<const UiElement&>(element));
         const auto& children = element.object->children();
         for (std::size_t i = 0; i < children.size(); ++i) {
-            engine::SceneObject* child = children[i].get();
+            SceneObject* child = children[i].get();
             if (!child->activeInScene()) continue;
             UiElement next = element;
             next.object = child;
@@ -81,10 +79,10 @@ class UiWalker {
             visit(next, f);
         }
     }
-    static engine::Rect childRect(const engine::SceneObject& child, const engine::Rect& parent);
+    static Rect childRect(const SceneObject& child, const Rect& parent);
 
-    std::vector<engine::Canvas*> found_;
+    std::vector<Canvas*> found_;
     std::vector<RootCanvas> canvases_;
 };
 
-}  // namespace render
+}  // namespace engine

@@ -1,15 +1,13 @@
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
-#include <cstring>
 
-namespace render {
+#include "platform/render/GlDriver.h"
+
+namespace window {
 
 namespace {
 
@@ -26,21 +24,6 @@ bool startVideo(bool offscreen, std::string& error) {
     return true;
 }
 
-// The GL driver's libraries stay loaded until the process ends: unloading them
-// at window close strands their one-time allocations, which leak checkers then
-// report as leaks of ours.
-void keepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
-                         std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 }  // namespace
 
 // SDL 2.26 leaves libdbus's connection state allocated at exit on purpose (shutting
@@ -48,16 +31,6 @@ void keepGlDriverLoaded() {
 // would otherwise fail every windowed run for it.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
-}
-
-bool displayAvailable() {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen")
-        return false;
-    std::string error;
-    if (!startVideo(false, error)) return false;
-    const bool shown = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return shown;
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -88,7 +61,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    keepGlDriverLoaded();
+    render::keepGlDriverLoaded();
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
     return w;
 }
@@ -107,6 +80,22 @@ void Window::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+void Window::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::setPointerLocked(bool locked) {
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::setTextInput(bool on) {
+    on ? SDL_StartTextInput() : SDL_StopTextInput();
+}
+
+bool Window::openUrl(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
 }
@@ -116,9 +105,7 @@ void Window::makeCurrent() {
 }
 
 std::string Window::glDescription() const {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    return render::glDescription();
 }
 
-}  // namespace render
+}  // namespace window

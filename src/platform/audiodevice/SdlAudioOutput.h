@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/AudioMixer.h"
+#include "platform/engine/audio/AudioMixer.h"
 
 namespace engine {
 class Engine;
 }
 
-namespace render {
+namespace audiodevice {
 
 class SdlAudioOutput final : public engine::AudioOutput {
   public:
@@ -37,8 +37,8 @@ class SdlAudioOutput final : public engine::AudioOutput {
     static void callback(void* self, Uint8* stream, int bytes);
 
     SDL_AudioDeviceID device_ = 0;
-    std::unique_ptr<AudioMixer> mixer_;
-    std::vector<AudioMixer::Change> pending_;
+    std::unique_ptr<engine::AudioMixer> mixer_;
+    std::vector<engine::AudioMixer::Change> pending_;
 };
 
 // Sends the engine's sound to the device: adds an AudioSystem with an
@@ -47,4 +47,4 @@ class SdlAudioOutput final : public engine::AudioOutput {
 // why. True when sound reaches the device.
 bool installDeviceSound(engine::Engine& engine);
 
-}  // namespace render
+}  // namespace audiodevice

@@ -1,4 +1,4 @@
-#include "platform/render/UiLayout.h"
+#include "platform/engine/ui/UiLayout.h"
 
 #include <algorithm>
 
@@ -6,34 +6,34 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 
-namespace render {
+namespace engine {
 
-engine::Vec2 CanvasFrame::toCanvas(engine::Vec2 windowPixel) const {
+Vec2 CanvasFrame::toCanvas(Vec2 windowPixel) const {
     return {windowPixel.x / scale, (window.y - windowPixel.y) / scale};
 }
 
-engine::Rect CanvasFrame::toWindow(const engine::Rect& r) const {
+Rect CanvasFrame::toWindow(const Rect& r) const {
     return {r.x * scale, window.y - (r.y + r.height) * scale, r.width * scale, r.height * scale};
 }
 
-CanvasFrame canvasFrame(const engine::Canvas& canvas, engine::Vec2 windowPixels) {
+CanvasFrame canvasFrame(const Canvas& canvas, Vec2 windowPixels) {
     CanvasFrame frame;
-    const engine::Vec2 size = canvas.sizeFor(windowPixels);
+    const Vec2 size = canvas.sizeFor(windowPixels);
     frame.rect = {0, 0, size.x, size.y};
     frame.scale = size.y > 0 && windowPixels.y > 0 ? windowPixels.y / size.y : 1.f;
     frame.window = windowPixels;
     return frame;
 }
 
-void UiWalker::collectCanvases(const engine::Engine& engine, engine::Vec2 window) {
+void UiWalker::collectCanvases(const Engine& engine, Vec2 window) {
     found_.clear();
     canvases_.clear();
     engine.findComponents(found_);
-    for (engine::Canvas* canvas : found_) {
+    for (Canvas* canvas : found_) {
         if (!canvas->enabled()) continue;
         // A canvas inside another is drawn as part of the outer one.
-        const engine::SceneObject* parent = canvas->object().parent();
-        if (parent && parent->getComponentInParent<engine::Canvas>()) continue;
+        const SceneObject* parent = canvas->object().parent();
+        if (parent && parent->getComponentInParent<Canvas>()) continue;
         canvases_.push_back({&canvas->object(), canvas->sortingOrder, canvasFrame(*canvas, window)});
     }
     std::stable_sort(canvases_.begin(), canvases_.end(), [](const RootCanvas& a, const RootCanvas& b) {
@@ -41,17 +41,17 @@ void UiWalker::collectCanvases(const engine::Engine& engine, engine::Vec2 window
     });
 }
 
-void UiWalker::applyGroup(const engine::SceneObject& object, UiElement& element) {
-    const engine::CanvasGroup* group = object.getComponent<engine::CanvasGroup>();
+void UiWalker::applyGroup(const SceneObject& object, UiElement& element) {
+    const CanvasGroup* group = object.getComponent<CanvasGroup>();
     if (!group || !group->enabled()) return;
     element.alpha *= group->alpha;
     element.interactable = element.interactable && group->interactable;
     element.blocksRaycasts = element.blocksRaycasts && group->blocksRaycasts;
 }
 
-engine::Rect UiWalker::childRect(const engine::SceneObject& child, const engine::Rect& parent) {
-    const engine::RectLayout* layout = child.getComponent<engine::RectLayout>();
+Rect UiWalker::childRect(const SceneObject& child, const Rect& parent) {
+    const RectLayout* layout = child.getComponent<RectLayout>();
     return layout ? layout->resolve(parent) : parent;
 }
 
-}  // namespace render
+}  // namespace engine

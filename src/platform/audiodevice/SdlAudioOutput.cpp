@@ -1,4 +1,4 @@
-#include "platform/render/SdlAudioOutput.h"
+#include "platform/audiodevice/SdlAudioOutput.h"
 
 #include <SDL2/SDL.h>
 
@@ -7,7 +7,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 
-namespace render {
+namespace audiodevice {
 
 namespace {
 
@@ -47,7 +47,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    out->mixer_ = std::make_unique<AudioMixer>(have.freq);
+    out->mixer_ = std::make_unique<engine::AudioMixer>(have.freq);
     SDL_PauseAudioDevice(out->device_, 0);
     return out;
 }
@@ -70,19 +70,19 @@ void SdlAudioOutput::callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SdlAudioOutput::voiceStarted(const engine::VoiceStart& start) {
-    pending_.push_back({AudioMixer::Change::Kind::Start, start.id, holdClip(start), start.params});
+    pending_.push_back({engine::AudioMixer::Change::Kind::Start, start.id, holdClip(start), start.params});
 }
 
 void SdlAudioOutput::voiceChanged(engine::VoiceId id, const engine::VoiceParams& params) {
-    pending_.push_back({AudioMixer::Change::Kind::Params, id, nullptr, params});
+    pending_.push_back({engine::AudioMixer::Change::Kind::Params, id, nullptr, params});
 }
 
 void SdlAudioOutput::voiceSeek(engine::VoiceId id, float clipSeconds) {
-    pending_.push_back({AudioMixer::Change::Kind::Seek, id, nullptr, {}, clipSeconds});
+    pending_.push_back({engine::AudioMixer::Change::Kind::Seek, id, nullptr, {}, clipSeconds});
 }
 
 void SdlAudioOutput::voiceEnded(engine::VoiceId id, engine::VoiceEnd) {
-    pending_.push_back({AudioMixer::Change::Kind::End, id, nullptr, {}});
+    pending_.push_back({engine::AudioMixer::Change::Kind::End, id, nullptr, {}});
 }
 
 void SdlAudioOutput::endFrame() {
@@ -112,4 +112,4 @@ bool installDeviceSound(engine::Engine& engine) {
     return true;
 }
 
-}  // namespace render
+}  // namespace audiodevice

@@ -7,40 +7,38 @@
 #include <optional>
 #include <vector>
 
-#include "platform/render/UiLayout.h"
+#include "platform/engine/ui/UiLayout.h"
 
 namespace engine {
+
 class Button;
 class Slider;
-}  // namespace engine
-
-namespace render {
 
 struct UiTarget {
-    engine::SceneObject* object = nullptr;  // the element under the pointer; nullptr: none
-    engine::Button* button = nullptr;
-    engine::Slider* slider = nullptr;
-    engine::Rect sliderRect;  // the slider's rectangle in window pixels (origin top-left)
+    SceneObject* object = nullptr;  // the element under the pointer; nullptr: none
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    Rect sliderRect;  // the slider's rectangle in window pixels (origin top-left)
 };
 
 class UiHitTester {
   public:
     // `pointer` and `window` in window pixels, origin top-left.
-    UiTarget at(const engine::Engine& engine, engine::Vec2 pointer, engine::Vec2 window);
+    UiTarget at(const Engine& engine, Vec2 pointer, Vec2 window);
     // The rectangle of `object` in window pixels, if it is an active UI element.
-    std::optional<engine::Rect> windowRect(const engine::Engine& engine, const engine::SceneObject& object,
-                                           engine::Vec2 window);
+    std::optional<Rect> windowRect(const Engine& engine, const SceneObject& object,
+                                           Vec2 window);
 
   private:
     UiWalker walker_;
     struct SliderRect {
-        const engine::SceneObject* object;
-        engine::Rect rect;
+        const SceneObject* object;
+        Rect rect;
     };
     std::vector<SliderRect> sliders_;
 };
 
 // Value a horizontal slider takes for a pointer at `pointerX` over its window rectangle.
-float sliderValueAt(const engine::Slider& slider, const engine::Rect& windowRect, float pointerX);
+float sliderValueAt(const Slider& slider, const Rect& windowRect, float pointerX);
 
-}  // namespace render
+}  // namespace engine

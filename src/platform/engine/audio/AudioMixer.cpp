@@ -1,11 +1,11 @@
-#include "platform/render/AudioMixer.h"
+#include "platform/engine/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace engine {
 
-AudioMixer::Voice* AudioMixer::find(engine::VoiceId id) {
+AudioMixer::Voice* AudioMixer::find(VoiceId id) {
     for (Voice& v : voices_)
         if (v.id == id) return &v;
     return nullptr;
@@ -42,7 +42,7 @@ void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + std::size_t(frames) * 2, 0.f);
     for (Voice& v : voices_) {
         if (v.done || v.params.paused || v.params.pitch <= 0) continue;
-        const engine::AudioClip& clip = *v.clip;
+        const AudioClip& clip = *v.clip;
         const auto samples = clip.samples();
         const auto length = double(clip.frameCount());
         const int channels = clip.channels();
@@ -73,4 +73,4 @@ void AudioMixer::mix(float* out, int frames) {
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
-}  // namespace render
+}  // namespace engine

@@ -1,13 +1,13 @@
 #pragma once
 // An SDL2 window with an OpenGL 3.3 core context (through libepoxy), or the
-// same context on SDL's offscreen video driver (EGL, no display needed) for
-// headless screenshots and tests. One Window per process at a time.
+// same context on SDL's offscreen video driver (EGL, no display needed). One
+// Window per process at a time. Its input goes out through pollEvents().
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
-namespace render {
+namespace window {
 
 struct WindowOptions {
     std::string title = "Deathmode";
@@ -29,11 +29,21 @@ class Window {
     bool offscreen() const { return offscreen_; }
     // Size of the drawable area in pixels.
     void drawableSize(int& width, int& height) const;
+    // Size in window units, the units of SDL's mouse positions (smaller than
+    // the drawable size on high-density screens).
+    void windowSize(int& width, int& height) const;
     void swap();
     // Makes this window's context the current one again (after another was made).
     void makeCurrent();
     // The GL renderer string, for the log.
     std::string glDescription() const;
+
+    // A locked pointer is hidden and reports only motion (looking around while playing).
+    void setPointerLocked(bool locked);
+    // Typed text arrives (as text, besides the keys) while on.
+    void setTextInput(bool on);
+    // Opens a web address in the user's browser.
+    static bool openUrl(const std::string& url);
 
   private:
     Window() = default;
@@ -42,7 +52,4 @@ class Window {
     bool offscreen_ = false;
 };
 
-// Whether a real display can be opened (SDL's default video driver starts).
-bool displayAvailable();
-
-}  // namespace render
+}  // namespace window

@@ -7,7 +7,7 @@
 
 #include "platform/engine/audio/AudioOutput.h"
 
-namespace render {
+namespace engine {
 
 class AudioMixer {
   public:
@@ -16,9 +16,9 @@ class AudioMixer {
     // What the main thread tells the mixer, queued until the frame's end.
     struct Change {
         enum class Kind { Start, Params, Seek, End } kind;
-        engine::VoiceId id;
-        engine::AudioClipRef clip;   // Start
-        engine::VoiceParams params;  // Start, Params
+        VoiceId id;
+        AudioClipRef clip;   // Start
+        VoiceParams params;  // Start, Params
         float seconds = 0;           // Seek
     };
     void apply(const std::vector<Change>& changes);
@@ -33,16 +33,16 @@ class AudioMixer {
 
   private:
     struct Voice {
-        engine::VoiceId id;
-        engine::AudioClipRef clip;
-        engine::VoiceParams params;
+        VoiceId id;
+        AudioClipRef clip;
+        VoiceParams params;
         double position = 0;  // clip frames
         bool done = false;
     };
-    Voice* find(engine::VoiceId id);
+    Voice* find(VoiceId id);
 
     int deviceRate_;
     std::vector<Voice> voices_;
 };
 
-}  // namespace render
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/render/UiHitTest.h"
+#include "platform/engine/ui/UiHitTest.h"
 
 #include <algorithm>
 
@@ -8,61 +8,61 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 
-namespace render {
+namespace engine {
 
 namespace {
 
-bool takesPointer(const engine::SceneObject& o) {
-    if (const auto* image = o.getComponent<engine::Image>();
+bool takesPointer(const SceneObject& o) {
+    if (const auto* image = o.getComponent<Image>();
         image && image->enabled() && image->raycastTarget)
         return true;
-    return o.getComponent<engine::Button>() || o.getComponent<engine::Slider>();
+    return o.getComponent<Button>() || o.getComponent<Slider>();
 }
 
 // Nearest T on `o` or above it, stopping at the canvas.
 template <class T>
-T* nearest(engine::SceneObject* o) {
+T* nearest(SceneObject* o) {
     for (; o; o = o->parent()) {
         if (T* t = o->getComponent<T>()) return t;
-        if (o->getComponent<engine::Canvas>()) break;
+        if (o->getComponent<Canvas>()) break;
     }
     return nullptr;
 }
 
 }  // namespace
 
-UiTarget UiHitTester::at(const engine::Engine& engine, engine::Vec2 pointer, engine::Vec2 window) {
+UiTarget UiHitTester::at(const Engine& engine, Vec2 pointer, Vec2 window) {
     UiTarget hit;
     sliders_.clear();
     walker_.walk(engine, window, [&](const UiElement& e) {
-        if (e.object->getComponent<engine::Slider>())
+        if (e.object->getComponent<Slider>())
             sliders_.push_back({e.object, e.frame->toWindow(e.rect)});
         if (e.alpha <= 0.f || !e.blocksRaycasts) return;
         if (!e.rect.contains(e.frame->toCanvas(pointer))) return;
         if (takesPointer(*e.object)) hit.object = e.object;  // later ones draw on top
     });
     if (!hit.object) return hit;
-    hit.button = nearest<engine::Button>(hit.object);
-    hit.slider = nearest<engine::Slider>(hit.object);
+    hit.button = nearest<Button>(hit.object);
+    hit.slider = nearest<Slider>(hit.object);
     if (hit.slider)
         for (const SliderRect& s : sliders_)
             if (s.object == &hit.slider->object()) hit.sliderRect = s.rect;
     return hit;
 }
 
-std::optional<engine::Rect> UiHitTester::windowRect(const engine::Engine& engine,
-                                                    const engine::SceneObject& object, engine::Vec2 window) {
-    std::optional<engine::Rect> found;
+std::optional<Rect> UiHitTester::windowRect(const Engine& engine,
+                                                    const SceneObject& object, Vec2 window) {
+    std::optional<Rect> found;
     walker_.walk(engine, window, [&](const UiElement& e) {
         if (e.object == &object) found = e.frame->toWindow(e.rect);
     });
     return found;
 }
 
-float sliderValueAt(const engine::Slider& slider, const engine::Rect& windowRect, float pointerX) {
+float sliderValueAt(const Slider& slider, const Rect& windowRect, float pointerX) {
     const float t = windowRect.width > 0 ? (pointerX - windowRect.x) / windowRect.width : 0.f;
     const float clamped = std::clamp(t, 0.f, 1.f);
     return slider.minValue + (slider.maxValue - slider.minValue) * clamped;
 }
 
-}  // namespace render
+}  // namespace engine

@@ -2,14 +2,15 @@
 // anchors follow the window's edges, sizes scale with its height.
 #include <gtest/gtest.h>
 
-#include "RenderTestScene.h"
-#include "platform/render/UiHitTest.h"
+#include "support/UiKit.h"
+#include "platform/engine/ui/UiHitTest.h"
 
 namespace {
 
 using engine::Rect;
 using engine::Vec2;
-using namespace render::testing;
+using namespace engine::testing;
+using engine::SceneObject;
 
 class UiLayoutTest : public ::testing::Test {
   protected:
@@ -33,7 +34,7 @@ class UiLayoutTest : public ::testing::Test {
         return rect.value_or(Rect{});
     }
     engine::Engine e{{.quietLog = true}};
-    render::UiHitTester tester;
+    engine::UiHitTester tester;
 };
 
 void expectRect(const Rect& actual, const Rect& expected) {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/render/AudioMixer.h"
+#include "platform/engine/audio/AudioMixer.h"
 
 namespace {
 
-using render::AudioMixer;
+using engine::AudioMixer;
 using Kind = AudioMixer::Change::Kind;
 
 // A mono clip whose every sample is 0.5, `frames` long, at the device's rate.

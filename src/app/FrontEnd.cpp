@@ -1,0 +1,79 @@
+#include "app/FrontEnd.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/Session.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Drawing.h"
+
+namespace app {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+FrontEnd::FrontEnd(engine::Engine& engine, const RunOptions& options, std::unique_ptr<WindowView> view)
+    : engine_(engine), options_(options), view_(std::move(view)) {}
+
+FrontEnd::~FrontEnd() = default;
+
+std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOptions& options,
+                                         std::string& error) {
+    std::unique_ptr<WindowView> view;
+    if (!options.headless) {
+        std::string why;
+        if (!hasDisplay())
+            engine.log().write("no display: running headless");
+        else if (view = openWindowView(engine, why); !view)
+            engine.log().write("no window (" + why + "): running headless");
+    }
+    if (!view && options.screenshot && !render::Drawing::ensure(engine, error)) {
+        error = "the --screenshot cannot be taken: no offscreen drawing (" + error + ")";
+        return nullptr;
+    }
+    // Without a window, frames run as fast as they can; a load then has to move in
+    // lock-step with them for a script to see it end at the same frame every run.
+    engine.setDeterministicLoads(!view || options.screenshot.has_value());
+    return std::unique_ptr<FrontEnd>(new FrontEnd(engine, options, std::move(view)));
+}
+
+bool FrontEnd::takeScreenshotWhenDue(Session& session) {
+    if (!options_.screenshot || engine_.clock().unscaledNow() + 1e-9 < options_.screenshotAt) return false;
+    std::string error;
+    render::Drawing* drawing = render::Drawing::ensure(engine_, error);
+    if (!drawing || !drawing->screenshot(engine_, options_.screenshot->string(), error))
+        session.fail("deathmode: " + error);
+    engine_.app().quit();
+    return true;
+}
+
+void FrontEnd::run(Session& session) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (;;) {
+        if (view_ && !view_->takeInput()) break;
+        if (!session.beforeFrame()) break;
+        const auto now = Clock::now();
+        if (view_) {
+            // Real frame times; the engine's clock cuts frames that stalled (a drag of the window).
+            engine_.frame(std::chrono::duration<float>(now - last).count());
+            last = now;
+            view_->present();
+        } else {
+            engine_.step();
+        }
+        session.afterFrame();
+        if (takeScreenshotWhenDue(session)) continue;  // the run ends at the next frame's check
+        if (const int fps = engine_.app().targetFrameRate(); view_ && fps > 0) {
+            const auto next =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (next > Clock::now()) std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The window of a windowed run: its input goes to the engine's event system
+// (the debug console takes its keys first), its frames are drawn and shown,
+// sound goes to the device. Builds without a window have none.
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class WindowView {
+  public:
+    virtual ~WindowView() = default;
+    // Hands the window's waiting input to the engine; false when the window was closed.
+    virtual bool takeInput() = 0;
+    // Shows the frame just drawn.
+    virtual void present() = 0;
+};
+
+// The window on the display, drawing `engine`; nullptr with `error` when there
+// is none (no display, no GL context, or a build without a window).
+std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, std::string& error);
+
+}  // namespace app

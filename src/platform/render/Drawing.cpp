@@ -1,0 +1,68 @@
+#include "platform/render/Drawing.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/OffscreenContext.h"
+
+namespace render {
+
+Drawing::~Drawing() {
+    if (offscreen_) offscreen_->makeCurrent();
+    renderer_.reset();  // in its own context, while that is still there
+}
+
+Drawing& Drawing::systemOf(engine::Engine& engine) {
+    if (Drawing* d = engine.system<Drawing>()) return *d;
+    return static_cast<Drawing&>(engine.addSystem(std::unique_ptr<Drawing>(new Drawing)));
+}
+
+void Drawing::start(int width, int height) {
+    renderer_ = std::make_unique<Renderer>(FontAtlas::load());
+    renderer_->setFrameSize(width, height);
+}
+
+Drawing& Drawing::attach(engine::Engine& engine, int width, int height) {
+    Drawing& d = systemOf(engine);
+    d.detach();
+    d.offscreen_.reset();
+    d.start(width, height);
+    d.drawEachFrame_ = true;
+    return d;
+}
+
+Drawing* Drawing::ensure(engine::Engine& engine, std::string& error, int width, int height) {
+    if (Drawing* d = of(engine)) return d;
+    auto context = OffscreenContext::open(error);
+    if (!context) return nullptr;
+    Drawing& d = systemOf(engine);
+    d.offscreen_ = std::move(context);
+    try {
+        d.start(width, height);
+    } catch (const std::exception& e) {
+        error = e.what();
+        d.offscreen_.reset();
+        return nullptr;
+    }
+    d.drawEachFrame_ = false;
+    return &d;
+}
+
+Drawing* Drawing::of(engine::Engine& engine) {
+    Drawing* d = engine.system<Drawing>();
+    return d && d->renderer_ ? d : nullptr;
+}
+
+void Drawing::detach() {
+    renderer_.reset();
+}
+
+bool Drawing::screenshot(engine::Engine& engine, const std::string& path, std::string& error) {
+    if (offscreen_) offscreen_->makeCurrent();
+    return renderer_->screenshot(engine, path, error);
+}
+
+void Drawing::draw(engine::Engine& engine) {
+    if (renderer_ && drawEachFrame_) renderer_->render(engine);
+}
+
+}  // namespace render

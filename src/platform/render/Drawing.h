@@ -1,0 +1,59 @@
+#pragma once
+// The engine's drawing: a renderer in the GL context it was made in, run in the
+// frame's draw phase. A window makes it in the window's context (attach) and
+// presents each frame; a headless run that takes a screenshot gets one in an
+// offscreen context of its own (ensure), which renders only for screenshots.
+// The engine owns it; it reads the scene and never changes it.
+//
+//   render::Drawing& drawing = render::Drawing::attach(engine, w, h);  // the window's context is current
+//   ...                                                                // frames draw and present
+//   drawing.detach();                                                  // before the window closes
+#include <memory>
+#include <string>
+
+#include "platform/engine/System.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+
+class OffscreenContext;
+
+class Drawing final : public engine::System {
+  public:
+    // Draws every frame in the current GL context, which the caller keeps alive
+    // until detach(). Throws std::runtime_error when a shader or the font cannot be made.
+    static Drawing& attach(engine::Engine& engine, int width, int height);
+    // The engine's drawing, or one in a new offscreen context that the engine
+    // keeps (drawn only for screenshots); nullptr with `error` when no GL
+    // context can be had.
+    static Drawing* ensure(engine::Engine& engine, std::string& error, int width = 1280, int height = 720);
+    // The engine's drawing while it has a renderer, or nullptr.
+    static Drawing* of(engine::Engine& engine);
+
+    ~Drawing() override;
+
+    // Releases the renderer in its context (current again by then); the engine
+    // draws nothing more until the next attach.
+    void detach();
+
+    Renderer& renderer() { return *renderer_; }
+    // Renders the engine's state now and writes it; see Renderer::screenshot.
+    bool screenshot(engine::Engine& engine, const std::string& path, std::string& error);
+
+    void draw(engine::Engine& engine) override;
+
+  private:
+    Drawing() = default;
+    static Drawing& systemOf(engine::Engine& engine);
+    void start(int width, int height);
+
+    std::unique_ptr<OffscreenContext> offscreen_;  // outlives the renderer
+    std::unique_ptr<Renderer> renderer_;
+    bool drawEachFrame_ = false;
+};
+
+}  // namespace render
