@@ -154,6 +154,7 @@ void AI::died() {
     turning = false;
     attackFinished = true;
     stepInterval = -1;
+    footstepsLive = false;
     if (engine::AudioSource* steps = footstepsFx.get()) steps->stop();
     setEnabled(false);  // other NPCs see a disabled agent as a dead target
 }

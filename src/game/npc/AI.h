@@ -158,6 +158,7 @@ class AI : public fps::NpcAgent {
     bool sightWasBlocked() const { return sightBlocked; }
     bool aimsAtLeanPoint() const { return pursueTarget; }
     const engine::Ref<engine::SceneObject>& currentWaypoint() const { return curWayPoint; }
+    long long sightRaysCast() const { return sightRays; }  // frame statistics
 
   protected:
     void onEnable() override;
@@ -222,6 +223,9 @@ class AI : public fps::NpcAgent {
     bool pursueTarget = false;   // aim at the player's lean point itself
     bool attackFinished = true;  // no Shoot is running
     bool turning = false;        // a RotateTowards is turning the NPC
+    long long sightRays = 0;     // sight rays cast so far (frame statistics)
+    bool footstepsLive = false;  // spawned: footsteps sound whenever the NPC moves
+    bool yawWritten = false;     // the model's yaw offset was applied once
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@ constexpr float kAttackTurnTime = 2;
 constexpr double kShotBusy = 2;  // other NPCs hear a shot this long
 constexpr float kShotPauseSpread = 0.75f;
 constexpr float kVoicePitchMin = 0.94f;
+constexpr float kUnchangedDegrees = 1e-3f;
 }  // namespace
 
 void AI::sayFrom(const std::vector<engine::AudioClipRef>& clips, float volume) {
@@ -195,8 +196,10 @@ engine::Sequence AI::RotateTowards(engine::Vec3 point, float rotationSpeed, floa
         const engine::Quat goal = engine::lookRotation(engine::Vec3{v.x, 0, v.z});
         const engine::Quat turned =
             engine::slerp(transform().rotation(), goal, rotationSpeed * engine().clock().frameTime());
-        const float yaw = engine::toEuler(turned).y;
-        transform().setRotation(engine::fromEuler({0, yaw, 0}));
+        const engine::Quat upright = engine::fromEuler({0, engine::toEuler(turned).y, 0});
+        // Facing it already: an unchanged rotation is not written, so the NPC's colliders are
+        // not moved again for nothing.
+        if (engine::angleBetween(upright, transform().rotation()) > kUnchangedDegrees) transform().setRotation(upright);
         co_await engine::NextFrame{};
     }
     turning = false;

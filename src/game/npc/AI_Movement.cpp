@@ -231,21 +231,30 @@ void AI::SetSpeed(float speed) {
         if (attackFinished && attackTime < now()) setAnimState(0);
         stepInterval = -1;
     }
+    if (stepInterval > 0 && footstepsLive && !isSequenceRunning(npcseq::kPlayFootSteps))
+        startSequence(npcseq::kPlayFootSteps, PlayFootSteps());
 }
 
 engine::Sequence AI::UpdateModelYaw() {
     for (;;) {
         const float goal = stepInterval > 0 ? movingYaw : idleYaw;
+        const float before = yawAmt;
         yawAmt = engine::moveTowards(yawAmt, goal, kModelTurnRate * engine().clock().frameTime());
-        if (engine::SceneObject* model = objectWithAnims.get())
+        // Written when it changed, and once at the start.
+        if (engine::SceneObject* model = objectWithAnims.get(); model && (yawAmt != before || !yawWritten)) {
             model->transform().setLocalRotation(engine::angleAxis(yawAmt, engine::kUp));
+            yawWritten = true;
+        }
         co_await engine::NextFrame{};
     }
 }
 
+// Runs while the NPC moves, one step per `stepInterval`; SetSpeed starts it again when the NPC
+// sets off. (A sequence that checked every frame while the NPC stood would cost every standing
+// NPC a resume per frame for nothing.)
 engine::Sequence AI::PlayFootSteps() {
-    for (;;) {
-        if (!footSteps.empty() && stepInterval > 0) {
+    while (stepInterval > 0) {
+        if (!footSteps.empty()) {
             if (engine::AudioSource* source = footstepsFx.get()) {
                 source->pitch = 1;
                 source->volume = footStepVol;
@@ -253,10 +262,7 @@ engine::Sequence AI::PlayFootSteps() {
                 source->playOneShot(footSteps[static_cast<std::size_t>(pick)]);
             }
         }
-        if (stepInterval > 0)
-            co_await engine::Wait{stepInterval};
-        else
-            co_await engine::NextFrame{};
+        co_await engine::Wait{stepInterval};
     }
 }
 

@@ -96,6 +96,7 @@ void AI::CanSeeTarget() {
         // Triggers (move triggers, water) are volumes, not walls: they never block the view.
         const physics::QueryFilter filter{searchMask, physics::TriggerHits::Ignore, {}};
         physics->world().raycastAll(from, targetDirection, targetDistance, filter, hits);
+        ++sightRays;
     }
     sightBlocked = false;
 

@@ -36,6 +36,7 @@ engine::Sequence AI::SpawnNPC() {
     }
 
     spawnTime = now();
+    footstepsLive = true;
     startSequence(npcseq::kPlayFootSteps, PlayFootSteps());
     if (objectWithAnims.get() != &object()) startSequence(npcseq::kUpdateModelYaw, UpdateModelYaw());
 

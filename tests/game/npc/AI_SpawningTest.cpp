@@ -57,7 +57,7 @@ TEST_F(Spawning, ASeatedNpcStandsWatchAtHomeAndRegistersOnce) {
     game::AI& guard = addSoldier("Guard", {3, 0, 10});
     seconds(0.2f);
     EXPECT_TRUE(guard.isSequenceRunning(seq::kStandWatch));
-    EXPECT_TRUE(guard.isSequenceRunning(seq::kPlayFootSteps));
+    EXPECT_FALSE(guard.isSequenceRunning(seq::kPlayFootSteps));  // steps run only while it moves
     EXPECT_FALSE(guard.isSequenceRunning(seq::kUpdateModelYaw));  // no model object of its own
     registry->add(guard);
     EXPECT_EQ(registry->agents().size(), 1u);
