@@ -35,6 +35,8 @@ std::optional<long long> RunOptions::frameLimit() const {
 std::string usageText() {
     return "usage: deathmode [options]\n"
            "  --headless          run without a window (also when there is no display)\n"
+           "  --gles              draw with OpenGL ES 3.0, as on a phone (default: OpenGL 3.3)\n"
+           "  --show-fps          show frame time, draw calls and triangles (console: show-fps)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frames\n"
            "  --frame-time T      seconds per frame, fixed (default 1/60)\n"
@@ -88,7 +90,11 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             }
             return std::string_view(args[++i]);
         };
-        if (arg == "--headless") {
+        if (arg == "--gles") {
+            flag(o.gles);
+        } else if (arg == "--show-fps") {
+            flag(o.showFps);
+        } else if (arg == "--headless") {
             flag(o.headless);
         } else if (arg == "--help" || arg == "-h") {
             flag(o.help);

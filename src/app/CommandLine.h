@@ -10,6 +10,8 @@ namespace app {
 
 struct RunOptions {
     bool headless = false;
+    bool gles = false;     // --gles: OpenGL ES 3.0 instead of desktop OpenGL 3.3
+    bool showFps = false;  // --show-fps: the frame-timing overlay from the start
     std::optional<long long> frames;  // --frames N: stop after N frames
     std::optional<double> seconds;    // --seconds S: stop after S seconds of frames
     float frameTime = 1.f / 60.f;     // --frame-time: the fixed frame time, seconds

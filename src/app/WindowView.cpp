@@ -17,7 +17,7 @@ class SdlWindowView final : public WindowView, private window::InputListener {
         : engine_(engine), window_(std::move(window)) {
         int w = 0, h = 0;
         window_->drawableSize(w, h);
-        engine_.log().write("window: " + std::to_string(w) + "x" + std::to_string(h) + ", OpenGL " +
+        engine_.log().write("window: " + std::to_string(w) + "x" + std::to_string(h) + ", " +
                             window_->glDescription());
         drawing_ = &render::Drawing::attach(engine_, w, h);  // throws when the renderer cannot start
         drawing_->renderer().setConsole(&console_);
@@ -69,8 +69,8 @@ class SdlWindowView final : public WindowView, private window::InputListener {
 
 }  // namespace
 
-std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, std::string& error) {
-    auto window = window::Window::open({}, error);
+std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, std::string& error) {
+    auto window = window::Window::open({.api = api}, error);
     if (!window) return nullptr;
     try {
         auto view = std::make_unique<SdlWindowView>(engine, std::move(window));

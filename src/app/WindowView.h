@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/GlDriver.h"
+
 namespace engine {
 class Engine;
 }
@@ -21,7 +23,7 @@ class WindowView {
 };
 
 // The window on the display, drawing `engine`; nullptr with `error` when there
-// is none (no display, no GL context, or a build without a window).
-std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, std::string& error);
+// is none (no display, no GL context of `api`, or a build without a window).
+std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, std::string& error);
 
 }  // namespace app

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <stb/stb_image.h>
+
 #include "app/Game.h"
 #include "app/ScenarioProbe.h"
 #include "platform/engine/Prefs.h"
@@ -130,6 +132,41 @@ TEST_F(GameTest, ScreenshotThatCannotBeTakenFailsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--screenshot cannot be taken"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// The phone path: "DeathMode 1" drawn through OpenGL ES 3.0 looks as it does on desktop OpenGL.
+TEST_F(GameTest, TheGameDrawsTheSameFrameOfDeathMode1ThroughOpenGlEs) {
+    const std::string assets = std::string(DEATHMODE_SOURCE_DIR) + "/assets";
+    auto frameOf = [&](bool gles, std::vector<unsigned char>& pixels) {
+        const std::string shot = (temp.root() / (gles ? "es.png" : "desktop.png")).string();
+        const std::string prefs = (temp.root() / (gles ? "es.sqlite" : "desktop.sqlite")).string();
+        std::vector<const char*> argv = {"--headless", "--assets", assets.c_str(), "--prefs", prefs.c_str(),
+                                         "--seed",     "5",        "--scene",      "DeathMode 1",
+                                         "--screenshot", shot.c_str(), "--at", "0.5"};
+        if (gles) argv.push_back("--gles");
+        std::ostringstream out, err;
+        ASSERT_EQ(runMain(argv, out, err), 0) << err.str();
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+        ASSERT_NE(data, nullptr) << shot;
+        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(h, 720);
+        pixels.assign(data, data + std::size_t(w) * h * 3);
+        stbi_image_free(data);
+    };
+    std::vector<unsigned char> desktop, es;
+    frameOf(false, desktop);
+    frameOf(true, es);
+    ASSERT_EQ(desktop.size(), es.size());
+    double difference = 0;
+    int lowest = 255, highest = 0;
+    for (std::size_t i = 0; i < es.size(); ++i) {
+        difference += std::abs(int(desktop[i]) - int(es[i]));
+        lowest = std::min<int>(lowest, es[i]);
+        highest = std::max<int>(highest, es[i]);
+    }
+    EXPECT_LT(difference / double(es.size()), 1.0) << "mean difference per channel";
+    EXPECT_GT(highest - lowest, 150) << "a frame with a scene and a HUD, not a cleared screen";
 }
 
 TEST_F(GameTest, BrokenStartUpSceneFailsTheRun) {

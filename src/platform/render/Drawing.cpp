@@ -19,6 +19,7 @@ Drawing& Drawing::systemOf(engine::Engine& engine) {
 void Drawing::start(int width, int height) {
     renderer_ = std::make_unique<Renderer>(FontAtlas::load());
     renderer_->setFrameSize(width, height);
+    renderer_->setShowFrameStats(showFrameStats_);
 }
 
 Drawing& Drawing::attach(engine::Engine& engine, int width, int height) {
@@ -32,9 +33,9 @@ Drawing& Drawing::attach(engine::Engine& engine, int width, int height) {
 
 Drawing* Drawing::ensure(engine::Engine& engine, std::string& error, int width, int height) {
     if (Drawing* d = of(engine)) return d;
-    auto context = OffscreenContext::open(error);
-    if (!context) return nullptr;
     Drawing& d = systemOf(engine);
+    auto context = OffscreenContext::open(error, d.offscreenApi_);
+    if (!context) return nullptr;
     d.offscreen_ = std::move(context);
     try {
         d.start(width, height);
@@ -50,6 +51,21 @@ Drawing* Drawing::ensure(engine::Engine& engine, std::string& error, int width, 
 Drawing* Drawing::of(engine::Engine& engine) {
     Drawing* d = engine.system<Drawing>();
     return d && d->renderer_ ? d : nullptr;
+}
+
+void Drawing::setOffscreenApi(engine::Engine& engine, GlApi api) {
+    systemOf(engine).offscreenApi_ = api;
+}
+
+void Drawing::setShowFrameStats(engine::Engine& engine, bool on) {
+    Drawing& d = systemOf(engine);
+    d.showFrameStats_ = on;
+    if (d.renderer_) d.renderer_->setShowFrameStats(on);
+}
+
+bool Drawing::showsFrameStats(engine::Engine& engine) {
+    const Drawing* d = engine.system<Drawing>();
+    return d && d->showFrameStats_;
 }
 
 void Drawing::detach() {

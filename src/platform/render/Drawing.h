@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/engine/System.h"
+#include "platform/render/GlDriver.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -33,6 +34,11 @@ class Drawing final : public engine::System {
     static Drawing* ensure(engine::Engine& engine, std::string& error, int width = 1280, int height = 720);
     // The engine's drawing while it has a renderer, or nullptr.
     static Drawing* of(engine::Engine& engine);
+    // Which API an offscreen context that ensure() opens from now on speaks.
+    static void setOffscreenApi(engine::Engine& engine, GlApi api);
+    // The frame-timing line over every frame drawn from now on (see Renderer).
+    static void setShowFrameStats(engine::Engine& engine, bool on);
+    static bool showsFrameStats(engine::Engine& engine);
 
     ~Drawing() override;
 
@@ -54,6 +60,8 @@ class Drawing final : public engine::System {
     std::unique_ptr<OffscreenContext> offscreen_;  // outlives the renderer
     std::unique_ptr<Renderer> renderer_;
     bool drawEachFrame_ = false;
+    GlApi offscreenApi_ = GlApi::Desktop;
+    bool showFrameStats_ = false;
 };
 
 }  // namespace render

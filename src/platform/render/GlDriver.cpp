@@ -20,10 +20,21 @@ void keepGlDriverLoaded() {
         nullptr);
 }
 
+GlApi currentGlApi() {
+    return epoxy_is_desktop_gl() ? GlApi::Desktop : GlApi::Es;
+}
+
+const char* shaderPrelude() {
+    return currentGlApi() == GlApi::Desktop ? "#version 330 core\n"
+                                            : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
 std::string glDescription() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    // Desktop drivers give the bare number ("4.5 (Core Profile) Mesa ..."), ES ones say "OpenGL ES ...".
+    const std::string v = version ? version : "?";
+    return (v.starts_with("OpenGL") ? v : "OpenGL " + v) + " on " + (renderer ? renderer : "?");
 }
 
 }  // namespace render

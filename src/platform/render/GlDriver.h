@@ -5,12 +5,22 @@
 
 namespace render {
 
+// Which OpenGL a context speaks: desktop OpenGL 3.3 core, or OpenGL ES 3.0 (what
+// phones have). The shaders are written once; a prelude fits them to either.
+enum class GlApi { Desktop, Es };
+
+// The API of the current context.
+GlApi currentGlApi();
+// The first lines of every shader for the current context's API.
+const char* shaderPrelude();
+
 // The GL driver's libraries stay loaded until the process ends: unloading them
 // when a context closes strands their one-time allocations, which leak
 // checkers then report as leaks of ours. Call once a context is current.
 void keepGlDriverLoaded();
 
-// "4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...)" for the current context, for the log.
+// "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...)" or "OpenGL ES 3.2 Mesa ... on ..."
+// for the current context, for the log.
 std::string glDescription();
 
 }  // namespace render

@@ -2,13 +2,16 @@
 
 #include <stdexcept>
 
+#include "platform/render/GlDriver.h"
+
 namespace render {
 
 namespace {
 
 GLuint compile(const std::string& name, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {shaderPrelude(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,5 +1,6 @@
 #pragma once
-// A linked GLSL program. Needs a current OpenGL 3.3 context.
+// A linked GLSL program, its sources given without a version line (the
+// prelude for the current context's API goes first). Needs a current context.
 #include <epoxy/gl.h>
 
 #include <string>

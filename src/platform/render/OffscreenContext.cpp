@@ -19,7 +19,7 @@ std::string eglFailure(const char* what) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::open(std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::open(std::string& error, GlApi api) {
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
         error = "EGL has no surfaceless platform";
         return nullptr;
@@ -33,20 +33,22 @@ std::unique_ptr<OffscreenContext> OffscreenContext::open(std::string& error) {
     }
     std::unique_ptr<OffscreenContext> c(new OffscreenContext);
     c->display_ = display;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error = eglFailure("EGL offers no desktop OpenGL");
+    const bool es = api == GlApi::Es;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        error = eglFailure(es ? "EGL offers no OpenGL ES" : "EGL offers no desktop OpenGL");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    const EGLint mobile[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? mobile : desktop);
     if (context == EGL_NO_CONTEXT) {
-        error = eglFailure("no OpenGL 3.3 context");
+        error = eglFailure(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 context");
         return nullptr;
     }
     c->context_ = context;

@@ -19,6 +19,16 @@ void registerRenderConsoleCommands() {
                  return engine::CommandOutcome::failed(error);
              return engine::CommandOutcome::done();
          }});
+    engine::ConsoleCommands::global().add(
+        {"show-fps",
+         {},
+         "shows or hides the frame time, draw calls and triangles over the frame",
+         [](engine::ConsoleContext& c, const engine::ConsoleArgs&) {
+             const bool on = !Drawing::showsFrameStats(c.engine);
+             Drawing::setShowFrameStats(c.engine, on);
+             c.print(on ? "show-fps: on" : "show-fps: off");
+             return engine::CommandOutcome::done();
+         }});
 }
 
 }  // namespace render

@@ -2,8 +2,9 @@
 
 namespace render {
 
-// Adds "screenshot FILE": writes the current frame as PNG. Runs without a
-// window draw it in an offscreen context; harmless to call twice.
+// Adds "screenshot FILE" (writes the current frame as PNG; runs without a
+// window draw it in an offscreen context) and "show-fps" (toggles the
+// frame-timing line). Harmless to call twice.
 void registerRenderConsoleCommands();
 
 }  // namespace render

@@ -73,17 +73,19 @@ void RenderTarget::present(int windowWidth, int windowHeight) const {
 }
 
 std::vector<std::uint8_t> RenderTarget::readRgb() const {
-    std::vector<std::uint8_t> bottomUp(std::size_t(width_) * height_ * 3);
+    // RGBA is the one read-back format every GL and GL ES driver takes.
+    std::vector<std::uint8_t> bottomUp(std::size_t(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL rows start at the bottom; images start at the top.
-    std::vector<std::uint8_t> rows(bottomUp.size());
-    const std::size_t stride = std::size_t(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(bottomUp.begin() + std::ptrdiff_t((height_ - 1 - y) * stride), stride,
-                    rows.begin() + std::ptrdiff_t(y * stride));
+    std::vector<std::uint8_t> rows(std::size_t(width_) * height_ * 3);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* from = bottomUp.data() + std::size_t(height_ - 1 - y) * width_ * 4;
+        std::uint8_t* to = rows.data() + std::size_t(y) * width_ * 3;
+        for (int x = 0; x < width_; ++x, from += 4, to += 3) std::copy_n(from, 3, to);
+    }
     return rows;
 }
 

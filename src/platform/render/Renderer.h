@@ -33,6 +33,17 @@ class Renderer {
     int frameHeight() const { return height_; }
     // The console drawn over everything while it is open; nullptr: none.
     void setConsole(const DebugConsole* console) { console_ = console; }
+    // The frame-timing line in the top-left corner: frame time, draw calls, triangles.
+    void setShowFrameStats(bool on) { showFrameStats_ = on; }
+    bool showsFrameStats() const { return showFrameStats_; }
+
+    // What the last frame cost to draw.
+    struct FrameStats {
+        float frameMilliseconds = 0;  // the engine's last unscaled frame time
+        std::size_t drawCalls = 0;
+        std::size_t triangles = 0;
+    };
+    const FrameStats& lastFrameStats() const { return stats_; }
 
     // Draws one frame of the engine's current state into the render target.
     void render(const engine::Engine& engine);
@@ -55,6 +66,10 @@ class Renderer {
     RenderTarget target_;
     int width_ = 1280, height_ = 720;
     const DebugConsole* console_ = nullptr;
+    bool showFrameStats_ = false;
+    FrameStats stats_;
+    std::string statsLine_;
+    void paintFrameStats(engine::Vec2 window);
 };
 
 }  // namespace render

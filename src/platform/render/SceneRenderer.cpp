@@ -11,8 +11,7 @@ namespace render {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
@@ -29,8 +28,7 @@ void main() {
 
 // Faces are lit from the side the viewer sees, so static meshes of either
 // winding light correctly.
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
+const char* kFragmentShader = R"(in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform float uLit;
@@ -137,6 +135,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
 
 void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     drawnShapes_ = 0;
+    drawnTriangles_ = 0;
     const Camera* camera = mainCamera(engine);
     const engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.06f, 0.07f, 0.09f, 1};
     glViewport(0, 0, width, height);
@@ -182,6 +181,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnShapes_;
+        drawnTriangles_ += std::size_t(mesh->indexCount) / 3;
     };
 
     found_.clear();

@@ -39,8 +39,9 @@ class SceneRenderer {
     // Without a main camera only the clear happens (menus without a 3D view).
     void draw(const engine::Engine& engine, int width, int height);
 
-    // Number of shapes the last draw submitted.
+    // Shapes (one draw call each) and triangles the last draw submitted.
     std::size_t drawnShapes() const { return drawnShapes_; }
+    std::size_t drawnTriangles() const { return drawnTriangles_; }
 
   private:
     struct GpuMesh {
@@ -68,6 +69,7 @@ class SceneRenderer {
     std::vector<MeshRenderer*> found_;
     std::vector<Item> transparent_;
     std::size_t drawnShapes_ = 0;
+    std::size_t drawnTriangles_ = 0;
     long long frames_ = 0;
 };
 

@@ -6,8 +6,7 @@ namespace render {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aSize;
 layout(location = 3) in vec2 aShape;   // radius, mode
@@ -31,8 +30,7 @@ void main() {
 
 // Modes: 0 flat, 1 glyph (distance field), 2 panel (rounded, lit from the top,
 // darker rim), 3 disc (slider handle).
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vLocal;
+const char* kFragmentShader = R"(in vec2 vLocal;
 flat in vec2 vSize;
 flat in vec2 vShape;
 in vec4 vColor;

@@ -1,9 +1,12 @@
 #pragma once
-// An SDL2 window with an OpenGL 3.3 core context (through libepoxy), or the
-// same context on SDL's offscreen video driver (EGL, no display needed). One
+// An SDL2 window with an OpenGL 3.3 core context (through libepoxy), or an
+// OpenGL ES 3.0 one (what phones have), also on SDL's offscreen video driver
+// (EGL, no display needed). One
 // Window per process at a time. Its input goes out through pollEvents().
 #include <memory>
 #include <string>
+
+#include "platform/render/GlDriver.h"
 
 struct SDL_Window;
 
@@ -15,6 +18,7 @@ struct WindowOptions {
     int height = 720;
     bool offscreen = false;  // SDL's offscreen driver: nothing is shown
     bool vsync = true;
+    render::GlApi api = render::GlApi::Desktop;
 };
 
 class Window {
