@@ -286,7 +286,7 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     torso.radius = 0.5f;
     torso.height = 1.1f;
     torso.center = Vec3(0, 0.4f, 0);
-    mesh(body, Shape::Capsule, Color(0.55f, 0.32f, 0.24f, 1));
+    mesh(body, Shape::Capsule, Color{0.55f, 0.32f, 0.24f, 1});
     hitBox(*soldier, "Legs", Vec3(0, 0.4f, 0), Vec3(0.5f, 0.8f, 0.35f), 0.75f);
     SceneObject& head = child(*soldier, "Head");
     head.setLayer(engine::layers::kHitBoxes.index);
@@ -295,13 +295,13 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     headBox.damageMultiplier = 2;
     headBox.headShotSound = recipe.sound("click");
     head.addComponent<physics::SphereCollider>().radius = 0.5f;
-    mesh(head, Shape::Sphere, Color(0.85f, 0.7f, 0.55f, 1));
+    mesh(head, Shape::Sphere, Color{0.85f, 0.7f, 0.55f, 1});
     SceneObject& flash = child(*soldier, "Muzzle Flash");
     place(flash, Vec3(0, 1.4f, 0.5f), Vec3(0.18f));
-    mesh(flash, Shape::Sphere, Color(1, 0.85f, 0.3f, 1));
+    mesh(flash, Shape::Sphere, Color{1, 0.85f, 0.3f, 1});
     flash.setActive(false);
     SceneObject& tracer = child(*soldier, "Tracer");
-    mesh(tracer, Shape::Box, Color(1, 0.95f, 0.6f, 1));
+    mesh(tracer, Shape::Box, Color{1, 0.95f, 0.6f, 1});
     tracer.setActive(false);
     gun.muzzleFlash = &flash;
     gun.tracer = &tracer;
@@ -322,7 +322,7 @@ void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 positio
         auto& agent = *o->getComponent<game::AI>();
         agent.factionNum = 1;
         agent.followPlayer = true;
-        o->findChild("Body")->getComponent<render::MeshRenderer>()->color = Color(0.3f, 0.55f, 0.3f, 1);
+        o->findChild("Body")->getComponent<render::MeshRenderer>()->color = Color{0.3f, 0.55f, 0.3f, 1};
     }
     recipe.soldiers.insert(o.get());
     parent.addChild(std::move(o));
@@ -381,22 +381,22 @@ void radar(SceneObject& parent, std::string name, Vec3 position, float speed) {
     SceneObject& o = child(parent, std::move(name));
     place(o, position);
     o.addComponent<game::Rotate>().rotationspeed = speed;
-    const Color metal(0.45f, 0.47f, 0.5f, 1);
+    const Color metal{0.45f, 0.47f, 0.5f, 1};
     part(o, "Mast", Vec3(0, 2, 0), Vec3(0.5f, 2, 0.5f), metal, Shape::Cylinder);
     part(o, "Arm", Vec3(0, 4.1f, 0.5f), Vec3(0.3f, 0.3f, 1.2f), metal);
-    part(o, "Dish", Vec3(0, 4.4f, 1.1f), Vec3(3.2f, 1.8f, 0.2f), Color(0.82f, 0.84f, 0.86f, 1));
+    part(o, "Dish", Vec3(0, 4.4f, 1.1f), Vec3(3.2f, 1.8f, 0.2f), Color{0.82f, 0.84f, 0.86f, 1});
 }
 
 // A fan on a post; its blades turn `speed` degrees a frame about the post.
 void fan(SceneObject& parent, std::string name, Vec3 position, float speed) {
     SceneObject& o = child(parent, std::move(name));
     place(o, position);
-    part(o, "Post", Vec3(0, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f), Color(0.35f, 0.36f, 0.38f, 1));
+    part(o, "Post", Vec3(0, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f), Color{0.35f, 0.36f, 0.38f, 1});
     SceneObject& blades = child(o, "Blades");
     place(blades, Vec3(0, 3.3f, 0));
     blades.addComponent<game::Rotate>().rotationspeed = speed;
-    const Color blade(0.6f, 0.62f, 0.64f, 1);
-    part(blades, "Hub", Vec3(0), Vec3(1, 0.15f, 1), Color(0.25f, 0.26f, 0.28f, 1), Shape::Cylinder);
+    const Color blade{0.6f, 0.62f, 0.64f, 1};
+    part(blades, "Hub", Vec3(0), Vec3(1, 0.15f, 1), Color{0.25f, 0.26f, 0.28f, 1}, Shape::Cylinder);
     part(blades, "Blade A", Vec3(0), Vec3(5, 0.08f, 0.6f), blade);
     part(blades, "Blade B", Vec3(0), Vec3(0.6f, 0.08f, 5), blade);
 }
@@ -468,7 +468,7 @@ void hud(engine::Scene& scene, SceneObject& controller) {
     bar.maxValue = 100;
     bar.value = 100;
     bar.interactable = false;
-    bar.fillColor = Color(0.85f, 0.22f, 0.2f, 1);
+    bar.fillColor = Color{0.85f, 0.22f, 0.2f, 1};
 
     const Vec2 topRight(1, 1);
     button(c, "PauseButton", "II", controller, "Gameplay1", "PauseBtn", topRight, Vec2(-24, -24),
@@ -481,13 +481,13 @@ void hud(engine::Scene& scene, SceneObject& controller) {
             button(c, name, caption, controller, "Gameplay1", operation, topRight, Vec2(-24, y), Vec2(150, 48));
         SceneObject& inForce = fill(b, "InForce");
         inForce.setActive(false);
-        image(inForce, Color(0.85f, 0.5f, 0.08f, 1), 8);
+        image(inForce, Color{0.85f, 0.5f, 0.08f, 1}, 8);
         text(fill(inForce, "Label"), caption, 30, kWhite, Alignment::Center, true);
     }
 
     label(c, "Crosshair", "+", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(40, 40), 36);
     SceneObject& icon = ui(c, "Headahoticon", Vec2(0.5f, 0.5f), Vec2(0, 150), Vec2(280, 64), false);
-    image(icon, Color(0.75f, 0.12f, 0.1f, 0.85f), 10);
+    image(icon, Color{0.75f, 0.12f, 0.1f, 0.85f}, 10);
     text(fill(icon, "Label"), "HEADSHOT", 36, kWhite, Alignment::Center, true);
 }
 
@@ -578,7 +578,7 @@ void fadeCanvas(engine::Scene& scene) {
     auto& group = c.addComponent<engine::CanvasGroup>();
     group.interactable = false;
     group.blocksRaycasts = false;
-    image(fill(c, "Fade"), Color(0, 0, 0, 0)).raycastTarget = false;
+    image(fill(c, "Fade"), Color{0, 0, 0, 0}).raycastTarget = false;
 }
 
 // The player: body and controls on the root; the look pivot at eye height carries the view's
@@ -613,7 +613,7 @@ void player(engine::Scene& scene) {
 
     SceneObject& model = child(p, "Player Model");
     auto& playerModel = model.addComponent<fps::PlayerModel>();
-    part(model, "Body", Vec3(0, 0.9f, 0), Vec3(0.8f, 0.9f, 0.8f), Color(0.3f, 0.42f, 0.3f, 1),
+    part(model, "Body", Vec3(0, 0.9f, 0), Vec3(0.8f, 0.9f, 0.8f), Color{0.3f, 0.42f, 0.3f, 1},
          Shape::Capsule);
     playerModel.model = model.findChild("Body");
 
@@ -639,10 +639,10 @@ void player(engine::Scene& scene) {
     character.weaponObj = &weapon;
     // The gun in view: a receiver, a barrel and a grip, one look for every gun.
     SceneObject& gunModel = child(weapon, "Gun Model");
-    const Color gunMetal(0.16f, 0.17f, 0.19f, 1);
+    const Color gunMetal{0.16f, 0.17f, 0.19f, 1};
     part(gunModel, "Receiver", Vec3(0, 0, 0), Vec3(0.045f, 0.06f, 0.24f), gunMetal);
-    part(gunModel, "Barrel", Vec3(0, 0.012f, 0.19f), Vec3(0.022f, 0.022f, 0.16f), Color(0.1f, 0.1f, 0.11f, 1));
-    part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f), Color(0.28f, 0.2f, 0.14f, 1));
+    part(gunModel, "Barrel", Vec3(0, 0.012f, 0.19f), Vec3(0.022f, 0.022f, 0.16f), Color{0.1f, 0.1f, 0.11f, 1});
+    part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f), Color{0.28f, 0.2f, 0.14f, 1});
 }
 
 // The player's own HUD over `canvas`: crosshair, hit marker, ammunition and gun name bottom right,
@@ -657,7 +657,7 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     // The scope: black all round a square window with thin cross lines; drawn first, under the rest.
     SceneObject& scope = fill(o, "Scope");
     scope.setActive(false);
-    const Color black(0, 0, 0, 1);
+    const Color black{0, 0, 0, 1};
     image(ui(scope, "Left", Vec2(0, 0.5f), Vec2(0, 0), Vec2(1280 / 2.f - 300, 720)), black);
     image(ui(scope, "Right", Vec2(1, 0.5f), Vec2(0, 0), Vec2(1280 / 2.f - 300, 720)), black);
     image(ui(scope, "Top", Vec2(0.5f, 1), Vec2(0, 0), Vec2(600, 60)), black);
@@ -667,7 +667,7 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     hudComponent.scopeOverlay = &scope;
 
     SceneObject& cross = ui(o, "Crosshair", centre, Vec2(0, 0), Vec2(0, 0));
-    const Color crossColor(1, 1, 1, 0.9f);
+    const Color crossColor{1, 1, 1, 0.9f};
     for (auto [name, size, ref] : {std::tuple{"Top", Vec2(2, 12), &hudComponent.crossTop},
                                    std::tuple{"Bottom", Vec2(2, 12), &hudComponent.crossBottom},
                                    std::tuple{"Left", Vec2(12, 2), &hudComponent.crossLeft},
@@ -696,7 +696,7 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     image(reload, kPanelColor, 8);
     label(reload, "Label", "RELOADING", Vec2(0.5f, 1), Vec2(0, -4), Vec2(200, 22), 16, kGrey);
     SceneObject& track = ui(reload, "Track", Vec2(0.5f, 0), Vec2(0, 8), Vec2(190, 8));
-    image(track, Color(1, 1, 1, 0.2f));
+    image(track, Color{1, 1, 1, 0.2f});
     auto& fillBar = image(fill(track, "Fill"), kAccent);
     fillBar.type = engine::Image::Type::Filled;
     fillBar.fillAmount = 0;
@@ -704,7 +704,7 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     hudComponent.reloadFill = &fillBar;
 
     // Where a hit came from: a red bar on that side of the crosshair, fading out.
-    const Color hurt(0.9f, 0.15f, 0.12f, 0);
+    const Color hurt{0.9f, 0.15f, 0.12f, 0};
     for (auto [name, position, size] : {std::tuple{"HitFront", Vec2(0, 150), Vec2(160, 10)},
                                         std::tuple{"HitRight", Vec2(150, 0), Vec2(10, 160)},
                                         std::tuple{"HitBack", Vec2(0, -150), Vec2(160, 10)},
@@ -794,16 +794,16 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     const MapRecipe maps[] = {
         {"Sand City Map",
          "Sand City Levels",
-         Color(0.76f, 0.66f, 0.46f, 1),
+         Color{0.76f, 0.66f, 0.46f, 1},
          14,
          {"wind", "voice1"},
          true,
          true},
-        {"Tunnel Map", "TunnelMode", Color(0.32f, 0.32f, 0.34f, 1), 12, {"wind", "footstep3"}, false, false},
-        {"Shipment Map", "ShipmentMode", Color(0.38f, 0.45f, 0.52f, 1), 16, {"wind", "voice2"}, true, false},
+        {"Tunnel Map", "TunnelMode", Color{0.32f, 0.32f, 0.34f, 1}, 12, {"wind", "footstep3"}, false, false},
+        {"Shipment Map", "ShipmentMode", Color{0.38f, 0.45f, 0.52f, 1}, 16, {"wind", "voice2"}, true, false},
         {"Survival Map",
          nullptr,
-         Color(0.3f, 0.36f, 0.26f, 1),
+         Color{0.3f, 0.36f, 0.26f, 1},
          18,
          {"wind", "voice1", "voice2"},
          true,
@@ -811,7 +811,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     for (int m = 0; m < 4; ++m) {
         SceneObject& map = root(*scene, maps[m].root, false);
         ground(map, maps[m].groundColor);
-        if (maps[m].compoundWall) compoundWall(map, Color(0.62f, 0.52f, 0.38f, 1));
+        if (maps[m].compoundWall) compoundWall(map, Color{0.62f, 0.52f, 0.38f, 1});
         ambience(recipe, map, maps[m].ambientClips);
         // Out at the sides, clear of the soldiers ahead of the spawn.
         fan(map, "Fan", Vec3(-24, 0, 34), 6);
@@ -858,7 +858,7 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
     player(*scene);
     for (int i = 0; i < kLevels; ++i) {
         SceneObject& level = root(*scene, "Level " + std::to_string(i), false);
-        ground(level, Color(0.5f, 0.5f, 0.45f, 1));
+        ground(level, Color{0.5f, 0.5f, 0.45f, 1});
         // The kill canvas shows "count / target": first child of its panel the count, second
         // the target.
         SceneObject& killCanvas = child(level, "KillCanvas");

@@ -13,8 +13,10 @@ const BindableOperation* ComponentType::findOperation(std::string_view operation
 }
 
 Component* ComponentType::findOn(const SceneObject& object) const {
-    for (const auto& c : object.components())
-        if (std::type_index(typeid(*c)) == type && !c->isDestroyed()) return c.get();
+    for (const auto& c : object.components()) {
+        const Component& component = *c;  // typeid of a plain reference: no call inside it
+        if (std::type_index(typeid(component)) == type && !component.isDestroyed()) return c.get();
+    }
     return nullptr;
 }
 

@@ -68,7 +68,7 @@ class FontAtlas {
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::array<FaceMetrics, 2> faces_{};
-    std::array<std::unique_ptr<Face>, 2> fontData_{};
+    std::array<std::unique_ptr<Face>, 2> fontData_;  // no initialiser: Face is incomplete here
 };
 
 // Decodes the next UTF-8 character at `i` and advances it; malformed bytes read as '?'.

@@ -140,10 +140,12 @@ void FieldLoader::componentRefList(std::string_view name, ComponentRefListAccess
         found.push_back(resolveComponent((*v)[i], place.index(i), list.type(),
                                          [&](const SceneObject& o) { return list.findOn(o); }));
     list.resize(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i)
-        if (!list.set(i, found[i]))
-            place.index(i).fail(typeNameOf(typeid(*found[i])) + " on '" + found[i]->object().name() +
-                                "' is not a " + typeNameOf(list.type()));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        Component* c = found[i];
+        if (!list.set(i, c))
+            place.index(i).fail(typeNameOf(typeid(*c)) + " on '" + c->object().name() + "' is not a " +
+                                typeNameOf(list.type()));
+    }
 }
 
 SceneObject* FieldLoader::resolveObject(const Json& value, const JsonPlace& place) const {
@@ -180,7 +182,7 @@ Component* FieldLoader::resolveComponent(
     const ComponentType* type = context_.registry->find(typeName);
     if (!type) place.key("component").fail("no component type '" + typeName + "'");
     for (const auto& c : o->components())
-        if (std::type_index(typeid(*c)) == type->type) return c.get();
+        if (Component& component = *c; std::type_index(typeid(component)) == type->type) return c.get();
     place.fail("object '" + value["object"].get<std::string>() + "' has no " + typeName);
 }
 
@@ -234,7 +236,10 @@ void FieldLoader::read(const Json& value, const JsonPlace& place, ButtonBinding&
             "a button binding needs a target object (leave \"target\" out to reach the first active " +
             b.component + " when pressed)");
     bool hasComponent = false;
-    for (const auto& c : target->components()) hasComponent |= std::type_index(typeid(*c)) == type->type;
+    for (const auto& c : target->components()) {
+        const Component& component = *c;  // typeid of a plain reference: no call inside it
+        hasComponent |= std::type_index(typeid(component)) == type->type;
+    }
     if (!hasComponent)
         place.key("target").fail("object '" + value["target"].get<std::string>() + "' has no " + b.component);
     b.target = target;

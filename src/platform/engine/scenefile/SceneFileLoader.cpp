@@ -249,7 +249,7 @@ class SceneBuild {
         if (!type) place.key("component").fail("no component type '" + typeName + "'");
         std::shared_ptr<Component> c;
         for (const auto& existing : target->components())
-            if (std::type_index(typeid(*existing)) == type->type) {
+            if (const Component& component = *existing; std::type_index(typeid(component)) == type->type) {
                 c = existing;
                 break;
             }
