@@ -6,6 +6,9 @@ target_compile_options(deathmode_options INTERFACE -Wall -Wextra -Wpedantic -Wsh
 if(DEATHMODE_WERROR)
   target_compile_options(deathmode_options INTERFACE -Werror)
 endif()
+if(DEATHMODE_FUZZ)
+  target_compile_options(deathmode_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(DEATHMODE_SANITIZE)
   target_compile_options(deathmode_options INTERFACE -fsanitize=address,undefined
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
