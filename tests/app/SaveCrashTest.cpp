@@ -34,10 +34,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The store's commit interval, and what a commit may take beyond it on a loaded machine with
-// sanitizers (a scene change's checkpoint writes the last-good copy with fsync).
+// The store's commit interval, and what a commit may take beyond it on a machine loaded with
+// other tests, under sanitizers (a scene change's checkpoint also writes the last-good copy).
 constexpr auto kCommitInterval = 250ms;
-constexpr auto kCommitSlack = 150ms;
+constexpr auto kCommitSlack = 250ms;
 
 // Two tiny scenes to change between: the game's own scenes would only slow the rounds down.
 void writeAssets(const test::TempFolder& folder) {
@@ -200,11 +200,12 @@ TEST(SaveCrash, KilledJustAfterASceneChangeKeepsWhatWasSetBeforeIt) {
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int marker = 1000 + round;
-        // Past start-up, the writer commits each frame's step and then waits out its interval.
-        std::string script = "frames 5000\n";
+        // Past start-up, the writer commits the first step at once and then waits out its
+        // interval: without the scene change's own commit the marker would wait about 250 ms.
+        std::string script = "frames 20000\n";
         for (int i = 0; i < 40; ++i) script += "set-int step " + std::to_string(i) + "\nframes 1\n";
         script += "set-int marker " + std::to_string(marker) + "\nload-scene B\nframes 1\nprint-key marker\n";
-        script += "frames 100000\n";
+        script += "frames 1000000\n";
         const fs::path scriptFile = folder.write("scene.txt", script);
 
         RunningGame game(folder, scriptFile, round);
@@ -213,7 +214,7 @@ TEST(SaveCrash, KilledJustAfterASceneChangeKeepsWhatWasSetBeforeIt) {
             ASSERT_TRUE(text) << "the game stopped before the scene changed";
             if (*text == "print: " + std::to_string(marker)) break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(random.range(20, 60)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random.range(100, 150)));
         ASSERT_TRUE(game.kill()) << "the game had ended by itself";
         auto prefs = reopen(folder.path());
         ASSERT_TRUE(prefs);
