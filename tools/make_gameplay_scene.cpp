@@ -652,6 +652,7 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     auto& hudComponent = o.addComponent<fps::PlayerHud>();
     hudComponent.player = &componentAt<fps::PlayerCharacter>(scene, "Player");
     hudComponent.weaponModel = &at(scene, "Player/FPS Camera/Main Camera/Weapon/Gun Model");
+    hudComponent.rig = &componentAt<game::CameraControl>(scene, "Player/FPS Camera/Main Camera");
     const Vec2 centre(0.5f, 0.5f);
 
     // The scope: black all round a square window with thin cross lines; drawn first, under the rest.

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponInventory.h"
 
@@ -43,6 +44,7 @@ void PlayerHud::describe(engine::FieldVisitor& v) {
     v.field("hitIndicators", hitIndicators);
     v.field("scopeOverlay", scopeOverlay);
     v.field("weaponModel", weaponModel);
+    v.field("rig", rig);
     v.field("crossOffset", crossOffset);
 }
 
@@ -56,7 +58,10 @@ void PlayerHud::onLateUpdate() {
 
     const bool scoped = gun && who->zoomed && gun->stats.scoped;
     setActive(scopeOverlay, scoped);
-    setActive(weaponModel, !scoped);
+    // In third person the drawn body holds the gun; the first-person one would float before the
+    // camera.
+    const CameraRig* view = rig.get();
+    setActive(weaponModel, !scoped && !(view && view->thirdPersonActive));
     setActive(crosshair, gun && !scoped && !who->isDead());
 
     // The cone's edge, seen at the view's field of view, is where the bars sit.

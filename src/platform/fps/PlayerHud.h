@@ -5,7 +5,8 @@
 //   - the ammunition, clip / reserve (MAX for a reserve kept endless), and the gun's name;
 //   - the reload's progress while the gun reloads;
 //   - a marker on the side a hit came from (front, right, back, left), fading out;
-//   - the scope overlay while a scoped gun is aimed, the view model hidden behind it.
+//   - the scope overlay while a scoped gun is aimed, the view model hidden behind it;
+//   - the view model (the first-person gun) only while the rig shows first person.
 // Every widget is optional: what the scene leaves out is not shown. The numbers (how long a
 // marker lasts, the view's field of view the cone is measured against) are scene fields.
 #include <vector>
@@ -21,6 +22,7 @@ class Text;
 
 namespace fps {
 
+class CameraRig;
 class PlayerCharacter;
 
 class PlayerHud : public engine::Component {
@@ -42,7 +44,8 @@ class PlayerHud : public engine::Component {
     engine::Ref<engine::Image> reloadFill;
     std::vector<engine::Ref<engine::Image>> hitIndicators;  // front, right, back, left
     engine::Ref<engine::SceneObject> scopeOverlay;
-    engine::Ref<engine::SceneObject> weaponModel;  // the gun in view, hidden behind the scope
+    engine::Ref<engine::SceneObject> weaponModel;  // the first-person gun in view
+    engine::Ref<CameraRig> rig;  // whose view it is; none: the gun shows in either view
 
     // --- run-time ------------------------------------------------------------------------
     float crossOffset = 0;  // pixels from the centre to each bar this frame

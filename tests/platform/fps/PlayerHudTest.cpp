@@ -3,6 +3,7 @@
 #include "platform/fps/PlayerHud.h"
 
 #include "support/PlayerFixture.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
@@ -32,8 +33,10 @@ class PlayerHudTest : public PlayerTest {
             h.crossTop = &widget("Top").addComponent<engine::RectLayout>();
             for (const char* side : {"Front", "Right", "Back", "Left"})
                 h.hitIndicators.emplace_back(&widget(side).addComponent<engine::Image>());
+            h.weaponModel = &widget("Model");
         });
         hud().player = &character();
+        hud().rig = &e.findWithTag("MainCamera")->addComponent<fps::CameraRig>();
         e.stepFrames(2);
     }
     fps::PlayerHud& hud() { return *e.findObject("Hud")->getComponent<fps::PlayerHud>(); }
@@ -66,6 +69,16 @@ TEST_F(PlayerHudTest, AmmunitionReloadAndCrosshairFollowTheGun) {
     seconds(gun().stats.reloadTime * 0.5f);
     EXPECT_TRUE(shown("Reload"));
     EXPECT_NEAR(part("Reload").getComponent<engine::Image>()->fillAmount, 0.5f, 0.05f);
+}
+
+TEST_F(PlayerHudTest, TheGunInViewShowsOnlyInFirstPerson) {
+    EXPECT_TRUE(shown("Model"));
+    hud().rig->thirdPersonActive = true;
+    e.step();
+    EXPECT_FALSE(shown("Model")) << "third person: the drawn body holds the gun";
+    hud().rig->thirdPersonActive = false;
+    e.step();
+    EXPECT_TRUE(shown("Model"));
 }
 
 TEST_F(PlayerHudTest, AHitLightsTheSideItCameFromAndFades) {
