@@ -11,8 +11,10 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiHitTest.h"
 
 namespace engine {
 namespace {
@@ -84,6 +86,27 @@ bool coveredFailure(Context& c, const std::string& what, Outcome& failure) {
     return true;
 }
 
+// What a player pressing the middle of the button would press instead of it, or nullptr when the
+// button itself is on top there. The UI is laid out as on a screen of the reference size; a button
+// with no place of its own (no layout, or outside any canvas: a scene built without one) is taken
+// as reachable.
+const SceneObject* coveringOf(Context& c, const Button& button) {
+    constexpr Vec2 kScreen{1280, 720};
+    if (!button.object().getComponent<RectLayout>()) return nullptr;
+    UiHitTester tester;
+    const std::optional<Rect> place = tester.windowRect(c.engine, button.object(), kScreen);
+    if (!place) return nullptr;
+    const Vec2 middle{place->x + place->width / 2, place->y + place->height / 2};
+    const UiTarget top = tester.at(c.engine, middle, kScreen);
+    if (top.button == &button) return nullptr;
+    return top.object ? top.object : &button.object();  // nothing takes the press there
+}
+
+std::string coveredProblem(const SceneObject& self, const SceneObject* cover) {
+    if (cover == &self) return "nothing at its place takes a press";
+    return "it covered by " + singleQuoted(cover->path());
+}
+
 Outcome press(Context& c, Button& button) {
     c.engine.eventSystem().press(button);
     return Outcome::done();
@@ -100,9 +123,18 @@ bool boundTo(const Button& b, const OperationAddress& op, bool hasArgument, int 
 // Presses the first pressable button among `candidates`; else reports what there was.
 Outcome pressFirst(Context& c, const std::vector<Button*>& candidates, const std::string& what) {
     if (Outcome covered; coveredFailure(c, "a pressable button " + what, covered)) return covered;
-    for (Button* b : candidates)
-        if (b->canBePressed()) return press(c, *b);
+    const Button* coveredOne = nullptr;
+    const SceneObject* cover = nullptr;
+    for (Button* b : candidates) {
+        if (!b->canBePressed()) continue;
+        const SceneObject* over = coveringOf(c, *b);
+        if (!over) return press(c, *b);
+        if (!coveredOne) coveredOne = b, cover = over;
+    }
     if (candidates.empty()) return Outcome::expected("an active button " + what, "none");
+    if (coveredOne)
+        return Outcome::expected("a pressable button " + what, singleQuoted(coveredOne->object().path()) +
+                                                                   " with " + coveredProblem(coveredOne->object(), cover));
     return Outcome::expected("a pressable button " + what, singleQuoted(candidates.front()->object().path()) +
                                                                " with " + pressProblem(*candidates.front()));
 }
@@ -132,6 +164,8 @@ Outcome click(Context& c, const Args& a) {
     if (!b->canBePressed())
         return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), pressProblem(*b));
     if (coveredFailure(c, "a pressable button at " + singleQuoted(a[0].text), failure)) return failure;
+    if (const SceneObject* over = coveringOf(c, *b))
+        return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), coveredProblem(*o, over));
     return press(c, *b);
 }
 
@@ -357,7 +391,7 @@ void registerConsoleCommands() {
     t.add({"frames", {{"N", ArgKind::Count}}, "runs N frames", frames});
     t.add({"click",
            {target},
-           "presses an active, interactable button: selects it and runs its bindings",
+           "presses a button as a player could (on top at its place, no full-screen ad up) and runs it",
            click});
     t.add({"click-bound",
            {{"OPERATION", ArgKind::Operation}, {"ARG", ArgKind::Int, true}},

@@ -164,6 +164,43 @@ TEST_F(ConsoleTest, ClicksByBindingAndByTagIgnoreTheLayout) {
                   "expected an active button tagged 'unlockeverything', found none");
 }
 
+// A script presses only what a player could: the topmost element at the button's place. A panel
+// over it (here a full-screen notice) keeps every click command from it, saying what covers it.
+TEST_F(ConsoleTest, AButtonUnderAnotherPanelCannotBeClicked) {
+    const char* laidOut = R"({"objects": [
+      {"name": "Game", "components": [{"type": "Probe"}]},
+      {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "tag": "play", "components": [
+           {"type": "RectLayout", "fields": {"sizeBeyondAnchors": [200, 80]}},
+           {"type": "Button", "fields": {"onClick": [
+              {"target": "Game", "component": "Probe", "operation": "Choose", "argument": 3}]}}],
+         "children": [{"name": "Label", "components": [
+           {"type": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeBeyondAnchors": [0, 0]}},
+           {"type": "Text", "fields": {"text": "PLAY"}}]}]},
+        {"name": "Notice", "components": [
+           {"type": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeBeyondAnchors": [0, 0]}},
+           {"type": "Image"}]}]}
+    ]})";
+    e.registerScene("Laid out", [this, laidOut](ProgressReporter& progress) {
+        return loader.parseScene("Laid out", "Laid out.json", laidOut, progress);
+    });
+    e.loadScene("Laid out");
+    e.step();
+    probe = e.findComponent<Probe>();
+    probe->chosen = -1;
+    const char* covered = "it covered by 'UI/Notice'";
+    expectFailure("click UI/Play", std::string("expected a pressable button at 'UI/Play', found ") + covered);
+    expectFailure("click-bound Probe.Choose 3",
+                  std::string("expected a pressable button bound to Probe.Choose 3, found 'UI/Play' with ") + covered);
+    expectFailure("click-tagged play",
+                  std::string("expected a pressable button tagged 'play', found 'UI/Play' with ") + covered);
+    EXPECT_EQ(probe->chosen, -1);
+
+    e.findObject("UI/Notice")->setActive(false);
+    expectPass("click UI/Play");  // its own label on top presses it, as a tap on it would
+    EXPECT_EQ(probe->chosen, 3);
+}
+
 TEST_F(ConsoleTest, TargetsThroughFieldsListEntriesAndChildren) {
     expectPass("expect-active Probe.target false");
     expectPass("expect-text Probe.caption Paused");
