@@ -64,6 +64,34 @@ TEST_F(CameraRigTest, AfterAForcedMoveTheEyeFollowsRigidlyFor075Seconds) {
     EXPECT_GT(glm::distance(rig->tempLerpPos, playerPosition()), 0.5f) << "smoothed again";
 }
 
+TEST_F(CameraRigTest, JustAfterAWorldRecenterTheEyeSnapsToThePlayer) {
+    build({.worldRecenter = true});
+    stepSeconds(2);
+    ASSERT_FLOAT_EQ(rig->lerpSpeedAmt, 0.075f);
+    playerObject->transform().setPosition({-50, 0, 30});  // the world moved back under him
+    playerObject->getComponent<fps::WorldRecenter>()->lastRecenterTime = static_cast<float>(e.clock().now());
+    step();
+    EXPECT_NEAR(glm::distance(rig->tempLerpPos, playerPosition()), 0, 1e-3);
+    EXPECT_FLOAT_EQ(rig->lerpSpeedAmt, 0.075f) << "the smooth time is left as it was";
+    stepSeconds(0.2f);
+    playerObject->transform().setPosition({-40, 0, 30});
+    step();
+    EXPECT_GT(glm::distance(rig->tempLerpPos, playerPosition()), 1) << "smoothed again after 0.1 s";
+}
+
+// Angles set from outside stay until the camera's animation state has played out.
+TEST_F(CameraRigTest, ExtraCameraAnglesLastUntilTheAnimationHasPlayedOut) {
+    build({.cameraShake = true});
+    stepSeconds(1.5f);
+    camera->getComponent<engine::Animator>()->play("Shake");
+    rig->CameraAnglesAnim = {0, 0, 2};
+    stepSeconds(0.4f);
+    EXPECT_EQ(rig->CameraAnglesAnim, Vec3(0, 0, 2));
+    EXPECT_GT(engine::deltaAngle(0, camera->transform().localEulerAngles().z), 10) << "the extra roll shows";
+    stepSeconds(0.2f);
+    EXPECT_EQ(rig->CameraAnglesAnim, Vec3(0));
+}
+
 TEST_F(CameraRigTest, LeaningShiftsTheEyeAndSettlesTheRollAtThreeTimesTheLean) {
     build();
     stepSeconds(1.5f);

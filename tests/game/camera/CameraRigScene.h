@@ -16,6 +16,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LayerNames.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/anim/AnimationSystem.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/fps/FpsComponents.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
@@ -26,6 +28,7 @@
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
+#include "platform/fps/WorldRecenter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -47,6 +50,8 @@ struct RigOptions {
     const char* wallTag = "Untagged";
     engine::Vec2 shoulder{0};
     float frameTime = 1.f / 60.f;
+    bool cameraShake = false;  // an animator on the camera with one 0.5 s state, "Shake"
+    bool worldRecenter = false;  // a world recenter component on the player (switched off)
 };
 
 inline bool finite(const Vec3& v) {
@@ -70,6 +75,7 @@ class CameraRigTest : public ::testing::Test {
             playerNode.addComponent<fps::PlayerAim>().setEnabled(false);
             playerNode.addComponent<fps::PlayerInput>();
             characterPart.setEnabled(false);
+            if (options.worldRecenter) playerNode.addComponent<fps::WorldRecenter>().setEnabled(false);
 
             SceneObject& pivotNode = scene->createRoot("Look Pivot");
             pivotNode.addComponent<fps::PlayerLook>().setEnabled(false);
@@ -81,6 +87,7 @@ class CameraRigTest : public ::testing::Test {
             rigPart.thirdPersonActive = options.thirdPerson;
             rigPart.offset = options.shoulder;
             rigPart.clipMask = physics::layerBit(kWallLayer.index);
+            if (options.cameraShake) cameraNode->addComponent<engine::Animator>().states = {"Shake 0.5"};
             auto weaponNode = std::make_shared<SceneObject>("Weapon");
             weaponNode->addComponent<fps::WeaponSway>();
             auto& inventoryPart = weaponNode->addComponent<fps::WeaponInventory>();
@@ -95,7 +102,7 @@ class CameraRigTest : public ::testing::Test {
             cameraNode->addChild(weaponNode);
             pivotNode.addChild(cameraNode);
 
-            scene->createRoot("Lift");  // somewhere else to put the playerNode
+            scene->createRoot("Lift");  // somewhere else to put the player
             if (options.wallBehind > 0) {
                 SceneObject& wallNode = scene->createRoot("Wall");
                 wallNode.setLayer(kWallLayer.index);
@@ -145,6 +152,7 @@ class CameraRigTest : public ::testing::Test {
     }
 
     engine::Engine e{{.quietLog = true}};
+    engine::AnimationSystem& animation = e.addSystem(std::make_unique<engine::AnimationSystem>());
     physics::PhysicsSystem& physics = e.addSystem(std::make_unique<physics::PhysicsSystem>());
     touch::InputHub& hub = e.addSystem(std::make_unique<touch::InputHub>());
     RigOptions options_;
