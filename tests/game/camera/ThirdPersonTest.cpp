@@ -217,6 +217,24 @@ INSTANTIATE_TEST_SUITE_P(Rig, OrbitModeTest,
                                            ModeCase{"ConstantLooking", false, true, true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Orbiting with the button held while walking looks around without turning the player: on
+// release the look takes the heading back from the pivot.
+TEST_F(CameraRigTest, AnOrbitWhileWalkingHandsTheHeadingBackOnRelease) {
+    build({.thirdPerson = true, .shoulder = {0, 1.4f}});
+    hub.setAxis(touch::Source::Script, touch::Axis::MoveY, 0.5f);
+    stepSeconds(1);
+    holdCamera(true);
+    stepSeconds(0.5f);
+    ASSERT_TRUE(rig->rotating);
+    look->yaw = 120;  // the player drags the view round while holding the button
+    stepSeconds(1);
+    EXPECT_NEAR(engine::deltaAngle(camera->transform().eulerAngles().y, 120), 0, 1) << "the camera orbits";
+    EXPECT_NEAR(engine::deltaAngle(pivot->transform().eulerAngles().y, 0), 0, 1) << "the heading stays";
+    holdCamera(false);
+    step();
+    EXPECT_NEAR(engine::deltaAngle(look->yaw, 0), 0, 1);
+}
+
 TEST_F(CameraRigTest, LookingDownRaisesTheOrbitUntilItsLimit) {
     build({.thirdPerson = true, .shoulder = {0, 1.4f}});
     look->pitch = 60;  // down; the orbit goes only 25 down

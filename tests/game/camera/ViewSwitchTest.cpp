@@ -59,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"ThirdPersonNotAllowed", false, 1, true, false, false, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Third person starts 0.45 from the orbit centre (0.3 sprinting) and pulls out toward 6.5 by
+// 9 × the frame time a frame: on the entry frame 0.45 + 6.05 × 0.15, or 0.3 + 6.2 × 0.15.
+TEST_F(CameraRigTest, SprintingIntoThirdPersonStartsTheCameraCloser) {
+    for (const auto& [sprinting, entry] : {std::pair{false, 1.3575f}, std::pair{true, 1.23f}}) {
+        build({.shoulder = {0, 1.4f}});
+        stepSeconds(1);
+        body->sprinting = sprinting;
+        holdCamera(true);
+        step();
+        holdCamera(false);
+        EXPECT_NEAR(cameraDistance(), entry, 1e-3) << (sprinting ? "sprinting" : "walking");
+    }
+}
+
 TEST_F(CameraRigTest, TheGlideFromTheEntryDistanceTakesAbout035Seconds) {
     build({.thirdPerson = true});
     stepSeconds(2);
