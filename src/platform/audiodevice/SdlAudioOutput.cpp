@@ -1,6 +1,8 @@
 #include "platform/audiodevice/SdlAudioOutput.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -26,11 +28,35 @@ engine::AudioClipRef holdClip(const engine::VoiceStart& start) {
                                    {start.clip.samples().begin(), start.clip.samples().end()});
 }
 
+// Standard error goes to /dev/null while it lives. The system's sound library writes its own
+// lines there when it finds no card; they are not for the player, and what failed comes back
+// through SDL_GetError() for the one line the game logs.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no sound: ") + SDL_GetError();
+        error = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput);
@@ -43,7 +69,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
     want.userdata = out.get();
     out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (out->device_ == 0) {
-        error = std::string("no sound device: ") + SDL_GetError();
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -97,7 +123,7 @@ bool installDeviceSound(engine::Engine& engine) {
     std::string error;
     std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open(error);
     if (!output) {
-        engine.log().write("sound: " + error + "; the game stays silent");
+        engine.log().write("no sound device: silent (" + error + ")");
         return false;
     }
     engine.log().write("sound: " + output->description());
