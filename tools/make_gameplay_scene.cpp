@@ -34,6 +34,7 @@
 #include "game/ads/BannerSpot.h"
 #include "game/ads/showAds.h"
 #include "game/camera/CameraControl.h"
+#include "game/looks/SoldierModel.h"
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
 #include "game/npc/AI.h"
@@ -286,7 +287,6 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     torso.radius = 0.5f;
     torso.height = 1.1f;
     torso.center = Vec3(0, 0.4f, 0);
-    mesh(body, Shape::Capsule, Color{0.55f, 0.32f, 0.24f, 1});
     hitBox(*soldier, "Legs", Vec3(0, 0.4f, 0), Vec3(0.5f, 0.8f, 0.35f), 0.75f);
     SceneObject& head = child(*soldier, "Head");
     head.setLayer(engine::layers::kHitBoxes.index);
@@ -295,7 +295,9 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     headBox.damageMultiplier = 2;
     headBox.headShotSound = recipe.sound("click");
     head.addComponent<physics::SphereCollider>().radius = 0.5f;
-    mesh(head, Shape::Sphere, Color{0.85f, 0.7f, 0.55f, 1});
+    // What a player sees: a jointed figure in its faction's uniform, built when it starts and
+    // posed from the animator's state, flinching when hit and falling at death.
+    soldier->addComponent<game::SoldierModel>();
     SceneObject& flash = child(*soldier, "Muzzle Flash");
     place(flash, Vec3(0, 1.4f, 0.5f), Vec3(0.18f));
     mesh(flash, Shape::Sphere, Color{1, 0.85f, 0.3f, 1});
@@ -313,7 +315,7 @@ Vec3 crowd(int i, float depth) {
     return Vec3(-8 + static_cast<float>(i % 5) * 4, 0, depth + static_cast<float>(i / 5) * 5);
 }
 
-// A soldier of the prefab; a friendly one fights on the player's (green) side.
+// A soldier of the prefab; a friendly one fights on the player's (green) side and wears its colour.
 void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 position, bool friendly = false) {
     std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
     o->setName(std::move(name));
@@ -322,7 +324,6 @@ void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 positio
         auto& agent = *o->getComponent<game::AI>();
         agent.factionNum = 1;
         agent.followPlayer = true;
-        o->findChild("Body")->getComponent<render::MeshRenderer>()->color = Color{0.3f, 0.55f, 0.3f, 1};
     }
     recipe.soldiers.insert(o.get());
     parent.addChild(std::move(o));

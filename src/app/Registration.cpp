@@ -5,6 +5,7 @@
 
 #include "game/ads/AdComponents.h"
 #include "game/camera/CameraComponents.h"
+#include "game/looks/LookComponents.h"
 #include "game/menus/MenuComponents.h"
 #include "game/missions/MissionCommands.h"
 #include "game/npc/NpcCommands.h"
@@ -40,6 +41,7 @@ void registerAllComponents() {
     game::registerMenuComponents();
     game::registerAdComponents();
     game::registerPropComponents();
+    game::registerLookComponents();
     registerAppComponents();
     game::registerCameraComponents();
 }

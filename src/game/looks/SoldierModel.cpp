@@ -1,0 +1,265 @@
+#include "game/looks/SoldierModel.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Name.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/fps/NpcAgent.h"
+#include "platform/fps/NpcDamage.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec3;
+using Joint = SoldierModel::Joint;
+using Shape = render::MeshRenderer::Shape;
+
+// What a part is made of; the colour follows from the soldier's uniform.
+enum class Stuff { Uniform, Trousers, Vest, Pouch, Helmet, Skin, Glove, Boot, Metal, Dark };
+
+struct JointSpec {
+    Joint joint;
+    Joint parent;  // the Root's own entry names itself
+    const char* name;
+    Vec3 position;
+};
+
+// The skeleton in metres, standing on the object's origin, facing +z.
+constexpr JointSpec kJoints[] = {
+    {Joint::Root, Joint::Root, "Figure", {0, 0, 0}},
+    {Joint::Pelvis, Joint::Root, "Pelvis", {0, 0.95f, 0}},
+    {Joint::Spine, Joint::Pelvis, "Spine", {0, 0.08f, 0}},
+    {Joint::Neck, Joint::Spine, "Neck", {0, 0.54f, 0}},
+    {Joint::ShoulderL, Joint::Spine, "Shoulder L", {-0.27f, 0.46f, 0}},
+    {Joint::ElbowL, Joint::ShoulderL, "Elbow L", {0, -0.29f, 0}},
+    {Joint::ShoulderR, Joint::Spine, "Shoulder R", {0.27f, 0.46f, 0}},
+    {Joint::ElbowR, Joint::ShoulderR, "Elbow R", {0, -0.29f, 0}},
+    {Joint::Rifle, Joint::Spine, "Rifle", {0.13f, 0.4f, 0.12f}},
+    {Joint::HipL, Joint::Pelvis, "Hip L", {-0.1f, -0.06f, 0}},
+    {Joint::KneeL, Joint::HipL, "Knee L", {0, -0.44f, 0}},
+    {Joint::HipR, Joint::Pelvis, "Hip R", {0.1f, -0.06f, 0}},
+    {Joint::KneeR, Joint::HipR, "Knee R", {0, -0.44f, 0}},
+};
+
+struct PartSpec {
+    Joint joint;
+    Shape shape;
+    Stuff stuff;
+    Vec3 position, size;
+};
+
+// Unit shapes scaled to size: a box 1 on a side, a sphere 1 across, a capsule
+// and a cylinder 2 tall and 1 across (so their y size is half their length).
+constexpr PartSpec kParts[] = {
+    {Joint::Pelvis, Shape::Box, Stuff::Trousers, {0, 0, 0}, {0.34f, 0.2f, 0.22f}},
+    {Joint::Pelvis, Shape::Box, Stuff::Dark, {0, 0.09f, 0}, {0.36f, 0.05f, 0.24f}},
+    {Joint::Spine, Shape::Box, Stuff::Uniform, {0, 0.27f, 0}, {0.38f, 0.46f, 0.21f}},
+    {Joint::Spine, Shape::Box, Stuff::Vest, {0, 0.3f, 0.005f}, {0.42f, 0.36f, 0.27f}},
+    {Joint::Spine, Shape::Box, Stuff::Pouch, {0, 0.18f, 0.14f}, {0.3f, 0.1f, 0.06f}},
+    {Joint::Neck, Shape::Cylinder, Stuff::Skin, {0, 0.03f, 0}, {0.1f, 0.05f, 0.1f}},
+    {Joint::Neck, Shape::Sphere, Stuff::Skin, {0, 0.15f, 0.01f}, {0.2f, 0.25f, 0.22f}},
+    {Joint::Neck, Shape::Sphere, Stuff::Helmet, {0, 0.21f, -0.005f}, {0.27f, 0.2f, 0.29f}},
+    {Joint::Neck, Shape::Cylinder, Stuff::Helmet, {0, 0.165f, 0}, {0.285f, 0.012f, 0.305f}},
+    {Joint::Neck, Shape::Box, Stuff::Dark, {0, 0.165f, 0.115f}, {0.15f, 0.035f, 0.02f}},
+    {Joint::ShoulderL, Shape::Capsule, Stuff::Uniform, {0, -0.14f, 0}, {0.1f, 0.15f, 0.1f}},
+    {Joint::ElbowL, Shape::Capsule, Stuff::Uniform, {0, -0.13f, 0}, {0.09f, 0.14f, 0.09f}},
+    {Joint::ElbowL, Shape::Box, Stuff::Glove, {0, -0.29f, 0}, {0.07f, 0.09f, 0.08f}},
+    {Joint::ShoulderR, Shape::Capsule, Stuff::Uniform, {0, -0.14f, 0}, {0.1f, 0.15f, 0.1f}},
+    {Joint::ElbowR, Shape::Capsule, Stuff::Uniform, {0, -0.13f, 0}, {0.09f, 0.14f, 0.09f}},
+    {Joint::ElbowR, Shape::Box, Stuff::Glove, {0, -0.29f, 0}, {0.07f, 0.09f, 0.08f}},
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, -0.01f, -0.06f}, {0.05f, 0.11f, 0.22f}},
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, 0.01f, 0.2f}, {0.06f, 0.09f, 0.36f}},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.03f, 0.52f}, {0.025f, 0.025f, 0.32f}},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, -0.09f, 0.22f}, {0.04f, 0.13f, 0.07f}},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.075f, 0.16f}, {0.03f, 0.04f, 0.12f}},
+    {Joint::HipL, Shape::Capsule, Stuff::Trousers, {0, -0.22f, 0}, {0.15f, 0.23f, 0.15f}},
+    {Joint::KneeL, Shape::Box, Stuff::Pouch, {0, 0, 0.07f}, {0.1f, 0.08f, 0.04f}},
+    {Joint::KneeL, Shape::Capsule, Stuff::Trousers, {0, -0.2f, 0}, {0.13f, 0.21f, 0.13f}},
+    {Joint::KneeL, Shape::Box, Stuff::Boot, {0, -0.44f, 0.04f}, {0.12f, 0.1f, 0.25f}},
+    {Joint::HipR, Shape::Capsule, Stuff::Trousers, {0, -0.22f, 0}, {0.15f, 0.23f, 0.15f}},
+    {Joint::KneeR, Shape::Box, Stuff::Pouch, {0, 0, 0.07f}, {0.1f, 0.08f, 0.04f}},
+    {Joint::KneeR, Shape::Capsule, Stuff::Trousers, {0, -0.2f, 0}, {0.13f, 0.21f, 0.13f}},
+    {Joint::KneeR, Shape::Box, Stuff::Boot, {0, -0.44f, 0.04f}, {0.12f, 0.1f, 0.25f}},
+};
+
+constexpr Vec3 kMuzzle{0, 0.03f, 0.7f};  // on the rifle joint
+
+Color shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+Color colorOf(Stuff stuff, Color uniform, Color skin) {
+    const Color olive{0.33f, 0.34f, 0.24f, 1};
+    switch (stuff) {
+        case Stuff::Uniform:
+            return uniform;
+        case Stuff::Trousers:
+            return shade(uniform, 0.8f);
+        case Stuff::Vest:
+            return mix(shade(uniform, 0.7f), olive, 0.45f);
+        case Stuff::Pouch:
+            return mix(shade(uniform, 0.55f), olive, 0.5f);
+        case Stuff::Helmet:
+            return mix(shade(uniform, 0.75f), olive, 0.3f);
+        case Stuff::Skin:
+            return skin;
+        case Stuff::Glove:
+            return {0.16f, 0.14f, 0.12f, 1};
+        case Stuff::Boot:
+            return {0.14f, 0.11f, 0.09f, 1};
+        case Stuff::Metal:
+            return {0.16f, 0.16f, 0.17f, 1};
+        case Stuff::Dark:
+            return {0.08f, 0.08f, 0.09f, 1};
+    }
+    return uniform;
+}
+
+const engine::Name kIdle("Idle"), kWalk("Walk"), kRun("Run"), kAim("Aim"), kFire("Fire");
+
+}  // namespace
+
+void SoldierModel::describe(engine::FieldVisitor& v) {
+    v.field("squadColor", squadColor);
+    v.field("enemyColor", enemyColor);
+    v.field("rivalColor", rivalColor);
+    v.field("ownColor", ownColor);
+    v.field("skinColor", skinColor);
+    v.field("walkSpeed", walkSpeed);
+    v.field("runSpeed", runSpeed);
+}
+
+SceneObject* SoldierModel::joint(Joint j) const {
+    return joints_[static_cast<std::size_t>(j)].get();
+}
+
+Color SoldierModel::uniformColor() const {
+    const fps::NpcAgent* agent = agent_.get();
+    if (!agent) return ownColor;
+    switch (agent->factionNum) {
+        case 1:
+            return squadColor;
+        case 2:
+            return enemyColor;
+        case 3:
+            return rivalColor;
+        default:
+            return shade(ownColor, 0.6f);
+    }
+}
+
+void SoldierModel::onStart() {
+    SceneObject& o = object();
+    animator_ = o.getComponent<engine::Animator>();
+    damage_ = o.getComponent<fps::NpcDamage>();
+    agent_ = o.getComponent<fps::NpcAgent>();
+    if (const fps::NpcDamage* damage = damage_.get()) lastHitPoints_ = damage->hitPoints;
+    lastPosition_ = transform().position();
+    aliveRotation_ = transform().localRotation();
+    build();
+    apply(animation_.pose());
+}
+
+void SoldierModel::build() {
+    const Color uniform = uniformColor();
+    auto figure = std::make_shared<SceneObject>("Figure");
+    joints_[0] = figure.get();
+    for (const JointSpec& spec : kJoints) {
+        if (spec.joint == Joint::Root) continue;
+        auto j = std::make_shared<SceneObject>(spec.name);
+        j->transform().setLocalPosition(spec.position);
+        joints_[static_cast<std::size_t>(spec.joint)] = j.get();
+        joint(spec.parent)->addChild(std::move(j));
+    }
+    for (const PartSpec& spec : kParts) {
+        auto part = std::make_shared<SceneObject>("Part");
+        part->transform().setLocalPosition(spec.position);
+        part->transform().setLocalScale(spec.size);
+        auto& mesh = part->addComponent<render::MeshRenderer>();
+        mesh.shape = spec.shape;
+        mesh.color = colorOf(spec.stuff, uniform, skinColor);
+        joint(spec.joint)->addChild(std::move(part));
+    }
+    auto muzzle = std::make_shared<SceneObject>("Muzzle");
+    muzzle->transform().setLocalPosition(kMuzzle);
+    muzzle_ = muzzle.get();
+    joint(Joint::Rifle)->addChild(std::move(muzzle));
+    // Built apart and joined last, so the engine takes in the whole figure at once.
+    object().addChild(std::move(figure));
+}
+
+FigureClip SoldierModel::clipNow(float seconds) {
+    if (const engine::Animator* a = animator_.get()) {
+        if (a->isInState(0, kFire)) return FigureClip::Fire;
+        if (a->isInState(0, kAim)) return FigureClip::Aim;
+        if (a->isInState(0, kRun)) return FigureClip::Run;
+        if (a->isInState(0, kWalk)) return FigureClip::Walk;
+        if (a->isInState(0, kIdle)) return FigureClip::Idle;
+        return animation_.playing();
+    }
+    // No animator: the speed over the ground decides.
+    const Vec3 position = transform().position();
+    Vec3 moved = position - lastPosition_;
+    moved.y = 0;
+    lastPosition_ = position;
+    if (seconds <= 0) return animation_.playing();
+    const float speed = glm::length(moved) / seconds;
+    return speed < walkSpeed ? FigureClip::Idle : speed < runSpeed ? FigureClip::Walk : FigureClip::Run;
+}
+
+void SoldierModel::onLateUpdate() {
+    if (!joint(Joint::Root)) return;
+    const float seconds = engine().clock().frameTime();
+    if (const fps::NpcDamage* damage = damage_.get(); damage && !animation_.dead()) {
+        if (damage->isDead()) {
+            animation_.die();
+            // The damage component may have laid the body down already: the figure
+            // then starts from where the body stood and ends as it lies.
+            deathTurn_ = glm::inverse(transform().localRotation()) * aliveRotation_;
+            bodyLaidDown_ = engine::angleBetween(deathTurn_, engine::Quat{1, 0, 0, 0}) > 1.f;
+        } else if (damage->hitPoints < lastHitPoints_) {
+            animation_.hit();
+        }
+        lastHitPoints_ = damage->hitPoints;
+        if (!animation_.dead()) aliveRotation_ = transform().localRotation();
+    }
+    if (!animation_.dead()) animation_.play(clipNow(seconds));
+    animation_.step(seconds);
+    apply(animation_.pose());
+}
+
+void SoldierModel::apply(const FigurePose& p) {
+    auto turn = [this](Joint j, float pitch, float yaw = 0, float roll = 0) {
+        joint(j)->transform().setLocalEulerAngles({pitch, yaw, roll});
+    };
+    // The fall turns the whole figure about its feet, backwards.
+    const engine::Quat fallen = bodyLaidDown_ ? engine::Quat{1, 0, 0, 0} : engine::fromEuler({-90, 0, 0});
+    const engine::Quat standing = bodyLaidDown_ ? deathTurn_ : engine::Quat{1, 0, 0, 0};
+    joint(Joint::Root)->transform().setLocalRotation(engine::slerp(standing, fallen, p.fall));
+    joint(Joint::Pelvis)->transform().setLocalPosition({0, 0.95f - p.pelvisDrop, 0});
+    turn(Joint::Spine, p.spinePitch, p.spineYaw);
+    turn(Joint::Neck, p.neckPitch - p.spinePitch * 0.5f);  // the head keeps the eyes level
+    turn(Joint::ShoulderL, p.shoulderPitchL, 0, p.shoulderRollL);
+    turn(Joint::ElbowL, p.elbowL);
+    turn(Joint::ShoulderR, p.shoulderPitchR, 0, p.shoulderRollR);
+    turn(Joint::ElbowR, p.elbowR);
+    turn(Joint::Rifle, p.riflePitch - p.spinePitch);  // the rifle keeps to the line of sight
+    turn(Joint::HipL, p.hipL);
+    turn(Joint::KneeL, p.kneeL);
+    turn(Joint::HipR, p.hipR);
+    turn(Joint::KneeR, p.kneeR);
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+// A soldier as a player sees it: an articulated figure (helmet, head, torso
+// with vest, arms, gloved hands, legs, boots and a rifle) made of the
+// renderer's shapes on jointed child objects under "Figure", built when the
+// component starts and posed every frame by FigureAnimation.
+//
+// What it plays: with an animator on the object, its state ("Idle", "Walk",
+// "Run", "Aim", "Fire"); without one (the player's own body) the figure's
+// speed over the ground. A drop in the NPC damage component's hit points
+// flinches it, their end makes it fall: the figure starts from where the body
+// stood and ends wherever the damage component laid the body (on its back),
+// or falls backwards itself if the body was left standing.
+//
+// The uniform takes the colour of the NPC agent's faction (1 the player's
+// squad, 2 and 3 the hostile ones); without an agent, `ownColor`.
+#include <array>
+
+#include "game/looks/FigureAnimation.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+
+namespace engine {
+class Animator;
+}
+namespace fps {
+class NpcAgent;
+class NpcDamage;
+}  // namespace fps
+
+namespace game {
+
+class SoldierModel : public engine::Component {
+  public:
+    // --- settings ------------------------------------------------------------------------
+    engine::Color squadColor{0.30f, 0.42f, 0.22f, 1};  // faction 1: green
+    engine::Color enemyColor{0.58f, 0.16f, 0.13f, 1};  // faction 2: red
+    engine::Color rivalColor{0.62f, 0.52f, 0.32f, 1};  // faction 3: desert tan
+    engine::Color ownColor{0.30f, 0.42f, 0.22f, 1};    // no agent: the player's own body
+    engine::Color skinColor{0.82f, 0.64f, 0.50f, 1};
+    // Below `walkSpeed` (m/s) a figure without an animator stands, above `runSpeed` it runs.
+    float walkSpeed = 0.4f;
+    float runSpeed = 4.f;
+
+    void describe(engine::FieldVisitor& v) override;
+
+    // The joints the pose turns, children of "Figure".
+    enum class Joint {
+        Root,
+        Pelvis,
+        Spine,
+        Neck,
+        ShoulderL,
+        ElbowL,
+        ShoulderR,
+        ElbowR,
+        Rifle,
+        HipL,
+        KneeL,
+        HipR,
+        KneeR
+    };
+    static constexpr std::size_t kJointCount = 13;
+    engine::SceneObject* joint(Joint j) const;
+
+    const FigureAnimation& animation() const { return animation_; }
+    // Where the rifle's muzzle is (a child of the rifle joint), for the flash; nullptr before start.
+    engine::SceneObject* muzzle() const { return muzzle_.get(); }
+    engine::Color uniformColor() const;
+
+  protected:
+    void onStart() override;
+    void onLateUpdate() override;
+
+  private:
+    void build();
+    FigureClip clipNow(float seconds);
+    void apply(const FigurePose& pose);
+
+    FigureAnimation animation_;
+    std::array<engine::Ref<engine::SceneObject>, kJointCount> joints_;
+    engine::Ref<engine::SceneObject> muzzle_;
+    engine::Ref<engine::Animator> animator_;
+    engine::Ref<fps::NpcDamage> damage_;
+    engine::Ref<fps::NpcAgent> agent_;
+    float lastHitPoints_ = 0;
+    engine::Vec3 lastPosition_{0, 0, 0};
+    engine::Quat aliveRotation_{1, 0, 0, 0};  // the body's turn while it stood
+    engine::Quat deathTurn_{1, 0, 0, 0};      // what the damage component did to it at death
+    bool bodyLaidDown_ = false;
+};
+
+}  // namespace game
