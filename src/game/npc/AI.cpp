@@ -13,6 +13,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace game {
 
@@ -90,6 +91,7 @@ void AI::describe(engine::FieldVisitor& v) {
 
 void AI::onEnable() {
     myTransform = &object();
+    physicsSystem = engine().system<physics::PhysicsSystem>();
     upVec = engine::kUp;
     startPosition = position();
     timeout = 0;

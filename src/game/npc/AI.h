@@ -48,6 +48,7 @@ class WeaponInventory;
 
 namespace physics {
 class Collider;
+class PhysicsSystem;
 }
 
 namespace game {
@@ -194,6 +195,7 @@ class AI : public fps::NpcAgent {
   private:
     // --- Internal state ---------------------------------------------------------------------
     engine::Ref<fps::CameraRig> cameraRig;  // where the player and his weapons are found
+    physics::PhysicsSystem* physicsSystem = nullptr;  // the engine's, found at enable; lives as long
     engine::Ref<fps::WeaponController> CurrentWeaponComponent;
     bool collisionState = false;  // colliders already ignore the player's capsule
     float speedAmt = 1;           // speed of the next travel order

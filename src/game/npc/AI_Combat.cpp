@@ -1,6 +1,9 @@
 // Combat: the attack from the first sighting to the give-up, the shot, and the turn toward a
 // target.
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
@@ -193,13 +196,16 @@ engine::Sequence AI::RotateTowards(engine::Vec3 point, float rotationSpeed, floa
         // Only a point straight above or below leaves no direction to face; a target straight
         // along a world axis is faced like any other.
         if (v.x == 0 && v.z == 0) break;
-        const engine::Quat goal = engine::lookRotation(engine::Vec3{v.x, 0, v.z});
-        const engine::Quat turned =
-            engine::slerp(transform().rotation(), goal, rotationSpeed * engine().clock().frameTime());
-        const engine::Quat upright = engine::fromEuler({0, engine::toEuler(turned).y, 0});
+        // The spherical step from one upright rotation toward another is the same fraction of
+        // the shortest yaw between them, so it is taken on the yaw alone.
+        const engine::Vec3 facing = transform().forward();
+        const float yaw = glm::degrees(std::atan2(facing.x, facing.z));
+        const float goal = glm::degrees(std::atan2(v.x, v.z));
+        const float step = engine::deltaAngle(yaw, goal) *
+                           std::clamp(rotationSpeed * engine().clock().frameTime(), 0.f, 1.f);
         // Facing it already: an unchanged rotation is not written, so the NPC's colliders are
         // not moved again for nothing.
-        if (engine::angleBetween(upright, transform().rotation()) > kUnchangedDegrees) transform().setRotation(upright);
+        if (std::abs(step) > kUnchangedDegrees) transform().setRotation(engine::angleAxis(yaw + step, engine::kUp));
         co_await engine::NextFrame{};
     }
     turning = false;

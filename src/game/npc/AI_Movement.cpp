@@ -35,7 +35,7 @@ void AI::ignorePlayerCapsule() {
     const engine::SceneObject* player = playerObj.get();
     const fps::PlayerBody* body = BodyComponent.get();
     const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
-    auto* physics = engine().system<physics::PhysicsSystem>();
+    physics::PhysicsSystem* physics = physicsSystem;
     if (!player || !player->activeInScene() || !capsule || !physics) return;
     if (capsule->body())
         for (const auto& ref : colliders)

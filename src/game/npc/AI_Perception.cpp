@@ -92,7 +92,7 @@ void AI::CanSeeTarget() {
     }
 
     hits.clear();
-    if (const auto* physics = engine().system<physics::PhysicsSystem>()) {
+    if (const physics::PhysicsSystem* physics = physicsSystem) {
         // Triggers (move triggers, water) are volumes, not walls: they never block the view.
         const physics::QueryFilter filter{searchMask, physics::TriggerHits::Ignore, {}};
         physics->world().raycastAll(from, targetDirection, targetDistance, filter, hits);
