@@ -69,7 +69,10 @@ void InputHub::removeListener(ActionListener& listener) {
     std::erase(listeners_, &listener);
 }
 
-void InputHub::sampleInput(engine::Engine&) {
+void InputHub::sampleInput(engine::Engine& engine) {
+    // Under a screen cover (a full-screen ad) the controls reach nothing behind it: what is held
+    // counts as let go, taps, turns and zoom are dropped, the stick rests.
+    const bool covered = engine.eventSystem().coverUp() != nullptr;
     for (std::size_t a = 0; a < kActionCount; ++a) {
         bool held = false, tapped = false;
         for (SourceState& s : sources_) {
@@ -77,6 +80,7 @@ void InputHub::sampleInput(engine::Engine&) {
             tapped = tapped || s.tapped[a];
             s.tapped[a] = false;
         }
+        if (covered) held = tapped = false;
         // A tap that came and went between two samples is held for this one frame.
         const bool down = held || tapped;
         frame_.held[a] = down;
@@ -95,7 +99,7 @@ void InputHub::sampleInput(engine::Engine&) {
                 s.axes[x] = 0;
             }
         }
-        frame_.axes[x] = isStick(axis) ? std::clamp(value, -1.f, 1.f) : value;
+        frame_.axes[x] = covered ? 0.f : isStick(axis) ? std::clamp(value, -1.f, 1.f) : value;
     }
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->receiveActions(frame_);
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace touch {
 namespace {
@@ -31,6 +34,39 @@ TEST_F(InputHubTest, AButtonIsHeldWhileAnySourceHoldsIt) {
     const ActionFrame& up = sample();
     EXPECT_FALSE(up.isHeld(Action::Fire));
     EXPECT_TRUE(up.wasReleased(Action::Fire));
+}
+
+// A full-screen ad (any screen cover) has the input: nothing reaches the player behind it, and
+// what is still held counts again once it has gone.
+TEST_F(InputHubTest, UnderAScreenCoverNothingReachesThePlayer) {
+    struct Cover final : engine::ScreenLayer {
+        bool up = false;
+        bool coversScreen() const override { return up; }
+        const char* describeCover() const override { return "a test cover"; }
+        void panels(engine::Vec2, std::vector<engine::LayerPanel>&) override {}
+    } cover;
+    e.eventSystem().addLayer(cover);
+    hub.setHeld(Source::KeyboardMouse, Action::Fire, true);
+    hub.setAxis(Source::Touch, Axis::MoveY, 1);
+    ASSERT_TRUE(sample().isHeld(Action::Fire));
+
+    cover.up = true;
+    hub.tap(Source::Script, Action::Jump);
+    hub.addAxis(Source::KeyboardMouse, Axis::LookX, 5);
+    const ActionFrame& covered = sample();
+    EXPECT_FALSE(covered.isHeld(Action::Fire));
+    EXPECT_TRUE(covered.wasReleased(Action::Fire));
+    EXPECT_FALSE(covered.isHeld(Action::Jump));
+    EXPECT_EQ(covered.axes[static_cast<std::size_t>(Axis::MoveY)], 0.f);
+    EXPECT_EQ(covered.axes[static_cast<std::size_t>(Axis::LookX)], 0.f);
+
+    cover.up = false;
+    const ActionFrame& after = sample();
+    EXPECT_TRUE(after.wasPressed(Action::Fire));
+    EXPECT_FALSE(after.isHeld(Action::Jump)) << "a tap under the cover is not kept for later";
+    EXPECT_EQ(after.axes[static_cast<std::size_t>(Axis::MoveY)], 1.f);
+    EXPECT_EQ(after.axes[static_cast<std::size_t>(Axis::LookX)], 0.f);
+    e.eventSystem().removeLayer(cover);
 }
 
 TEST_F(InputHubTest, PressesBetweenTwoSamplesAreNeverLost) {
