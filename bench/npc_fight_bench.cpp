@@ -4,7 +4,8 @@
 // through the collision world, the crowd's steering and the colliders following the agents.
 // Soldiers cannot die here (huge hit points), so the fight stays at full size while it is timed.
 //
-// Reported per frame after a 4 s warm-up, over 600 frames (10 s of game time at 60 fps):
+// Reported per frame (the thread's CPU time) after a 4 s warm-up, over 600 frames (10 s of game
+// time at 60 fps):
 //   per_agent   mean frame cost / N
 //   p50, p99    frame cost percentiles; p99_p50 their ratio
 //   floor       the bare floor underneath in the same run: the same crowd (the same agents,
@@ -17,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -44,7 +45,14 @@ namespace {
 
 using engine::SceneObject;
 using engine::Vec3;
-using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time in microseconds: the machine is shared, and time the thread spends
+// preempted belongs to nobody's frame.
+double cpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 constexpr float kAreaPerSoldier = 60;  // square units of level per soldier
 constexpr int kWarmUpFrames = 240;
@@ -157,9 +165,9 @@ void BM_Fight(benchmark::State& state) {
         long long movingSamples = 0;
         int samples = 0;
         for (int i = 0; i < kTimedFrames; ++i) {
-            const auto t0 = Clock::now();
+            const double t0 = cpuMicros();
             f.e.step();
-            fight.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            fight.push_back(cpuMicros() - t0);
             if (i % 30 == 0) {
                 state.PauseTiming();
                 ++samples;
@@ -201,7 +209,7 @@ void BM_Fight(benchmark::State& state) {
         state.ResumeTiming();
 
         for (int i = 0; i < kTimedFrames; ++i) {
-            const auto t0 = Clock::now();
+            const double t0 = cpuMicros();
             f.e.step();
             for (owed += raysPerFrame; owed >= 1; owed -= 1) {
                 const game::AI& a = *f.soldiers[next % f.soldiers.size()];
@@ -212,7 +220,7 @@ void BM_Fight(benchmark::State& state) {
                 const float d = glm::length(to - from);
                 if (d > 0) f.physics->world().raycastAll(from, (to - from) / d, d, filter, hits);
             }
-            floor.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            floor.push_back(cpuMicros() - t0);
         }
     }
     double fightSum = 0, floorSum = 0;
