@@ -177,3 +177,56 @@ TEST_F(Perception, NothingIsPerceivedInTheFirstSecondAfterSpawning) {
 }
 
 }  // namespace
+
+namespace {
+using namespace npctest;
+
+class SightMemory : public NpcWorld {};
+
+TEST_F(SightMemory, TheHitOnTheTargetIsKeptWithoutDanglingOnceItsColliderIsGone) {
+    placePlayer({0, 0, -39});
+    game::AI& npc = addSoldier("Watcher", {0, 0, 0});
+    game::AI& other = addSoldier("Other", {0, 0, 8}, {.faction = 1, .yaw = 180});
+    seconds(1.5f);
+    ASSERT_EQ(npc.target.get(), &other.object());
+    ASSERT_TRUE(npc.targetVisible);
+    ASSERT_TRUE(npc.attackHit.collider);
+    EXPECT_NEAR(npc.attackHit.point.z, 8 - 0.35f, 0.1f);  // the body's front face
+    e.destroy(other.object());
+    e.step();
+    EXPECT_FALSE(npc.attackHit.collider);  // reads none, never a freed collider
+}
+
+// An NPC whose NPC target fights behind a wall hears it while the shot rings (2 s).
+TEST_F(SightMemory, AFightingTargetBehindAWallIsHeardWithinListenRange) {
+    placePlayer({0, 0, -39});
+    game::AI& npc = addSoldier("Listener", {0, 0, 0});
+    game::AI& fighter = addSoldier("Fighter", {0, 0, 12}, {.faction = 1, .yaw = 180});
+    addWall("Wall", {0, 1, 6}, {6, 3, 0.5f});
+    seconds(1.5f);
+    ASSERT_EQ(npc.target.get(), &fighter.object());
+    EXPECT_FALSE(npc.heardTarget);
+    fighter.attackTime = now() + 2;  // it just fired
+    seconds(0.35f);
+    EXPECT_TRUE(npc.heardTarget);
+    EXPECT_TRUE(npc.isSequenceRunning(game::npcseq::kAttackTarget));
+}
+
+class NoRegistry : public NpcWorld {
+  protected:
+    NoRegistry() : NpcWorld(false) {}
+};
+
+TEST_F(NoRegistry, AgentsStillFightThePlayerNeverTargetNpcsAndTheSceneSaysSoOnce) {
+    placePlayer({0, 0, 10});
+    game::AI& red = addSoldier("Red", {0, 0, 0});
+    game::AI& green = addSoldier("Green", {3, 0, 0}, {.faction = 1});
+    seconds(1.5f);
+    EXPECT_EQ(red.target.get(), player);
+    EXPECT_TRUE(red.targetVisible);
+    EXPECT_EQ(green.target.get(), nullptr);  // Red stands right beside it: no NPC is handed out
+    EXPECT_EQ(std::count(e.log().lines().begin(), e.log().lines().end(), std::string(fps::kMissingRegistryMessage)),
+              1);
+}
+
+}  // namespace
