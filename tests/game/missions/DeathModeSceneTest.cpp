@@ -188,6 +188,14 @@ TEST_F(DeathModeSceneTest, TheGamePlaySceneCountsToItsTarget) {
     EXPECT_TRUE(controller->MissionCompletedPanel->ownActive());
 }
 
+// Shot dead by the soldiers: the HUD is out of play from the defeat banner on, and the failed
+// panel's restart replays the level once its interstitial has gone.
+TEST(FailedPanelScenario, NoPauseOverTheOutcomeAndRestartReplaysTheLevel) {
+    const test::ScenarioResult run = test::runRepositoryScenario("failed_panel");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("checks passed"), std::string::npos) << run.out;
+}
+
 TEST(SandCityScenario, PlaysLevel3ToTheResultPanelHeadless) {
     const test::ScenarioResult run = test::runRepositoryScenario("sandcity_level3");
     EXPECT_EQ(run.status, 0) << run.err;

@@ -107,6 +107,15 @@ std::string coveredProblem(const SceneObject& self, const SceneObject* cover) {
     return "it covered by " + singleQuoted(cover->path());
 }
 
+// Why a player could not press the button now, in a player's words; empty when one could.
+std::string whyNotPressable(Context& c, const Button& b) {
+    if (!b.canBePressed()) return pressProblem(b);
+    if (const ScreenLayer* cover = c.engine.eventSystem().coverUp())
+        return std::string("the screen covered by ") + cover->describeCover();
+    if (const SceneObject* over = coveringOf(c, b)) return coveredProblem(b.object(), over);
+    return {};
+}
+
 Outcome press(Context& c, Button& button) {
     c.engine.eventSystem().press(button);
     return Outcome::done();
@@ -161,11 +170,8 @@ Outcome click(Context& c, const Args& a) {
     if (!o) return failure;
     Button* b = o->getComponent<Button>();
     if (!b) return Outcome::expected("a button at " + singleQuoted(a[0].text), "an object without one");
-    if (!b->canBePressed())
-        return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), pressProblem(*b));
-    if (coveredFailure(c, "a pressable button at " + singleQuoted(a[0].text), failure)) return failure;
-    if (const SceneObject* over = coveringOf(c, *b))
-        return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), coveredProblem(*o, over));
+    if (const std::string why = whyNotPressable(c, *b); !why.empty())
+        return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), why);
     return press(c, *b);
 }
 
@@ -273,6 +279,18 @@ Outcome expectInteractable(Context& c, const Args& a) {
     if (interactable == a[1].flag) return Outcome::passed();
     return Outcome::expected(singleQuoted(a[0].text) + " interactable " + boolText(a[1].flag),
                              boolText(interactable));
+}
+
+Outcome expectPressable(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    const Button* b = o->getComponent<Button>();
+    if (!b) return Outcome::expected("a button at " + singleQuoted(a[0].text), "an object without one");
+    const std::string why = whyNotPressable(c, *b);
+    if (why.empty() == a[1].flag) return Outcome::passed();
+    if (a[1].flag) return Outcome::expected("a pressable button at " + singleQuoted(a[0].text), why);
+    return Outcome::expected(singleQuoted(a[0].text) + " out of a player's reach", "a player could press it");
 }
 
 Outcome expectText(Context& c, const Args& a) {
@@ -420,6 +438,10 @@ void registerConsoleCommands() {
            {target, flag},
            "checks a button's, slider's or canvas group's flag",
            expectInteractable});
+    t.add({"expect-pressable",
+           {target, flag},
+           "checks whether a player could press the button now, as click would",
+           expectPressable});
     t.add({"expect-text", {target, {"TEXT", ArgKind::Rest}}, "checks a text's content", expectText});
     t.add({"expect-log",
            {{"SUBSTRING", ArgKind::Rest}},
