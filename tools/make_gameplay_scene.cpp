@@ -456,8 +456,8 @@ void hud(engine::Scene& scene, SceneObject& controller) {
         SceneObject& badge = ui(counters, "Counter " + std::to_string(i), Vec2(0, 0.5f),
                                 Vec2(static_cast<float>(i % 3) * 130, 0), Vec2(120, 34), i < 3);
         image(ui(badge, "Mark", Vec2(0, 0.5f), Vec2(0, 0), Vec2(4, 20)), kAccent);
-        label(badge, "Label", badges[i], Vec2(0, 0.5f), Vec2(12, 0), Vec2(108, 34), 18, kGrey, Alignment::Left,
-              true);
+        label(badge, "Label", badges[i], Vec2(0, 0.5f), Vec2(12, 0), Vec2(108, 34), 18, kGrey,
+              Alignment::Left, true);
     }
 
     SceneObject& health = ui(c, "PlayerHealthBarPanel", Vec2(0.5f, 1), Vec2(0, -24), Vec2(440, 56));
@@ -478,8 +478,8 @@ void hud(engine::Scene& scene, SceneObject& controller) {
     for (auto [name, caption, operation, y] :
          {std::tuple{"AutoFireOnButton", "AUTO ON", "AutoFireOn", -124.f},
           std::tuple{"AutoFireOffButton", "AUTO OFF", "AutoFireOff", -180.f}}) {
-        SceneObject& b =
-            button(c, name, caption, controller, "Gameplay1", operation, topRight, Vec2(-24, y), Vec2(150, 48));
+        SceneObject& b = button(c, name, caption, controller, "Gameplay1", operation, topRight, Vec2(-24, y),
+                                Vec2(150, 48));
         SceneObject& inForce = fill(b, "InForce");
         inForce.setActive(false);
         image(inForce, Color{0.85f, 0.5f, 0.08f, 1}, 8);

@@ -51,7 +51,8 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
     // Headless with nothing to play and nothing to end it, a run would go on for ever showing
     // nothing: say what a headless run can do instead.
-    if ((options.headless || !hasDisplay()) && !options.script && !options.frameLimit() && !options.screenshot) {
+    if ((options.headless || !hasDisplay()) && !options.script && !options.frameLimit() &&
+        !options.screenshot) {
         err << "deathmode: " << (options.headless ? "--headless" : "no display")
             << " and nothing to run: give --script FILE (scenarios/demo.txt plays the whole loop), "
                "--frames N, --seconds S or --screenshot FILE\n(deathmode --help lists the options)\n";

@@ -93,7 +93,9 @@ TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
     };
     const std::vector<Case> cases = {
         {{"--frames", "0"}, 2, "--frames needs a whole number of frames of at least 1, not '0'"},
-        {{"--scene", "Credits", "--frames", "1"}, 2, "--scene Credits: no such scene (there are 'Menu', 'Level')"},
+        {{"--scene", "Credits", "--frames", "1"},
+         2,
+         "--scene Credits: no such scene (there are 'Menu', 'Level')"},
         {{"--script", kData + "/missing.txt"}, 2, "missing.txt: cannot be read"},
         {{"--assets", kData, "--frames", "1"}, 2, "not an assets folder (it has no scenes folder)"},
         {{"--script", kData}, 2, kData + ": is a folder, not a scenario script"},

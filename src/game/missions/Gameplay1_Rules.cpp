@@ -75,8 +75,8 @@ void Gameplay1::updateHudRoot() {
 }
 
 bool Gameplay1::resultShowing() const {
-    return ownFlagSet(MissionCompletedPanel) || ownFlagSet(MissionFailedPanel) || ownFlagSet(TdmResultPanel) ||
-           ownFlagSet(TdmWinTag) || ownFlagSet(TdmLoseTag);
+    return ownFlagSet(MissionCompletedPanel) || ownFlagSet(MissionFailedPanel) ||
+           ownFlagSet(TdmResultPanel) || ownFlagSet(TdmWinTag) || ownFlagSet(TdmLoseTag);
 }
 
 // The switch only writes the key, and the player character turns it off and on by itself while

@@ -202,7 +202,8 @@ TEST_F(MenuScenesTest, TheChosenModeIsMarkedAndShowsItsPanel) {
         SCOPED_TRACE(mode);
         ui.Mode(mode);
         e.step();
-        for (int m = 0; m < 5; ++m) EXPECT_EQ(ui.ModeChosenMarkers[m]->ownActive(), m == mode) << "marker " << m;
+        for (int m = 0; m < 5; ++m)
+            EXPECT_EQ(ui.ModeChosenMarkers[m]->ownActive(), m == mode) << "marker " << m;
         EXPECT_EQ(grid->ownActive(), mode == 1 || mode == 3 || mode == 4);
         EXPECT_EQ(tdm->ownActive(), mode == 0);
         EXPECT_EQ(survival->ownActive(), mode == 2);

@@ -142,8 +142,9 @@ Outcome pressFirst(Context& c, const std::vector<Button*>& candidates, const std
     }
     if (candidates.empty()) return Outcome::expected("an active button " + what, "none");
     if (coveredOne)
-        return Outcome::expected("a pressable button " + what, singleQuoted(coveredOne->object().path()) +
-                                                                   " with " + coveredProblem(coveredOne->object(), cover));
+        return Outcome::expected("a pressable button " + what,
+                                 singleQuoted(coveredOne->object().path()) + " with " +
+                                     coveredProblem(coveredOne->object(), cover));
     return Outcome::expected("a pressable button " + what, singleQuoted(candidates.front()->object().path()) +
                                                                " with " + pressProblem(*candidates.front()));
 }

@@ -190,8 +190,9 @@ TEST_F(ConsoleTest, AButtonUnderAnotherPanelCannotBeClicked) {
     probe->chosen = -1;
     const char* covered = "it covered by 'UI/Notice'";
     expectFailure("click UI/Play", std::string("expected a pressable button at 'UI/Play', found ") + covered);
-    expectFailure("click-bound Probe.Choose 3",
-                  std::string("expected a pressable button bound to Probe.Choose 3, found 'UI/Play' with ") + covered);
+    expectFailure(
+        "click-bound Probe.Choose 3",
+        std::string("expected a pressable button bound to Probe.Choose 3, found 'UI/Play' with ") + covered);
     expectFailure("click-tagged play",
                   std::string("expected a pressable button tagged 'play', found 'UI/Play' with ") + covered);
     EXPECT_EQ(probe->chosen, -1);
