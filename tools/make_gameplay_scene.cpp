@@ -87,6 +87,7 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using Shape = render::MeshRenderer::Shape;
+using Material = render::MeshRenderer::Material;
 using Alignment = engine::Text::Alignment;
 
 constexpr int kLevelsPerMap = 11;
@@ -336,10 +337,10 @@ void npcManager(engine::Scene& scene) {
     root(scene, "NPC Manager").addComponent<fps::NpcRegistry>();
 }
 
-void ground(SceneObject& parent, Color color) {
+void ground(SceneObject& parent, Color color, Material material) {
     SceneObject& o = child(parent, "Ground");
     place(o, Vec3(0, 0, 20), Vec3(80, 1, 80));
-    mesh(o, Shape::Plane, color);
+    mesh(o, Shape::Plane, color).material = material;
     // A slab under the drawn plane: its top is the plane, so the player stands where it shows
     // (and the navigation mesh is baked from it).
     auto& slab = o.addComponent<physics::BoxCollider>();
@@ -353,16 +354,16 @@ void compoundWall(SceneObject& parent, Color color) {
     SceneObject& o = child(parent, "Compound Wall");
     o.setLayer(engine::layers::kBuildings.index);
     place(o, Vec3(0, 1.25f, -2), Vec3(8, 2.5f, 1));  // its face toward the spawn is 1.5 behind it
-    mesh(o, Shape::Box, color);
+    mesh(o, Shape::Box, color).material = Material::Plaster;
     o.addComponent<physics::BoxCollider>();
 }
 
 // One visible part of a prop.
 void part(SceneObject& parent, std::string name, Vec3 position, Vec3 scale, Color color,
-          Shape shape = Shape::Box) {
+          Shape shape = Shape::Box, Material material = Material::Plain) {
     SceneObject& o = child(parent, std::move(name));
     place(o, position, scale);
-    mesh(o, shape, color);
+    mesh(o, shape, color).material = material;
 }
 
 // The map's ambience: one non-spatial source that RandomSounds plays a clip on every 5 s.
@@ -392,7 +393,8 @@ void radar(SceneObject& parent, std::string name, Vec3 position, float speed) {
 void fan(SceneObject& parent, std::string name, Vec3 position, float speed) {
     SceneObject& o = child(parent, std::move(name));
     place(o, position);
-    part(o, "Post", Vec3(0, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f), Color{0.35f, 0.36f, 0.38f, 1});
+    part(o, "Post", Vec3(0, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f), Color{0.35f, 0.36f, 0.38f, 1}, Shape::Box,
+         Material::Metal);
     SceneObject& blades = child(o, "Blades");
     place(blades, Vec3(0, 3.3f, 0));
     blades.addComponent<game::Rotate>().rotationspeed = speed;
@@ -810,9 +812,11 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
          {"wind", "voice1", "voice2"},
          true,
          false}};
+    // Sand in the town and the arena, slabs in the tunnels, asphalt on the quays.
+    const Material groundMaterials[] = {Material::Sand, Material::Concrete, Material::Asphalt, Material::Sand};
     for (int m = 0; m < 4; ++m) {
         SceneObject& map = root(*scene, maps[m].root, false);
-        ground(map, maps[m].groundColor);
+        ground(map, maps[m].groundColor, groundMaterials[m]);
         if (maps[m].compoundWall) compoundWall(map, Color{0.62f, 0.52f, 0.38f, 1});
         ambience(recipe, map, maps[m].ambientClips);
         // Out at the sides, clear of the soldiers ahead of the spawn.
@@ -860,7 +864,7 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
     player(*scene);
     for (int i = 0; i < kLevels; ++i) {
         SceneObject& level = root(*scene, "Level " + std::to_string(i), false);
-        ground(level, Color{0.5f, 0.5f, 0.45f, 1});
+        ground(level, Color{0.5f, 0.5f, 0.45f, 1}, Material::Concrete);
         // The kill canvas shows "count / target": first child of its panel the count, second
         // the target.
         SceneObject& killCanvas = child(level, "KillCanvas");

@@ -9,6 +9,12 @@
 //   Mesh      the static triangles in `vertices` / `triangles`, local space; faces
 //             are lit from both sides, so their winding does not matter
 // A colour with alpha below 1 draws blended, after the opaque shapes.
+//
+// The material adds a surface drawn in the shader from the world position (so
+// it costs no texture memory and never tiles visibly): the colour stays the
+// surface's mean, the material adds its grain, seams, ribs or streaks and its
+// shine. Moving shapes keep Plain (a pattern fixed in the world would slide
+// over them).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -19,6 +25,15 @@ namespace render {
 class MeshRenderer : public engine::Component {
   public:
     enum class Shape { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Mesh = 5 };
+    enum class Material {
+        Plain = 0,
+        Sand = 1,
+        Plaster = 2,
+        Concrete = 3,
+        Metal = 4,
+        Corrugated = 5,
+        Asphalt = 6
+    };
 
     Shape shape = Shape::Box;
     engine::Color color{0.8f, 0.8f, 0.8f, 1};
@@ -28,6 +43,7 @@ class MeshRenderer : public engine::Component {
     std::vector<int> triangles;
     // Off: drawn at full colour, without light or fog (markers, sky props).
     bool lit = true;
+    Material material = Material::Plain;
 
     void describe(engine::FieldVisitor& v) override;
 };

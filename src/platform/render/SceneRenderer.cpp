@@ -27,24 +27,106 @@ void main() {
 )";
 
 // Faces are lit from the side the viewer sees, so static meshes of either
-// winding light correctly.
-const char* kFragmentShader = R"(in vec3 vWorld;
+// winding light correctly. Materials are drawn from the world position on the
+// face's main plane: value noise for grain and mottling, lines for seams, a
+// sine for ribs; each scales the colour around its mean and sets the shine.
+const char* kFragmentShader = R"(
+in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform float uLit;
+uniform int uMaterial;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform mat4 uSunViewProjection;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadows;
 out vec4 fragColor;
+
+// How much of the sun reaches this point: 1 in light, 0 in shadow, soft at
+// the edge (four taps of the sun's depth map); outside the map all light.
+float sunlight(vec3 n) {
+    if (uShadows < 0.5) return 1.0;
+    vec4 p = uSunViewProjection * vec4(vWorld + n * 0.04, 1.0);
+    vec3 q = p.xyz / p.w * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(q.xy + vec2(-0.5, -0.5) * texel, q.z));
+    lit += texture(uShadowMap, vec3(q.xy + vec2(0.5, -0.5) * texel, q.z));
+    lit += texture(uShadowMap, vec3(q.xy + vec2(-0.5, 0.5) * texel, q.z));
+    lit += texture(uShadowMap, vec3(q.xy + vec2(0.5, 0.5) * texel, q.z));
+    return lit * 0.25;
+}
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    return (0.5 * noise(p) + 0.25 * noise(p * 2.03 + 17.0) + 0.125 * noise(p * 4.01 + 31.0)) / 0.875;
+}
+
+// Brightness of the material at `uv` (metres on the face's plane), and its shine.
+// `fine` fades the finest grain out where a pixel spans more than it (far away),
+// so distant ground does not shimmer.
+float surface(int material, vec2 uv, float height, float fine, out float shine) {
+    shine = 0.04;
+    if (material == 1) {  // sand: dunes of colour, wind ripples, grain
+        float ripples = sin(uv.x * 2.6 + uv.y * 0.7 + fbm(uv * 0.4) * 7.0);
+        return 0.84 + 0.24 * fbm(uv * 0.3) + 0.05 * ripples + 0.07 * fine * (hash(floor(uv * 45.0)) - 0.5);
+    }
+    if (material == 2) {  // plaster: mottled, speckled, dirtier at the foot of a wall
+        float m = 0.9 + 0.16 * fbm(uv * 0.7) + 0.05 * fine * (hash(floor(uv * 70.0)) - 0.5);
+        return m * mix(0.78, 1.0, clamp(height * 1.2, 0.0, 1.0));
+    }
+    if (material == 3) {  // concrete: slabs 2 m across with dark seams
+        vec2 cell = abs(fract(uv * 0.5) - 0.5);
+        float seam = step(0.485, max(cell.x, cell.y));
+        return (0.86 + 0.18 * fbm(uv * 1.1) + 0.04 * fine * (hash(floor(uv * 50.0)) - 0.5)) * (1.0 - 0.28 * seam);
+    }
+    if (material == 4) {  // metal: brushed streaks along the face
+        shine = 0.45;
+        return 0.86 + 0.1 * noise(vec2(uv.x * 0.6, uv.y * 24.0)) + 0.06 * fbm(uv * 0.5);
+    }
+    if (material == 5) {  // corrugated sheet: vertical ribs every 0.2 m, a little rust
+        shine = 0.3;
+        float rib = sin(uv.x * 31.4159);
+        return (0.8 + 0.2 * rib * rib) * (0.86 + 0.16 * fbm(uv * 0.6));
+    }
+    if (material == 6) {  // asphalt: dark grain with light chips
+        float chips = step(0.965, hash(floor(uv * 28.0)));
+        return 0.8 + 0.14 * fbm(uv * 1.8) + 0.35 * fine * chips;
+    }
+    return 1.0;
+}
+
 void main() {
     vec3 toCamera = uCamera - vWorld;
     vec3 n = normalize(vNormal);
     if (dot(n, toCamera) < 0.0) n = -n;
+    vec3 an = abs(n);
+    vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
+    vec2 footprint = fwidth(uv);
+    float fine = clamp(1.5 - max(footprint.x, footprint.y) * 40.0, 0.0, 1.0);
+    float shine;
+    vec3 base = uColor.rgb * surface(uMaterial, uv, vWorld.y, fine, shine);
     vec3 sky = vec3(0.62, 0.68, 0.78), ground = vec3(0.32, 0.29, 0.25);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
     float sun = max(dot(n, uSun), 0.0);
-    vec3 lit = uColor.rgb * (ambient * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7);
+    if (sun > 0.0 && uLit > 0.5) sun *= sunlight(n);
+    vec3 view = normalize(toCamera);
+    float highlight = pow(max(dot(n, normalize(uSun + view)), 0.0), 40.0) * shine * step(0.0, sun);
+    vec3 lit = base * (ambient * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + vec3(1.0, 0.97, 0.9) * highlight;
     vec3 color = mix(uColor.rgb, lit, uLit);
     if (uFog.y > uFog.x) {
         float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
@@ -54,7 +136,57 @@ void main() {
 }
 )";
 
+// The sun's view for its depth map: positions only.
+const char* kShadowVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uSunViewProjection;
+void main() {
+    gl_Position = uSunViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kShadowFragmentShader = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+// The sky behind everything: the camera's background colour at the horizon,
+// deepening towards the zenith, hazier below, with the sun's disc and glow.
+const char* kSkyVertexShader = R"(
+out vec2 vClip;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vClip = corner * 2.0 - 1.0;
+    gl_Position = vec4(vClip, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(
+in vec2 vClip;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uSun;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamera);
+    vec3 zenith = mix(uHorizon, vec3(0.16, 0.34, 0.7), 0.55);
+    vec3 color = mix(uHorizon, zenith, pow(clamp(dir.y, 0.0, 1.0), 0.6));
+    color = mix(color, uHorizon * 0.92, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float toSun = max(dot(dir, uSun), 0.0);
+    color += vec3(1.0, 0.9, 0.7) * (pow(toSun, 900.0) * 1.5 + pow(toSun, 12.0) * 0.18);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
 constexpr engine::Vec3 kSunDirection{0.35f, 0.8f, -0.45f};  // towards the sun
+// The sun's depth map: texels, and the half-width in metres of the ground it covers.
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowRadius = 40;
 
 }  // namespace
 
@@ -65,7 +197,10 @@ const Camera* mainCamera(const engine::Engine& engine) {
     return camera && camera->enabled() ? camera : nullptr;
 }
 
-SceneRenderer::SceneRenderer() : program_("scene", kVertexShader, kFragmentShader) {
+SceneRenderer::SceneRenderer()
+    : program_("scene", kVertexShader, kFragmentShader),
+      sky_("sky", kSkyVertexShader, kSkyFragmentShader),
+      shadow_("shadow", kShadowVertexShader, kShadowFragmentShader) {
     const GLuint p = program_.id();
     uModel_ = glGetUniformLocation(p, "uModel");
     uViewProjection_ = glGetUniformLocation(p, "uViewProjection");
@@ -76,13 +211,65 @@ SceneRenderer::SceneRenderer() : program_("scene", kVertexShader, kFragmentShade
     uSun_ = glGetUniformLocation(p, "uSun");
     uFogColor_ = glGetUniformLocation(p, "uFogColor");
     uFog_ = glGetUniformLocation(p, "uFog");
+    uMaterial_ = glGetUniformLocation(p, "uMaterial");
+    uSkyInverse_ = sky_.uniform("uInverseViewProjection");
+    uSkyCamera_ = sky_.uniform("uCamera");
+    uSkySun_ = sky_.uniform("uSun");
+    uSkyHorizon_ = sky_.uniform("uHorizon");
+    glGenVertexArrays(1, &skyVao_);
+    uSunViewProjection_ = glGetUniformLocation(p, "uSunViewProjection");
+    uShadowMap_ = glGetUniformLocation(p, "uShadowMap");
+    uShadows_ = glGetUniformLocation(p, "uShadows");
+    uShadowModel_ = shadow_.uniform("uModel");
+    uShadowSunViewProjection_ = shadow_.uniform("uSunViewProjection");
+    makeShadowMap();
     for (int s = 0; s < int(primitives_.size()); ++s)
         primitives_[s] = upload(primitiveMesh(static_cast<MeshRenderer::Shape>(s)));
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
     for (auto& mesh : primitives_) release(mesh);
     for (auto& [key, entry] : staticMeshes_) release(entry.mesh);
+}
+
+void SceneRenderer::makeShadowMap() {
+    glGenTextures(1, &shadowDepth_);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+    // A colour target that is never written: some ES drivers want one to call a framebuffer complete.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowsWork_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+engine::Mat4 sunViewProjection(const engine::Vec3& sun, const engine::Vec3& focus, float radius) {
+    // The box is moved in whole texels of the map, so shadow edges stand still while the view turns.
+    const engine::Mat4 look =
+        glm::lookAt(engine::Vec3{0}, -sun, std::abs(sun.y) > 0.99f ? engine::kForward : engine::kUp);
+    engine::Vec3 centre = engine::Vec3(look * engine::Vec4(focus, 1));
+    const float texel = 2 * radius / float(kShadowMapSize);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const float depth = 3 * radius;
+    const engine::Mat4 box = glm::ortho(centre.x - radius, centre.x + radius, centre.y - radius,
+                                        centre.y + radius, -centre.z - depth, -centre.z + depth);
+    return box * look;
 }
 
 SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
@@ -138,6 +325,9 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     drawnTriangles_ = 0;
     const Camera* camera = mainCamera(engine);
     const engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.06f, 0.07f, 0.09f, 1};
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto target = GLuint(bound);  // drawn into; the shadow pass binds its own and comes back
     glViewport(0, 0, width, height);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -159,15 +349,63 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     const engine::Vec3 eye = camera->transform().position();
     const engine::Vec3 sun = glm::normalize(kSunDirection);
 
+    found_.clear();
+    transparent_.clear();
+    engine.findComponents(found_);
+
+    // The sun's depth map over the ground around what the camera looks at.
+    const engine::Vec3 focus = eye + camera->transform().forward() * (kShadowRadius * 0.6f);
+    const engine::Mat4 sunView = sunViewProjection(sun, focus, kShadowRadius);
+    if (shadowsWork_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        glUseProgram(shadow_.id());
+        glUniformMatrix4fv(uShadowSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
+        for (const MeshRenderer* r : found_) {
+            if (!r->enabled() || !r->lit || r->color.a < 1.f) continue;
+            const GpuMesh* mesh = meshFor(*r);
+            if (!mesh) continue;
+            glUniformMatrix4fv(uShadowModel_, 1, GL_FALSE, glm::value_ptr(r->transform().localToWorld()));
+            glBindVertexArray(mesh->vao);
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawnShapes_;
+            drawnTriangles_ += std::size_t(mesh->indexCount) / 3;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+    }
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(sky_.id());
+    const engine::Mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uSkyCamera_, 1, glm::value_ptr(eye));
+    glUniform3fv(uSkySun_, 1, glm::value_ptr(sun));
+    glUniform3f(uSkyHorizon_, bg.r, bg.g, bg.b);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawnShapes_;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
     glUseProgram(program_.id());
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
     glUniform3f(uFogColor_, bg.r, bg.g, bg.b);
     glUniform2f(uFog_, camera->fogStart, camera->fogEnd);
+    glUniformMatrix4fv(uSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
+    glUniform1f(uShadows_, shadowsWork_ ? 1.f : 0.f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glUniform1i(uShadowMap_, 0);
 
     auto submit = [&](const MeshRenderer& r) {
         const GpuMesh* mesh = meshFor(r);
@@ -178,15 +416,13 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(uColor_, r.color.r, r.color.g, r.color.b, r.color.a);
         glUniform1f(uLit_, r.lit ? 1.f : 0.f);
+        glUniform1i(uMaterial_, static_cast<GLint>(r.material));
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnShapes_;
         drawnTriangles_ += std::size_t(mesh->indexCount) / 3;
     };
 
-    found_.clear();
-    transparent_.clear();
-    engine.findComponents(found_);
     for (const MeshRenderer* r : found_) {
         if (!r->enabled() || r->color.a <= 0.f) continue;
         if (r->color.a < 1.f)
@@ -205,6 +441,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_DEPTH_TEST);
 }
 

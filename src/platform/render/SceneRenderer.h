@@ -1,6 +1,8 @@
 #pragma once
-// Draws the mesh renderers of the active scenes from the main camera: one sun,
-// a sky/ground ambient, linear fog into the camera's background colour. Opaque
+// Draws the mesh renderers of the active scenes from the main camera: a sky
+// with the sun, one sun light casting shadows (a depth map of the ground around
+// what the camera looks at), a sky/ground ambient, the materials' surfaces,
+// linear fog into the camera's background colour (the sky's horizon). Opaque
 // shapes first, then see-through ones from far to near. Needs a current GL
 // context; reads the scene and never changes it.
 #include <epoxy/gl.h>
@@ -54,6 +56,16 @@ class SceneRenderer {
 
     GlProgram program_;
     GLint uModel_, uViewProjection_, uNormalMatrix_, uColor_, uLit_, uCamera_, uSun_, uFogColor_, uFog_;
+    GLint uMaterial_ = -1;
+    GlProgram sky_;
+    GLint uSkyInverse_ = -1, uSkyCamera_ = -1, uSkySun_ = -1, uSkyHorizon_ = -1;
+    GLuint skyVao_ = 0;
+    GlProgram shadow_;
+    GLint uShadowModel_ = -1, uShadowSunViewProjection_ = -1;
+    GLint uSunViewProjection_ = -1, uShadowMap_ = -1, uShadows_ = -1;
+    GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
+    bool shadowsWork_ = false;
+    void makeShadowMap();
     std::array<GpuMesh, 5> primitives_{};
     // Static meshes uploaded once, keyed by their component; dropped once it is gone.
     struct StaticMesh {

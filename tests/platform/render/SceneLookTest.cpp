@@ -1,0 +1,77 @@
+// What the scene's light does to a surface: a shape casts the sun's shadow on
+// the ground below it, and a material draws a surface with grain where a plain
+// colour is flat.
+#include <gtest/gtest.h>
+
+#include "GlFixture.h"
+#include "RenderTestScene.h"
+
+namespace {
+
+using render::testing::GlTest;
+using render::testing::pixelAt;
+using Shape = render::MeshRenderer::Shape;
+using Material = render::MeshRenderer::Material;
+
+class SceneLookTest : public GlTest {
+  protected:
+    // A 20 m floor seen from straight above, and whatever `dress` adds.
+    void load(Material floorMaterial, bool withBlock) {
+        e.registerScene("T", [=](engine::ProgressReporter&) {
+            auto s = std::make_unique<engine::Scene>("T");
+            auto& camera = render::testing::mainCamera(*s, {0, 20, 0}, {90, 0, 0});
+            camera.fieldOfView = 40;
+            render::testing::shape(*s, "Floor", Shape::Plane, {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1}, {2, 1, 2})
+                .material = floorMaterial;
+            // The sun stands high to the right and behind: the block's shadow falls left and forward of it.
+            if (withBlock)
+                render::testing::shape(*s, "Block", Shape::Box, {0, 3, 0}, {0.6f, 0.2f, 0.2f, 1},
+                                       {2, 0.5f, 2});
+            return s;
+        });
+        e.loadScene("T");
+        e.step();
+    }
+    static int brightness(const render::testing::Pixel& p) { return p.r + p.g + p.b; }
+    engine::Engine e{{.quietLog = true}};
+};
+
+TEST_F(SceneLookTest, AShapeCastsTheSunsShadowOnTheGroundBelowIt) {
+    load(Material::Plain, true);
+    auto renderer = makeRenderer(200, 200);
+    renderer->render(e);
+    const render::RgbImage frame = renderer->readFrame();
+    // Scan the floor around the block for the darkest and lightest floor pixels.
+    int darkest = 3 * 255, lightest = 0;
+    for (int y = 10; y < 190; y += 4)
+        for (int x = 10; x < 190; x += 4) {
+            const auto p = pixelAt(frame, x, y);
+            if (p.r > p.g + 20) continue;  // the red block itself
+            darkest = std::min(darkest, brightness(p));
+            lightest = std::max(lightest, brightness(p));
+        }
+    EXPECT_LT(darkest, lightest * 0.75) << "a shadow on the floor";
+}
+
+TEST_F(SceneLookTest, AMaterialDrawsGrainWhereAPlainColourIsFlat) {
+    auto spread = [&](Material m) {
+        load(m, false);
+        auto renderer = makeRenderer(128, 128);
+        renderer->render(e);
+        const render::RgbImage frame = renderer->readFrame();
+        int lowest = 3 * 255, highest = 0;
+        for (int y = 16; y < 112; y += 2)
+            for (int x = 16; x < 112; x += 2) {
+                lowest = std::min(lowest, brightness(pixelAt(frame, x, y)));
+                highest = std::max(highest, brightness(pixelAt(frame, x, y)));
+            }
+        return highest - lowest;
+    };
+    const int plain = spread(Material::Plain);  // only the sun's highlight moves over it
+    for (const Material m : {Material::Sand, Material::Concrete, Material::Corrugated, Material::Asphalt}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        EXPECT_GT(spread(m), plain * 2);
+    }
+}
+
+}  // namespace
