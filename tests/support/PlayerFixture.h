@@ -13,8 +13,10 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/fps/FpsKeys.h"
 #include "platform/fps/HitBox.h"
+#include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcCommands.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/fps/FpsLayers.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
@@ -47,16 +49,13 @@ inline SceneObject& box(engine::Scene& s, const char* name, Vec3 centre, Vec3 si
     return o;
 }
 
-// A stand-in for the game's NPC agent: its side, whether it takes the use command, and how
-// often it was commanded.
-class DummyNpc : public engine::Component, public fps::CommandableNpc {
+// A stand-in for the game's NPC agent that only counts the player's use commands.
+class DummyNpc : public fps::NpcAgent {
   public:
-    int faction = 2;
-    bool usable = false;
     int commanded = 0;
-    int npcFaction() const override { return faction; }
-    bool npcActive() const override { return enabled(); }
-    bool takesUseCommand() const override { return usable; }
+    void GoToPosition(const Vec3&, bool) override {}
+    void startSpawning() override {}
+    void died() override {}
     void CommandNPC() override { ++commanded; }
 };
 
@@ -66,7 +65,7 @@ inline SceneObject& soldier(engine::Scene& s, const char* name, Vec3 feet, int f
     SceneObject& o = s.createRoot(name);
     o.transform().setPosition(feet);
     o.addComponent<fps::NpcDamage>().hitPoints = 100;
-    o.addComponent<DummyNpc>().faction = faction;
+    o.addComponent<DummyNpc>().factionNum = faction;
     auto body = std::make_shared<SceneObject>("Body");
     body->setLayer(fps::kNpcHitLayer);
     body->transform().setLocalPosition({0, 0.9f, 0});
@@ -129,6 +128,7 @@ class PlayerTest : public ::testing::Test {
         pivot->addComponent<fps::ViewAnimation>();
         auto camera = std::make_shared<SceneObject>("Main Camera");
         camera->setTag("MainCamera");
+        camera->addComponent<fps::CameraRig>().playerObj = &p;  // how the package finds the player
         auto weapon = std::make_shared<SceneObject>("Weapon");
         weapon->transform().setLocalPosition({0.25f, -0.25f, 0.5f});
         weapon->addComponent<fps::WeaponSway>();

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/scenefile/Json.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerLook.h"
@@ -63,6 +64,12 @@ Vec3 aimPointOf(const engine::SceneObject& target, bool head) {
     return target.transform().position();
 }
 
+// The player's look, through the camera rig.
+fps::PlayerLook* playerLook(const ConsoleContext& c) {
+    engine::SceneObject* player = fps::CameraRig::findPlayer(c.engine);
+    return player ? player->getComponentInChildren<fps::PlayerLook>() : nullptr;
+}
+
 // The point the view turns about: the main camera, else the look pivot.
 Vec3 eyeOf(const ConsoleContext& c, const fps::PlayerLook& look) {
     if (const engine::SceneObject* camera = c.engine.findWithTag("MainCamera"))
@@ -96,8 +103,8 @@ CommandOutcome move(ConsoleContext& c, const ConsoleArgs& a) {
 }
 
 CommandOutcome look(ConsoleContext& c, const ConsoleArgs& a) {
-    fps::PlayerLook* view = c.engine.findComponent<fps::PlayerLook>();
-    if (!view) return CommandOutcome::expected("an active PlayerLook", "none");
+    fps::PlayerLook* view = playerLook(c);
+    if (!view) return CommandOutcome::expected("the player's look (through the camera rig)", "none");
     view->setAngles(view->yaw + a[0].number, view->pitch + a[1].number);
     return CommandOutcome::done();
 }
@@ -106,8 +113,8 @@ CommandOutcome aimAt(ConsoleContext& c, const ConsoleArgs& a) {
     CommandOutcome failure;
     const engine::SceneObject* target = targetOf(c, a[0], failure);
     if (!target) return failure;
-    fps::PlayerLook* view = c.engine.findComponent<fps::PlayerLook>();
-    if (!view) return CommandOutcome::expected("an active PlayerLook", "none");
+    fps::PlayerLook* view = playerLook(c);
+    if (!view) return CommandOutcome::expected("the player's look (through the camera rig)", "none");
     const Vec3 to = aimPointOf(*target, a.has(1)) - eyeOf(c, *view);
     const float across = std::sqrt(to.x * to.x + to.z * to.z);
     if (across < 1e-4f && std::abs(to.y) < 1e-4f)

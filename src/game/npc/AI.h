@@ -94,7 +94,6 @@ class AI : public fps::NpcAgent {
     float idleYaw = 0;                                 // model yaw offset while standing
     float movingYaw = 0;                               // model yaw offset while moving
     bool patrolOnce = false;          // walk the route once and stay at its end
-    bool followOnUse = false;       // the player's use action toggles following
     float pickNextDestDist = 2.5f;  // arrival radius at waypoints, home and the followed player
     float vocalVol = 0.7f;
     engine::AudioClipRef stayFx1, stayFx2;
@@ -142,7 +141,7 @@ class AI : public fps::NpcAgent {
     void SetSpeed(float speed);
 
     // Orders and factions.
-    void CommandNPC();
+    void CommandNPC() override;
     void GoToPosition(const engine::Vec3& position, bool runToPos) override;
     void startSpawning() override;
     void died() override;

@@ -21,6 +21,11 @@ CameraRig* CameraRig::find(const engine::Engine& engine) {
     return camera ? camera->getComponent<CameraRig>() : nullptr;
 }
 
+engine::SceneObject* CameraRig::findPlayer(const engine::Engine& engine) {
+    const CameraRig* rig = find(engine);
+    return rig ? rig->playerObj.get() : nullptr;
+}
+
 void CameraRig::describe(engine::FieldVisitor& v) {
     v.field("playerObj", playerObj);
     v.field("thirdPersonActive", thirdPersonActive);

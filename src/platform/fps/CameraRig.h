@@ -44,6 +44,8 @@ class CameraRig : public engine::Component {
   public:
     // The rig on the active main camera (the object tagged "MainCamera"), or nullptr.
     static CameraRig* find(const engine::Engine& engine);
+    // The player's object as the rig knows it, or nullptr: the one way to find the player.
+    static engine::SceneObject* findPlayer(const engine::Engine& engine);
 
     // --- settings ------------------------------------------------------------------------
     engine::Ref<engine::SceneObject> playerObj;  // the player; the scene sets it

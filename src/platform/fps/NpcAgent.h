@@ -49,6 +49,7 @@ class NpcAgent : public engine::Component {
     bool ignoreFriendlyFire = false;  // false: hurt by the player, it turns on him
     bool huntPlayer = false;          // hunts the player across the map from the start
     bool leadPlayer = false;          // the registry's move order skips it
+    bool followOnUse = false;         // the player's use control toggles following
     float eyeHeight = 0.4f;           // eyes above the origin, along the NPC's up
     float sneakRangeMod = 0.4f;       // detection range factor while the player crouches
     engine::AudioClipRef moveToFx1, moveToFx2;  // replies to the registry's move order
@@ -65,6 +66,9 @@ class NpcAgent : public engine::Component {
     virtual void startSpawning() = 0;
     // The damage component's word that the NPC died: its behaviour ends for good.
     virtual void died() = 0;
+    // The player's use control, once per press while he aims at this agent within reach and it
+    // is friendly (faction 1) with followOnUse set.
+    virtual void CommandNPC() = 0;
 
     // The hit box reads it to score a kill for a team.
     bool followPlayer = false;  // friendly NPCs follow; decides the team scored at its death

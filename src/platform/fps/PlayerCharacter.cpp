@@ -6,7 +6,9 @@
 #include "platform/fps/FpsKeys.h"
 #include "platform/fps/FpsLayers.h"
 #include "platform/fps/Mission.h"
+#include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcCommands.h"
+#include "platform/fps/NpcDamage.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
@@ -58,10 +60,10 @@ void PlayerCharacter::onUpdate() {
 
     const AimedAt aimed = aimRay();
     if (engine::get(engine().prefs(), keys::kAutoFire) == 1 && aimed.npc && aimed.onHitLayer &&
-        aimed.npc->npcFaction() != 1)
+        aimed.npc->factionNum != 1)
         autoFire(*in, inventory);
-    if (in->pressed(touch::Action::Use) && aimed.npc && aimed.distance <= useDistance && aimed.npc->npcActive() &&
-        aimed.npc->takesUseCommand())
+    if (in->pressed(touch::Action::Use) && aimed.npc && aimed.distance <= useDistance &&
+        aimed.npc->factionNum == 1 && aimed.npc->followOnUse)
         aimed.npc->CommandNPC();
     if (in->pressed(touch::Action::Order) && aimed.hit && aimed.distance <= orderDistance)
         if (engine::SceneObject* manager = engine().findObject("NPC Manager"))
@@ -86,7 +88,10 @@ PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
     aimed.distance = hit.distance;
     const engine::SceneObject& struck = hit.collider->object();
     aimed.onHitLayer = struck.layer() == kNpcHitLayer;
-    aimed.npc = struck.getComponentInParent<CommandableNpc>();
+    // A dead soldier's body is no one to shoot at or to give orders to.
+    NpcAgent* agent = struck.getComponentInParent<NpcAgent>();
+    const NpcDamage* damage = agent ? agent->object().getComponent<NpcDamage>() : nullptr;
+    if (agent && agent->isActiveAndEnabled() && !(damage && damage->isDead())) aimed.npc = agent;
     return aimed;
 }
 

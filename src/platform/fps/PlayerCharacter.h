@@ -5,8 +5,10 @@
 //  - auto-fire: in every frame in which "AutoFire" is 1 and the aim ray rests on a collider on
 //    the NPCs' hit layer (13) whose agent is not on the player's side (faction 1), fire is held
 //    for the player; when in such a frame the slot-1 weapon object is active, two sequences
-//    start: one writes 0 to "AutoFire" 1 s later, the other 1 again 1.2 s later;
-//  - use: once per press, the friendly NPC under the aim within `useDistance` gets CommandNPC;
+//    start: one writes 0 to "AutoFire" 1 s later, the other 1 again 1.2 s later. A dead NPC's
+//    body is not fired at;
+//  - use: once per press, the friendly NPC under the aim within `useDistance` whose agent has
+//    followOnUse gets CommandNPC;
 //  - order: once per press, the NPC registry sends the friendly NPCs to the spot under the aim.
 // And what the missions rely on:
 //  - when the gameplay scene starts it sets the time scale to 1, so a scene loaded from a
@@ -22,7 +24,7 @@
 
 namespace fps {
 
-class CommandableNpc;
+class NpcAgent;
 class PlayerBody;
 class PlayerInput;
 class PlayerLook;
@@ -68,7 +70,7 @@ class PlayerCharacter : public engine::Component {
     struct AimedAt {
         bool hit = false;
         bool onHitLayer = false;      // the NPCs' hit-box layer
-        CommandableNpc* npc = nullptr;  // the agent of what was hit, valid this frame
+        NpcAgent* npc = nullptr;     // the living agent of what was hit, valid this frame
         engine::Vec3 point{0};
         float distance = 0;
     };

@@ -10,11 +10,9 @@
 namespace fps {
 namespace {
 
-PlayerBody* findPlayer(engine::Engine& engine) {
-    if (CameraRig* rig = CameraRig::find(engine))
-        if (engine::SceneObject* player = rig->playerObj.get())
-            if (auto* body = player->getComponent<PlayerBody>()) return body;
-    return engine.findComponent<PlayerBody>();
+PlayerBody* findPlayer(const engine::Engine& engine) {
+    engine::SceneObject* player = CameraRig::findPlayer(engine);
+    return player ? player->getComponent<PlayerBody>() : nullptr;
 }
 
 }  // namespace

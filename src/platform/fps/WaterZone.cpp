@@ -17,7 +17,8 @@ void WaterZone::describe(engine::FieldVisitor& v) {
 void WaterZone::onUpdate() {
     const physics::Collider* volume = object().getComponent<physics::Collider>();
     const physics::CollisionWorld* world = volume ? volume->world() : nullptr;
-    if (!body_) body_ = engine().findComponent<PlayerBody>();
+    if (!body_)
+        if (engine::SceneObject* player = CameraRig::findPlayer(engine())) body_ = player->getComponent<PlayerBody>();
     PlayerBody* body = body_.get();
     if (!world || !body) return;
     engine::Vec3 min, max;

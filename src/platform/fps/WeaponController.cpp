@@ -145,7 +145,11 @@ void WeaponController::onUpdate() {
     // A gun that has not fired for a while fires at once; then no faster than its rate.
     const double interval = 1.0 / stats.fireRate;
     if (nextShotTime_ < now - interval) nextShotTime_ = now;
-    const bool wants = stats.automatic ? held : pulled;
+    // Auto-fire holds the trigger for the player: a gun that fires by pulls then fires at its
+    // rate as if pulled each time, or it would fire once and stand there.
+    const PlayerCharacter* character = character_.get();
+    const bool triggerHeldByAutoFire = character && character->autoFiring;
+    const bool wants = stats.automatic || triggerHeldByAutoFire ? held : pulled;
     int shots = 0;
     // The shots of a burst that are due, the first one at the pull.
     const auto fireDueBurst = [&] {

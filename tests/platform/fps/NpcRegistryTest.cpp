@@ -28,6 +28,7 @@ class TestAgent : public fps::NpcAgent {
     }
     void startSpawning() override {}
     void died() override {}
+    void CommandNPC() override {}
     Vec3 home{0};
     int orders = 0;
 };

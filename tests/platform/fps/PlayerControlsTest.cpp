@@ -52,16 +52,28 @@ TEST_F(PlayerControlsTest, AutoFireHoldsFireOnAnEnemyAndSwitchesItselfOffAndOnWi
 
 TEST_F(PlayerControlsTest, AutoFireLeavesTheKeyAloneWithAnotherGunAndDoesNothingWhenOff) {
     play(1);  // gun 1: slot 2
+    e.findObject("Enemy")->getComponent<fps::NpcDamage>()->hitPoints = 1e6f;  // stands the whole time
     setInt(fps::keys::kAutoFire, 1);
     aimAt(at("Enemy/Body"));
     seconds(2);
     EXPECT_TRUE(character().autoFiring);
+    EXPECT_GT(gun().shotsFired, 2) << "a gun fired by pulls keeps firing while auto-fire holds it";
     EXPECT_EQ(autoFire(), 1);
     setInt(fps::keys::kAutoFire, 0);
     const int fired = gun().shotsFired;
     seconds(1);
     EXPECT_FALSE(character().autoFiring);
     EXPECT_EQ(gun().shotsFired, fired);
+}
+
+TEST_F(PlayerControlsTest, AutoFireIgnoresADeadSoldiersBody) {
+    play(0);
+    e.findObject("Enemy")->getComponent<fps::NpcDamage>()->hitPoints = 0;
+    setInt(fps::keys::kAutoFire, 1);
+    aimAt(at("Enemy/Body"));
+    seconds(0.5f);
+    EXPECT_FALSE(character().autoFiring);
+    EXPECT_EQ(gun().shotsFired, 0);
 }
 
 TEST_F(PlayerControlsTest, AimingAndSprintingExcludeEachOtherAndAimingNeedsAReadyGun) {
@@ -95,7 +107,7 @@ TEST_F(PlayerControlsTest, AimingAndSprintingExcludeEachOtherAndAimingNeedsARead
 
 TEST_F(PlayerControlsTest, UseCommandsAFriendlyNpcWithinReachOncePerPress) {
     play();
-    npc("Friend").usable = true;
+    npc("Friend").followOnUse = true;
     aimAt(at("Friend/Body"));
     tap(Action::Use);
     e.stepFrames(3);
@@ -106,7 +118,7 @@ TEST_F(PlayerControlsTest, UseCommandsAFriendlyNpcWithinReachOncePerPress) {
     hold(Action::Use);
     e.stepFrames(5);
     EXPECT_EQ(npc("Friend").commanded, 1);
-    npc("Friend").usable = false;
+    npc("Friend").followOnUse = false;
     hold(Action::Use, false);
     tap(Action::Use);
     e.stepFrames(2);
