@@ -616,9 +616,15 @@ void player(engine::Scene& scene) {
 
     SceneObject& model = child(p, "Player Model");
     auto& playerModel = model.addComponent<fps::PlayerModel>();
-    part(model, "Body", Vec3(0, 0.9f, 0), Vec3(0.8f, 0.9f, 0.8f), Color{0.3f, 0.42f, 0.3f, 1},
-         Shape::Capsule);
-    playerModel.model = model.findChild("Body");
+    // The drawn body is what the player model shows in third person and lowers with the stance
+    // (a unit-height shape scaled to half the standing height, standing on his feet); inside it a
+    // soldier figure in the squad's green, its feet back on the ground and its height restored.
+    SceneObject& drawn = child(model, "Body");
+    place(drawn, Vec3(0, 0.9f, 0), Vec3(1, 0.9f, 1));
+    SceneObject& figure = child(drawn, "Soldier");
+    place(figure, Vec3(0, -1, 0), Vec3(1, 1 / 0.9f, 1));
+    figure.addComponent<game::SoldierModel>();
+    playerModel.model = &drawn;
 
     SceneObject& pivot = child(p, "FPS Camera");
     place(pivot, Vec3(0, 1.6f, 0));
