@@ -37,6 +37,7 @@ std::string usageText() {
            "  --headless          run without a window (also when there is no display)\n"
            "  --gles              draw with OpenGL ES 3.0, as on a phone (default: OpenGL 3.3)\n"
            "  --show-fps          show frame time, draw calls and triangles (console: show-fps)\n"
+           "  --window WxH        the window's (or headless frame's) size in pixels (default 1280x720)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frames\n"
            "  --frame-time T      seconds per frame, fixed (default 1/60)\n"
@@ -145,6 +146,20 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                     fail("--screenshot: " + problem);
                 else
                     o.screenshot = std::filesystem::path(*v);
+            }
+        } else if (arg == "--window") {
+            // WIDTHxHEIGHT in pixels, as a phone's screen is given (2400x1080).
+            if (auto v = value()) {
+                const auto x = v->find('x');
+                int w = 0, h = 0;
+                if (x == std::string_view::npos || !parseNumber(v->substr(0, x), w) ||
+                    !parseNumber(v->substr(x + 1), h) || w < kLeastWindowSide || h < kLeastWindowSide ||
+                    w > kMostWindowSide || h > kMostWindowSide)
+                    fail("--window needs WIDTHxHEIGHT in pixels, each from " +
+                         std::to_string(kLeastWindowSide) + " to " + std::to_string(kMostWindowSide) +
+                         ", not '" + std::string(*v) + "'");
+                else
+                    o.windowWidth = w, o.windowHeight = h;
             }
         } else if (arg == "--at") {
             double s = 0;

@@ -12,6 +12,7 @@ struct RunOptions {
     bool headless = false;
     bool gles = false;     // --gles: OpenGL ES 3.0 instead of desktop OpenGL 3.3
     bool showFps = false;  // --show-fps: the frame-timing overlay from the start
+    int windowWidth = 1280, windowHeight = 720;  // --window WxH
     std::optional<long long> frames;  // --frames N: stop after N frames
     std::optional<double> seconds;    // --seconds S: stop after S seconds of frames
     float frameTime = 1.f / 60.f;     // --frame-time: the fixed frame time, seconds
@@ -26,6 +27,9 @@ struct RunOptions {
     // Frames the run may take, from --frames or --seconds; none: until it ends itself.
     std::optional<long long> frameLimit() const;
 };
+
+inline constexpr int kLeastWindowSide = 64;
+inline constexpr int kMostWindowSide = 8192;
 
 struct CommandLine {
     RunOptions options;

@@ -25,13 +25,15 @@ std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOption
                                          std::string& error) {
     const render::GlApi api = options.gles ? render::GlApi::Es : render::GlApi::Desktop;
     render::Drawing::setOffscreenApi(engine, api);
+    render::Drawing::setOffscreenSize(engine, options.windowWidth, options.windowHeight);
+    engine.eventSystem().setScreenSize({float(options.windowWidth), float(options.windowHeight)});
     render::Drawing::setShowFrameStats(engine, options.showFps);
     std::unique_ptr<WindowView> view;
     if (!options.headless) {
         std::string why;
         if (!hasDisplay())
             engine.log().write("no display: running headless");
-        else if (view = openWindowView(engine, api, why); !view)
+        else if (view = openWindowView(engine, api, options.windowWidth, options.windowHeight, why); !view)
             engine.log().write("no window (" + why + "): running headless");
     }
     if (!view && options.screenshot && !render::Drawing::ensure(engine, error)) {

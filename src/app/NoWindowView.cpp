@@ -3,7 +3,7 @@
 
 namespace app {
 
-std::unique_ptr<WindowView> openWindowView(engine::Engine&, render::GlApi, std::string& error) {
+std::unique_ptr<WindowView> openWindowView(engine::Engine&, render::GlApi, int, int, std::string& error) {
     error = "this build of deathmode has no window";
     return nullptr;
 }

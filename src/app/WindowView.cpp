@@ -69,8 +69,9 @@ class SdlWindowView final : public WindowView, private window::InputListener {
 
 }  // namespace
 
-std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, std::string& error) {
-    auto window = window::Window::open({.api = api}, error);
+std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, int width, int height,
+                                           std::string& error) {
+    auto window = window::Window::open({.width = width, .height = height, .api = api}, error);
     if (!window) return nullptr;
     try {
         auto view = std::make_unique<SdlWindowView>(engine, std::move(window));

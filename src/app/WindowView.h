@@ -24,6 +24,7 @@ class WindowView {
 
 // The window on the display, drawing `engine`; nullptr with `error` when there
 // is none (no display, no GL context of `api`, or a build without a window).
-std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, std::string& error);
+std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, int width, int height,
+                                           std::string& error);
 
 }  // namespace app

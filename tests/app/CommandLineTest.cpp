@@ -26,9 +26,9 @@ TEST(CommandLineTest, TheHelpNamesEveryBuiltSceneAndEveryMode) {
 }
 
 TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
-    const CommandLine c =
-        parse({"--headless", "--frames", "120", "--frame-time=0.02", "--seed", "42", "--prefs",
-               "/tmp/p.sqlite", "--script=run.txt", "--scene", "DeathMode 1", "--assets", "a"});
+    const CommandLine c = parse({"--headless", "--frames", "120", "--frame-time=0.02", "--seed", "42",
+                                 "--prefs", "/tmp/p.sqlite", "--script=run.txt", "--scene", "DeathMode 1",
+                                 "--assets", "a", "--gles", "--show-fps", "--window=2400x1080"});
     ASSERT_EQ(c.error, "");
     const RunOptions& o = c.options;
     EXPECT_TRUE(o.headless);
@@ -39,6 +39,10 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.script, std::filesystem::path("run.txt"));
     EXPECT_EQ(o.scene, "DeathMode 1");
     EXPECT_EQ(o.assets, std::filesystem::path("a"));
+    EXPECT_TRUE(o.gles);
+    EXPECT_TRUE(o.showFps);
+    EXPECT_EQ(o.windowWidth, 2400);
+    EXPECT_EQ(o.windowHeight, 1080);
     EXPECT_EQ(o.frameLimit(), 120);
 }
 
@@ -61,13 +65,20 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--frames", "12x"}, "--frames needs a whole number of frames of at least 1, not '12x'"},
         {{"--seconds", "nan"}, "--seconds needs a number of seconds above 0, not 'nan'"},
         {{"--frame-time", "1"}, "--frame-time needs seconds from 0.000001 to 1/3, not '1'"},
+        {{"--window", "2400"}, "--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not '2400'"},
+        {{"--window", "2400x10"},
+         "--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not '2400x10'"},
+        {{"--window", "x1080"}, "--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not 'x1080'"},
+        {{"--window", "9000x1080"},
+         "--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not '9000x1080'"},
         {{"--frame-time", "1e-40"}, "--frame-time needs seconds from 0.000001 to 1/3, not '1e-40'"},
         {{"--frame-time", "9e-7"}, "--frame-time needs seconds from 0.000001 to 1/3, not '9e-7'"},
         {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
         {{"--frames", "1", "--seconds", "1"}, "give --frames or --seconds, not both"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a non-empty value"},
-        {{"--window"}, "unknown option '--window'"},
+        {{"--windowed"}, "unknown option '--windowed'"},
+        {{"--window"}, "--window needs a value"},
         {{"extra"}, "unexpected argument 'extra'"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];

@@ -31,14 +31,14 @@ Drawing& Drawing::attach(engine::Engine& engine, int width, int height) {
     return d;
 }
 
-Drawing* Drawing::ensure(engine::Engine& engine, std::string& error, int width, int height) {
+Drawing* Drawing::ensure(engine::Engine& engine, std::string& error) {
     if (Drawing* d = of(engine)) return d;
     Drawing& d = systemOf(engine);
     auto context = OffscreenContext::open(error, d.offscreenApi_);
     if (!context) return nullptr;
     d.offscreen_ = std::move(context);
     try {
-        d.start(width, height);
+        d.start(d.offscreenWidth_, d.offscreenHeight_);
     } catch (const std::exception& e) {
         error = e.what();
         d.offscreen_.reset();
@@ -55,6 +55,12 @@ Drawing* Drawing::of(engine::Engine& engine) {
 
 void Drawing::setOffscreenApi(engine::Engine& engine, GlApi api) {
     systemOf(engine).offscreenApi_ = api;
+}
+
+void Drawing::setOffscreenSize(engine::Engine& engine, int width, int height) {
+    Drawing& d = systemOf(engine);
+    d.offscreenWidth_ = std::max(width, 1);
+    d.offscreenHeight_ = std::max(height, 1);
 }
 
 void Drawing::setShowFrameStats(engine::Engine& engine, bool on) {

@@ -31,11 +31,13 @@ class Drawing final : public engine::System {
     // The engine's drawing, or one in a new offscreen context that the engine
     // keeps (drawn only for screenshots); nullptr with `error` when no GL
     // context can be had.
-    static Drawing* ensure(engine::Engine& engine, std::string& error, int width = 1280, int height = 720);
+    static Drawing* ensure(engine::Engine& engine, std::string& error);
     // The engine's drawing while it has a renderer, or nullptr.
     static Drawing* of(engine::Engine& engine);
     // Which API an offscreen context that ensure() opens from now on speaks.
     static void setOffscreenApi(engine::Engine& engine, GlApi api);
+    // The frame size of an offscreen drawing that ensure() makes from now on (1280 × 720 unless set).
+    static void setOffscreenSize(engine::Engine& engine, int width, int height);
     // The frame-timing line over every frame drawn from now on (see Renderer).
     static void setShowFrameStats(engine::Engine& engine, bool on);
     static bool showsFrameStats(engine::Engine& engine);
@@ -61,6 +63,7 @@ class Drawing final : public engine::System {
     std::unique_ptr<Renderer> renderer_;
     bool drawEachFrame_ = false;
     GlApi offscreenApi_ = GlApi::Desktop;
+    int offscreenWidth_ = 1280, offscreenHeight_ = 720;
     bool showFrameStats_ = false;
 };
 

@@ -105,7 +105,7 @@ float surface(int material, vec2 uv, float height, float fine, out float shine) 
     }
     if (material == 6) {  // asphalt: dark grain with light chips
         float chips = step(0.965, hash(floor(uv * 28.0)));
-        return 0.8 + 0.14 * fbm(uv * 1.8) + 0.35 * fine * chips;
+        return 0.8 + 0.14 * fbm(uv * 1.8) + 0.16 * fine * chips;
     }
     return 1.0;
 }
