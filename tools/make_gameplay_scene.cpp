@@ -77,6 +77,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/touch/TouchControls.h"
 
 namespace {
 
@@ -654,6 +655,53 @@ void player(engine::Scene& scene) {
     part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f), Color{0.28f, 0.2f, 0.14f, 1});
 }
 
+// The on-screen controls of the landscape touch layout, over the HUD: the movement stick
+// bottom left, the look area over the right of the screen, the buttons round the right thumb
+// clear of the ammunition panel and of the HUD's own buttons above.
+void touchControls(engine::Scene& scene) {
+    SceneObject& c = canvas(scene, "Touch Canvas", 0);
+    auto& controls = c.addComponent<touch::TouchControls>();
+    SceneObject& pad = fill(c, "Pad");
+    controls.pad = &pad;
+    const Color ring(1, 1, 1, 0.18f);
+
+    SceneObject& look = ui(pad, "LookArea", Vec2(1, 0), Vec2(0, 0), Vec2(720, 480));
+    image(look, Color(1, 1, 1, 0)).raycastTarget = false;
+    controls.lookArea = look.getComponent<engine::RectLayout>();
+
+    SceneObject& stick = ui(pad, "Stick", Vec2(0, 0), Vec2(60, 60), Vec2(240, 240));
+    image(stick, ring, 120).raycastTarget = false;
+    controls.stick = stick.getComponent<engine::RectLayout>();
+    SceneObject& knob = ui(stick, "Knob", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(100, 100));
+    image(knob, Color(1, 1, 1, 0.45f), 50).raycastTarget = false;
+    controls.stickKnob = knob.getComponent<engine::RectLayout>();
+
+    const struct {
+        const char* name;
+        const char* caption;
+        touch::Action action;
+        Vec2 position;
+        float size;
+    } buttons[] = {
+        {"Fire", "FIRE", touch::Action::Fire, Vec2(-60, 140), 150},
+        {"Aim", "AIM", touch::Action::Aim, Vec2(-230, 130), 110},
+        {"Jump", "JUMP", touch::Action::Jump, Vec2(-60, 310), 100},
+        {"Crouch", "CROUCH", touch::Action::Crouch, Vec2(-180, 270), 90},
+        {"Reload", "RELOAD", touch::Action::Reload, Vec2(-350, 110), 90},
+        {"Switch", "SWITCH", touch::Action::NextWeapon, Vec2(-300, 230), 90},
+        {"Use", "USE", touch::Action::Use, Vec2(-280, 350), 80},
+        {"Camera", "CAM", touch::Action::Camera, Vec2(-170, 390), 80},
+    };
+    for (const auto& b : buttons) {
+        SceneObject& o = ui(pad, b.name, Vec2(1, 0), b.position, Vec2(b.size, b.size));
+        image(o, Color(1, 1, 1, 0.25f), b.size / 2).raycastTarget = false;
+        auto& button = o.addComponent<touch::TouchButton>();
+        button.action = b.action;
+        text(fill(o, "Label"), b.caption, b.size > 120 ? 30.f : 20.f, kWhite, Alignment::Center, true);
+        controls.buttons.emplace_back(&button);
+    }
+}
+
 // The player's own HUD over `canvas`: crosshair, hit marker, ammunition and gun name bottom right,
 // the reload bar under the crosshair, the markers of where a hit came from, the scope's mask.
 void playerHud(const engine::Scene& scene, SceneObject& canvas) {
@@ -852,6 +900,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
 
     hud(*scene, controller);
     playerHud(*scene, at(*scene, "UI Canvas"));
+    touchControls(*scene);
     banners(*scene);
     panels(*scene, controller);
     fadeCanvas(*scene);
@@ -895,6 +944,7 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
            Vec2(240, 72));
     gamePlay.MissionCompletedPanel = &done;
     playerHud(*scene, canvasRoot);
+    touchControls(*scene);
     return scene;
 }
 

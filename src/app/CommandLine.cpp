@@ -61,7 +61,11 @@ std::string usageText() {
            "In a window:\n"
            "  mouse or touch   press buttons and drag sliders (nothing behind a full-screen ad)\n"
            "  ` (backquote)    open or close the debug console: Enter runs a command, Up and Down\n"
-           "                   recall earlier ones, Esc closes it\n";
+           "                   recall earlier ones, Esc closes it\n"
+           "In a mission: the on-screen touch controls (the mouse works them like a finger), or\n"
+           "  W A S D / arrows move, mouse look, left button fire, right button aim, wheel zoom,\n"
+           "  Left Shift sprint, Space jump, C crouch, Z prone, Q / E lean, R reload, Tab next\n"
+           "  weapon, F use, G order, V camera; Esc frees the pointer, a click takes it back\n";
 }
 
 CommandLine parseCommandLine(std::span<const char* const> args) {

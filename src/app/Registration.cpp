@@ -26,6 +26,7 @@
 #include "platform/render/RenderCommands.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/touch/InputHub.h"
+#include "platform/touch/TouchComponents.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ void registerAllComponents() {
     physics::registerPhysicsComponents();
     nav::registerNavComponents();
     fps::registerFpsComponents();
+    touch::registerTouchComponents();
     render::registerRenderComponents();
     game::registerMissionComponents();
     game::registerMenuComponents();

@@ -69,7 +69,18 @@ void InputHub::removeListener(ActionListener& listener) {
     std::erase(listeners_, &listener);
 }
 
+void InputHub::addSource(InputSource& source) {
+    if (std::find(extraSources_.begin(), extraSources_.end(), &source) == extraSources_.end())
+        extraSources_.push_back(&source);
+}
+
+void InputHub::removeSource(InputSource& source) {
+    std::erase(extraSources_, &source);
+}
+
 void InputHub::sampleInput(engine::Engine& engine) {
+    keyboardMouse_.sample(engine, *this);
+    for (std::size_t i = 0; i < extraSources_.size(); ++i) extraSources_[i]->sample(engine, *this);
     // Under a screen cover (a full-screen ad) the controls reach nothing behind it: what is held
     // counts as let go, taps, turns and zoom are dropped, the stick rests.
     const bool covered = engine.eventSystem().coverUp() != nullptr;

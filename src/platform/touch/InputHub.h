@@ -7,11 +7,16 @@
 //
 // A tap (held and let go between two frames) still shows as pressed for one frame and
 // released in the next, so no press is lost.
+//
+// The keyboard and mouse are read by the hub itself (KeyboardMouse); the on-screen controls
+// join as a source that the hub samples before it merges. Which of the two layouts the player
+// uses (`mode`) decides whether the on-screen controls show and whether the pointer is locked.
 #include <array>
 #include <vector>
 
 #include "platform/engine/System.h"
 #include "platform/touch/InputActions.h"
+#include "platform/touch/KeyboardMouse.h"
 
 namespace engine {
 class Engine;
@@ -29,6 +34,20 @@ class ActionListener {
   protected:
     ~ActionListener() = default;
 };
+
+class InputHub;
+
+// A source of controls that reads the frame's input events itself (the on-screen controls).
+class InputSource {
+  public:
+    virtual void sample(engine::Engine& engine, InputHub& hub) = 0;
+
+  protected:
+    ~InputSource() = default;
+};
+
+// The layout in use: the on-screen controls, or keyboard and mouse (pointer locked).
+enum class ControlMode : std::uint8_t { Touch, KeyboardMouse };
 
 class InputHub final : public engine::System {
   public:
@@ -52,6 +71,13 @@ class InputHub final : public engine::System {
 
     void addListener(ActionListener& listener);
     void removeListener(ActionListener& listener);
+    // Someone plays: an input component listens (no player in the menus).
+    bool hasListeners() const { return !listeners_.empty(); }
+    void addSource(InputSource& source);
+    void removeSource(InputSource& source);
+
+    ControlMode mode() const { return mode_; }
+    void setMode(ControlMode mode) { mode_ = mode; }
 
     void sampleInput(engine::Engine& engine) override;
 
@@ -65,6 +91,9 @@ class InputHub final : public engine::System {
     std::array<bool, kActionCount> wasHeld_{};
     ActionFrame frame_;
     std::vector<ActionListener*> listeners_;
+    std::vector<InputSource*> extraSources_;
+    KeyboardMouse keyboardMouse_;
+    ControlMode mode_ = ControlMode::KeyboardMouse;
 };
 
 }  // namespace touch

@@ -85,8 +85,8 @@ TEST_F(InputHubTest, PressesBetweenTwoSamplesAreNeverLost) {
 
 TEST_F(InputHubTest, SticksTakeTheLargerDeflectionAndLookDeltasAddUpOnce) {
     hub.setAxis(Source::Touch, Axis::MoveY, 0.4f);
-    hub.setAxis(Source::KeyboardMouse, Axis::MoveY, -1);
-    hub.setAxis(Source::Script, Axis::MoveX, 3);  // past the end: held at the end
+    hub.setAxis(Source::Script, Axis::MoveY, -1);
+    hub.setAxis(Source::Touch, Axis::MoveX, 3);  // past the end: held at the end
     hub.addAxis(Source::KeyboardMouse, Axis::LookX, 10);
     hub.addAxis(Source::KeyboardMouse, Axis::LookX, 5);
     hub.addAxis(Source::Touch, Axis::LookX, -3);

@@ -1,0 +1,14 @@
+#include "platform/touch/TouchComponents.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/touch/TouchControls.h"
+
+namespace touch {
+
+void registerTouchComponents() {
+    auto& registry = engine::ComponentRegistry::global();
+    registry.add<TouchControls>("TouchControls");
+    registry.add<TouchButton>("TouchButton");
+}
+
+}  // namespace touch
