@@ -20,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -35,6 +36,7 @@
 #include "game/ads/showAds.h"
 #include "game/camera/CameraControl.h"
 #include "game/looks/SoldierModel.h"
+#include "game/maps/MapFile.h"
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
 #include "game/npc/AI.h"
@@ -47,6 +49,7 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/scenefile/SceneFileWriter.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -66,6 +69,7 @@
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/PlayerModel.h"
+#include "platform/fps/WaypointGroup.h"
 #include "platform/fps/ViewAnimation.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
@@ -94,6 +98,12 @@ using Alignment = engine::Text::Alignment;
 constexpr int kLevelsPerMap = 11;
 constexpr std::string_view kSoldierPrefab = "Soldier";
 
+// Where map `index` (of Gameplay1's `Map`) lies: far enough from the others that no map's
+// geometry reaches into another's navigation mesh.
+Vec3 mapOrigin(int index) {
+    return Vec3(200.f * static_cast<float>(index), 0, 0);
+}
+
 // Kill targets rise with the level; each map starts a little harder than the one before.
 int killTarget(int map, int level) {
     return 3 + map + level;
@@ -112,6 +122,14 @@ constexpr Color kGrey{0.75f, 0.78f, 0.8f, 1};
 struct Recipe {
     engine::AudioClipLibrary sounds;
     std::set<const SceneObject*> soldiers;
+    std::filesystem::path assets;
+    std::unique_ptr<engine::SceneFileLoader> prefabs;  // the map pieces under assets/prefabs
+    std::map<const SceneObject*, std::string> pieces;  // placed pieces and their prefab
+
+    engine::SceneFileLoader& pieceLoader() {
+        if (!prefabs) prefabs = std::make_unique<engine::SceneFileLoader>(assets);
+        return *prefabs;
+    }
 
     engine::AudioClipRef sound(std::string_view name) {
         engine::AudioClipRef clip = sounds.find(name);
@@ -349,16 +367,6 @@ void ground(SceneObject& parent, Color color, Material material) {
     slab.center = Vec3(0, -0.5f, 0);
 }
 
-// A wall of the compound behind the spawn: cover at the player's back, and what the
-// third-person camera meets when the player stands against it.
-void compoundWall(SceneObject& parent, Color color) {
-    SceneObject& o = child(parent, "Compound Wall");
-    o.setLayer(engine::layers::kBuildings.index);
-    place(o, Vec3(0, 1.25f, -2), Vec3(8, 2.5f, 1));  // its face toward the spawn is 1.5 behind it
-    mesh(o, Shape::Box, color).material = Material::Plaster;
-    o.addComponent<physics::BoxCollider>();
-}
-
 // One visible part of a prop.
 void part(SceneObject& parent, std::string name, Vec3 position, Vec3 scale, Color color,
           Shape shape = Shape::Box, Material material = Material::Plain) {
@@ -403,6 +411,123 @@ void fan(SceneObject& parent, std::string name, Vec3 position, float speed) {
     part(blades, "Hub", Vec3(0), Vec3(1, 0.15f, 1), Color{0.25f, 0.26f, 0.28f, 1}, Shape::Cylinder);
     part(blades, "Blade A", Vec3(0), Vec3(5, 0.08f, 0.6f), blade);
     part(blades, "Blade B", Vec3(0), Vec3(0.6f, 0.08f, 5), blade);
+}
+
+// --- Maps from their files ---------------------------------------------------------------------
+
+Material materialNamed(const game::maps::MapPlan& plan, const std::string& name) {
+    static const std::pair<const char*, Material> kNames[] = {
+        {"Plain", Material::Plain},   {"Sand", Material::Sand},   {"Plaster", Material::Plaster},
+        {"Concrete", Material::Concrete}, {"Metal", Material::Metal}, {"Corrugated", Material::Corrugated},
+        {"Asphalt", Material::Asphalt}};
+    for (const auto& [n, m] : kNames)
+        if (name == n) return m;
+    throw std::runtime_error(plan.file + ": ground.material: no surface \"" + name + "\"");
+}
+
+// The map's ground: a drawn plane over a slab whose top is the plane, so the player stands where
+// it shows and the navigation mesh is baked from it.
+void mapGround(SceneObject& map, const game::maps::MapPlan& plan) {
+    SceneObject& o = child(map, "Ground");
+    place(o, Vec3(plan.groundCenter.x, 0, plan.groundCenter.y), Vec3(plan.groundSize.x, 1, plan.groundSize.y));
+    mesh(o, Shape::Plane, plan.groundColor).material = materialNamed(plan, plan.groundMaterial);
+    auto& slab = o.addComponent<physics::BoxCollider>();
+    slab.size = Vec3(1);
+    slab.center = Vec3(0, -0.5f, 0);
+}
+
+void paint(SceneObject& o, const Color& color) {
+    if (auto* m = o.getComponent<render::MeshRenderer>()) m->color = color;
+    for (const auto& c : o.children()) paint(*c, color);
+}
+
+// Each piece an instance of its prefab, placed, turned and scaled as the map says.
+void mapPieces(Recipe& recipe, SceneObject& map, const game::maps::MapPlan& plan) {
+    SceneObject& parent = child(map, "Pieces");
+    for (const game::maps::PiecePlacement& p : plan.pieces) {
+        std::shared_ptr<SceneObject> o;
+        try {
+            o = recipe.pieceLoader().instantiatePrefab(p.piece);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(plan.file + ": piece \"" + p.name + "\": " + e.what());
+        }
+        o->setName(p.name);
+        o->transform().setLocalPosition(p.position);
+        if (p.yaw != 0) o->transform().setLocalEulerAngles(Vec3(0, p.yaw, 0));
+        o->transform().setLocalScale(p.scale);
+        if (p.color) paint(*o, *p.color);
+        recipe.pieces.emplace(o.get(), p.piece);
+        parent.addChild(std::move(o));
+    }
+}
+
+// The level's routes: one WaypointGroup per route under "Routes", its points in walking order.
+std::map<std::string, fps::WaypointGroup*> mapRoutes(SceneObject& level, const game::maps::LevelPlan& plan) {
+    std::map<std::string, fps::WaypointGroup*> groups;
+    if (plan.routes.empty()) return groups;
+    SceneObject& routes = child(level, "Routes");
+    for (const game::maps::Route& r : plan.routes) {
+        SceneObject& o = child(routes, r.name);
+        auto& group = o.addComponent<fps::WaypointGroup>();
+        for (std::size_t i = 0; i < r.points.size(); ++i) {
+            SceneObject& w = child(o, "Waypoint " + std::to_string(i + 1));
+            place(w, r.points[i]);
+            group.waypoints.emplace_back(&w);
+        }
+        groups[r.name] = &group;
+    }
+    return groups;
+}
+
+void mapNpc(Recipe& recipe, SceneObject& parent, const game::maps::NpcPlacement& n,
+            const std::map<std::string, fps::WaypointGroup*>& routes) {
+    std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
+    o->setName(n.name);
+    o->transform().setLocalPosition(n.position);
+    if (n.yaw != 0) o->transform().setLocalEulerAngles(Vec3(0, n.yaw, 0));
+    auto& agent = *o->getComponent<game::AI>();
+    agent.factionNum = n.faction;
+    agent.followPlayer = n.follow;
+    agent.huntPlayer = n.hunt;
+    agent.standWatch = n.standWatch;
+    agent.randomSpawnChance = n.spawnChance;
+    agent.shootRange = n.shootRange;
+    agent.attackRange = n.attackRange;
+    if (!n.route.empty()) agent.patrolGroup = routes.at(n.route);
+    o->getComponent<fps::NpcDamage>()->hitPoints = n.hitPoints;
+    auto& gun = *o->getComponent<fps::NpcWeapon>();
+    gun.damage = n.damage;
+    gun.baseSpread = n.spread;
+    recipe.soldiers.insert(o.get());
+    parent.addChild(std::move(o));
+}
+
+void killCanvas(SceneObject& level, int target) {
+    SceneObject& canvas = child(level, "KillCanvas");
+    canvas.setTag("KillCanvas");
+    text(child(canvas, "Target"), std::to_string(target), 28);
+}
+
+// A map as its file describes it: root at its origin, "Player Start", ground, pieces, ambience and
+// its levels (inactive; the mission shows the one played) or its one group of NPCs.
+SceneObject& mapFromPlan(Recipe& recipe, engine::Scene& scene, const game::maps::MapPlan& plan) {
+    SceneObject& map = root(scene, plan.root, false);
+    place(map, plan.origin);
+    SceneObject& start = child(map, "Player Start");
+    place(start, plan.playerStart);
+    if (plan.playerYaw != 0) start.transform().setLocalEulerAngles(Vec3(0, plan.playerYaw, 0));
+    mapGround(map, plan);
+    mapPieces(recipe, map, plan);
+    ambience(recipe, map, plan.ambience);
+    SceneObject& parent = child(map, plan.levelsParent, false);
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        const game::maps::LevelPlan& l = plan.levels[i];
+        SceneObject& holder = plan.hasLevels ? child(parent, "Level " + std::to_string(i), false) : parent;
+        if (plan.hasLevels) killCanvas(holder, l.target);
+        const auto routes = mapRoutes(holder, l);
+        for (const game::maps::NpcPlacement& n : l.npcs) mapNpc(recipe, holder, n, routes);
+    }
+    return map;
 }
 
 // Level i of `map` under `parent`: its kill canvas (first child's text: the target) and soldiers.
@@ -846,32 +971,23 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
         Color groundColor;
         float depth;
         std::vector<std::string> ambientClips;
-        bool radar;         // a radar dish beside the fan, or a second fan
-        bool compoundWall;  // a wall at the spawn's back
+        bool radar;  // a radar dish beside the fan, or a second fan
     };
     const MapRecipe maps[] = {
-        {"Sand City Map",
-         "Sand City Levels",
-         Color{0.76f, 0.66f, 0.46f, 1},
-         14,
-         {"wind", "voice1"},
-         true,
-         true},
-        {"Tunnel Map", "TunnelMode", Color{0.32f, 0.32f, 0.34f, 1}, 12, {"wind", "footstep3"}, false, false},
-        {"Shipment Map", "ShipmentMode", Color{0.38f, 0.45f, 0.52f, 1}, 16, {"wind", "voice2"}, true, false},
-        {"Survival Map",
-         nullptr,
-         Color{0.3f, 0.36f, 0.26f, 1},
-         18,
-         {"wind", "voice1", "voice2"},
-         true,
-         false}};
-    // Sand in the town and the arena, slabs in the tunnels, asphalt on the quays.
+        {},
+        {"Tunnel Map", "TunnelMode", Color{0.32f, 0.32f, 0.34f, 1}, 12, {"wind", "footstep3"}, false},
+        {"Shipment Map", "ShipmentMode", Color{0.38f, 0.45f, 0.52f, 1}, 16, {"wind", "voice2"}, true},
+        {"Survival Map", nullptr, Color{0.3f, 0.36f, 0.26f, 1}, 18, {"wind", "voice1", "voice2"}, true}};
+    // Slabs in the tunnels, asphalt on the quays, sand in the arena.
     const Material groundMaterials[] = {Material::Sand, Material::Concrete, Material::Asphalt, Material::Sand};
-    for (int m = 0; m < 4; ++m) {
+    // Sand City comes from its map file; the other maps are still the plain ground with props.
+    // Maps lie side by side along x so one navigation bake serves them all.
+    mapFromPlan(recipe, *scene, game::maps::readMapFile(recipe.assets / "maps" / "Sand City.json"));
+    for (int m = 1; m < 4; ++m) {
         SceneObject& map = root(*scene, maps[m].root, false);
+        place(map, mapOrigin(m));
+        child(map, "Player Start");
         ground(map, maps[m].groundColor, groundMaterials[m]);
-        if (maps[m].compoundWall) compoundWall(map, Color{0.62f, 0.52f, 0.38f, 1});
         ambience(recipe, map, maps[m].ambientClips);
         // Out at the sides, clear of the soldiers ahead of the spawn.
         fan(map, "Fan", Vec3(-24, 0, 34), 6);
@@ -891,6 +1007,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
 
     // Team deathmatch on the Shipment map: five soldiers a side.
     SceneObject& tdm = root(*scene, "TDM", false);
+    place(tdm, mapOrigin(2));
     place(child(tdm, "TDMPlayerSpawnPoint"), Vec3(0, 0, -6));
     // The green team stands in a line beside the player, leaving the view ahead open.
     const float greenX[] = {-10, -6, 10, 14, 18};
@@ -999,13 +1116,14 @@ std::string fileText(const Json& document) {
 
 // The three files as the recipes make them, by path below the assets folder.
 std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::filesystem::path& assets) {
-    Recipe recipe{engine::AudioClipLibrary(assets / "sounds"), {}};
+    Recipe recipe{engine::AudioClipLibrary(assets / "sounds"), {}, assets, {}, {}};
     engine::SceneWriteOptions options;
     options.leaveOutDefaults = true;
     options.prefabOf = [&recipe](const SceneObject& o) {
-        return recipe.soldiers.contains(&o)
-                   ? engine::PrefabSource{std::string(kSoldierPrefab), soldierPrefab(recipe)}
-                   : engine::PrefabSource{};
+        if (recipe.soldiers.contains(&o)) return engine::PrefabSource{std::string(kSoldierPrefab), soldierPrefab(recipe)};
+        if (auto piece = recipe.pieces.find(&o); piece != recipe.pieces.end())
+            return engine::PrefabSource{piece->second, recipe.pieceLoader().instantiatePrefab(piece->second)};
+        return engine::PrefabSource{};
     };
     const auto& registry = engine::ComponentRegistry::global();
 

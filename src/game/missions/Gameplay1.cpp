@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerTeleporter.h"
 
 namespace game {
 namespace {
@@ -131,6 +132,15 @@ void Gameplay1::onStart() {
     }
 }
 
+// Maps lie apart in the world; the player begins a mission at his map's "Player Start" (a map
+// without one leaves him where the scene put him).
+void Gameplay1::putPlayerAtStart(const engine::SceneObject* map) {
+    const engine::SceneObject* start = map ? map->findChild("Player Start") : nullptr;
+    if (!start) return;
+    const float yaw = start->transform().eulerAngles().y;
+    fps::PlayerTeleporter::teleportPlayer(engine(), start->transform().position(), &yaw);
+}
+
 void Gameplay1::activateMode(const ModeInfo* mode, int modeValue) {
     if (!mode) {
         engine().log().write("Gameplay1: \"Mode\" is " + std::to_string(modeValue) +
@@ -138,7 +148,10 @@ void Gameplay1::activateMode(const ModeInfo* mode, int modeValue) {
         return;
     }
     engine::Prefs& prefs = engine().prefs();
-    if (mode->mapIndex < static_cast<int>(Map.size())) show(Map[mode->mapIndex]);
+    if (mode->mapIndex < static_cast<int>(Map.size())) {
+        show(Map[mode->mapIndex]);
+        putPlayerAtStart(Map[mode->mapIndex].get());
+    }
     switch (mode->mode) {
         case GameMode::TeamDeathmatch:
             show(TDM);

@@ -146,6 +146,7 @@ class Gameplay1 : public engine::Component, public fps::Mission {
 
     // Set-up steps.
     void activateMode(const ModeInfo* mode, int modeValue);
+    void putPlayerAtStart(const engine::SceneObject* map);
     void activateLevel(const std::vector<engine::Ref<engine::SceneObject>>& levels, int index,
                        const char* listName);
     void prepareKillTarget();

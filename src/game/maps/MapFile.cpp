@@ -1,0 +1,237 @@
+#include "game/maps/MapFile.h"
+
+#include <set>
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+
+namespace game::maps {
+
+using engine::Json;
+using engine::JsonPlace;
+
+namespace {
+
+// One object of the document with its place, so every check below can name where it failed.
+class Reader {
+  public:
+    Reader(const Json& value, JsonPlace place) : value_(value), place_(std::move(place)) {
+        if (!value_.is_object()) place_.fail("expected an object, found " + engine::describeJson(value_));
+        for (const auto& [key, ignored] : value_.items()) (void)ignored, unread_.insert(key);
+    }
+
+    bool has(const char* key) const { return value_.contains(key); }
+    JsonPlace at(const char* key) const { return place_.key(key); }
+    const Json& raw(const char* key) {
+        unread_.erase(key);
+        return value_.at(key);
+    }
+
+    std::string text(const char* key, std::optional<std::string> fallback = {}) {
+        if (!has(key)) return required(key, fallback);
+        const Json& v = raw(key);
+        if (!v.is_string() || v.get<std::string>().empty())
+            at(key).fail("expected a name, found " + engine::describeJson(v));
+        return v.get<std::string>();
+    }
+    float number(const char* key, float fallback, float low, float high) {
+        if (!has(key)) return fallback;
+        const Json& v = raw(key);
+        if (!v.is_number()) at(key).fail("expected a number, found " + engine::describeJson(v));
+        const double d = v.get<double>();
+        if (d < low || d > high)
+            at(key).fail("expected " + std::to_string(low) + " to " + std::to_string(high) + ", found " +
+                         engine::describeJson(v));
+        return static_cast<float>(d);
+    }
+    int integer(const char* key, int fallback, int low, int high) {
+        const float f = number(key, static_cast<float>(fallback), static_cast<float>(low), static_cast<float>(high));
+        if (has(key) && !value_.at(key).is_number_integer()) at(key).fail("expected a whole number");
+        return static_cast<int>(f);
+    }
+    bool flag(const char* key) {
+        if (!has(key)) return false;
+        const Json& v = raw(key);
+        if (!v.is_boolean()) at(key).fail("expected true or false, found " + engine::describeJson(v));
+        return v.get<bool>();
+    }
+    std::vector<float> numbers(const Json& v, const JsonPlace& place, std::size_t count) const {
+        if (!v.is_array() || v.size() != count)
+            place.fail("expected " + std::to_string(count) + " numbers, found " + engine::describeJson(v));
+        std::vector<float> out;
+        for (const Json& n : v) {
+            if (!n.is_number()) place.fail("expected " + std::to_string(count) + " numbers");
+            out.push_back(n.get<float>());
+        }
+        return out;
+    }
+    engine::Vec3 vec3(const char* key, engine::Vec3 fallback) {
+        if (!has(key)) return fallback;
+        const auto n = numbers(raw(key), at(key), 3);
+        return {n[0], n[1], n[2]};
+    }
+    engine::Vec2 vec2(const char* key, engine::Vec2 fallback) {
+        if (!has(key)) return fallback;
+        const auto n = numbers(raw(key), at(key), 2);
+        return {n[0], n[1]};
+    }
+    engine::Color color(const char* key) {
+        const auto n = numbers(raw(key), at(key), 4);
+        return {n[0], n[1], n[2], n[3]};
+    }
+    // The array under `key` (may be absent: empty), each entry with its place.
+    template <class F>
+    void each(const char* key, F&& f) {
+        if (!has(key)) return;
+        const Json& v = raw(key);
+        if (!v.is_array()) at(key).fail("expected a list, found " + engine::describeJson(v));
+        for (std::size_t i = 0; i < v.size(); ++i) f(v[i], at(key).index(i));
+    }
+    // A misspelt key would otherwise be dropped without a word.
+    void done() const {
+        if (!unread_.empty()) place_.key(*unread_.begin()).fail("not a key of this object");
+    }
+    const JsonPlace& place() const { return place_; }
+
+  private:
+    std::string required(const char* key, const std::optional<std::string>& fallback) const {
+        if (fallback) return *fallback;
+        place_.fail(std::string("missing \"") + key + "\"");
+    }
+
+    const Json& value_;
+    JsonPlace place_;
+    std::set<std::string> unread_;
+};
+
+PiecePlacement piece(const Json& v, const JsonPlace& place) {
+    Reader r(v, place);
+    PiecePlacement p;
+    p.piece = r.text("piece");
+    if (!engine::isPlainAssetName(p.piece)) r.at("piece").fail("not a prefab name: \"" + p.piece + "\"");
+    p.name = r.text("name", p.piece);
+    p.position = r.vec3("position", p.position);
+    p.yaw = r.number("yaw", 0, -360, 360);
+    p.scale = r.vec3("scale", p.scale);
+    if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0) r.at("scale").fail("every scale must be above 0");
+    if (r.has("color")) p.color = r.color("color");
+    r.done();
+    return p;
+}
+
+NpcPlacement npc(const Json& v, const JsonPlace& place) {
+    Reader r(v, place);
+    NpcPlacement n;
+    n.name = r.text("name");
+    n.position = r.vec3("position", n.position);
+    n.yaw = r.number("yaw", 0, -360, 360);
+    n.faction = r.integer("faction", 2, 1, 3);
+    n.hitPoints = r.number("hitPoints", n.hitPoints, 1, 100000);
+    n.damage = r.number("damage", n.damage, 0, 1000);
+    n.spread = r.number("spread", n.spread, 0, 45);
+    n.spawnChance = r.number("spawnChance", 1, 0, 1);
+    n.route = r.text("route", "");
+    n.standWatch = r.flag("standWatch");
+    n.hunt = r.flag("hunt");
+    n.follow = r.flag("follow");
+    n.shootRange = r.number("shootRange", n.shootRange, 1, 1000);
+    n.attackRange = r.number("attackRange", n.attackRange, 1, 1000);
+    r.done();
+    if (n.follow && n.faction != 1) place.key("follow").fail("only the player's side (faction 1) follows him");
+    return n;
+}
+
+LevelPlan level(const Json& v, const JsonPlace& place, bool needsTarget) {
+    Reader r(v, place);
+    LevelPlan l;
+    l.target = needsTarget ? r.integer("target", -1, 1, 1000) : 0;
+    if (needsTarget && l.target < 0) place.fail("missing \"target\"");
+    if (r.has("routes")) {
+        const Json& routes = r.raw("routes");
+        if (!routes.is_object()) r.at("routes").fail("expected an object of named routes");
+        for (const auto& [name, points] : routes.items()) {
+            const JsonPlace at = r.at("routes").key(name);
+            if (!points.is_array() || points.size() < 2) at.fail("a route needs at least two points");
+            Route route{name, {}};
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const auto n = r.numbers(points[i], at.index(i), 3);
+                route.points.push_back({n[0], n[1], n[2]});
+            }
+            l.routes.push_back(std::move(route));
+        }
+    }
+    std::set<std::string> names;
+    r.each("npcs", [&](const Json& n, const JsonPlace& at) {
+        NpcPlacement p = npc(n, at);
+        if (!names.insert(p.name).second) at.key("name").fail("a second NPC named \"" + p.name + "\"");
+        if (!p.route.empty()) {
+            bool known = false;
+            for (const Route& route : l.routes) known = known || route.name == p.route;
+            if (!known) at.key("route").fail("no route \"" + p.route + "\" in this level");
+        }
+        l.npcs.push_back(std::move(p));
+    });
+    r.done();
+    if (l.target > l.sureEnemies())
+        r.at("target").fail("target " + std::to_string(l.target) + " asks more kills than the " +
+                            std::to_string(l.sureEnemies()) + " hostile NPCs sure to be there");
+    return l;
+}
+
+}  // namespace
+
+int LevelPlan::sureEnemies() const {
+    int sure = 0;
+    for (const NpcPlacement& n : npcs) sure += n.faction != 1 && n.spawnChance >= 1;
+    return sure;
+}
+
+MapPlan parseMapPlan(const Json& document, const std::string& file) {
+    try {
+        Reader r(document, JsonPlace());
+        MapPlan m;
+        m.file = file;
+        m.root = r.text("root");
+        m.levelsParent = r.text("levelsParent");
+        m.origin = r.vec3("origin", m.origin);
+        if (r.has("ground")) {
+            Reader g(r.raw("ground"), r.at("ground"));
+            m.groundCenter = g.vec2("center", m.groundCenter);
+            m.groundSize = g.vec2("size", m.groundSize);
+            if (g.has("color")) m.groundColor = g.color("color");
+            m.groundMaterial = g.text("material", m.groundMaterial);
+            g.done();
+        }
+        if (r.has("playerStart")) {
+            Reader s(r.raw("playerStart"), r.at("playerStart"));
+            m.playerStart = s.vec3("position", m.playerStart);
+            m.playerYaw = s.number("yaw", 0, -360, 360);
+            s.done();
+        }
+        r.each("ambience", [&](const Json& v, const JsonPlace& at) {
+            if (!v.is_string()) at.fail("expected a sound name, found " + engine::describeJson(v));
+            m.ambience.push_back(v.get<std::string>());
+        });
+        r.each("pieces", [&](const Json& v, const JsonPlace& at) { m.pieces.push_back(piece(v, at)); });
+        if (r.has("levels") == r.has("npcs")) r.place().fail("expected either \"levels\" or \"npcs\"");
+        m.hasLevels = r.has("levels");
+        if (m.hasLevels) {
+            r.each("levels", [&](const Json& v, const JsonPlace& at) { m.levels.push_back(level(v, at, true)); });
+        } else {
+            Json group = Json::object();
+            group["npcs"] = r.raw("npcs");
+            m.levels.push_back(level(group, JsonPlace(), false));
+        }
+        r.done();
+        return m;
+    } catch (const engine::DataError& e) {
+        throw engine::SceneError(file + ": " + e.what());
+    }
+}
+
+MapPlan readMapFile(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    return parseMapPlan(engine::parseJsonDocument(file, engine::readTextFile(path)), file);
+}
+
+}  // namespace game::maps

@@ -1,0 +1,90 @@
+#pragma once
+// A map as its designer writes it: assets/maps/NAME.json names the map's root object, where it
+// lies in the world (maps sit side by side, never on top of each other, so one navigation bake
+// serves them all), its ground, the player's start, the pieces placed from assets/prefabs/, and
+// per level the NPCs, their patrol routes and the kill target. The reader checks everything a
+// scene could not show: a bad file is refused whole with "FILE: place: reason".
+//
+//   {"root": "Sand City Map", "levelsParent": "Sand City Levels", "origin": [0, 0, 0],
+//    "ground": {"center": [0, 20], "size": [80, 80], "color": [0.76, 0.66, 0.46, 1]},
+//    "playerStart": {"position": [0, 0, 0], "yaw": 0},
+//    "ambience": ["wind"],
+//    "pieces": [{"piece": "House", "name": "Bakery", "position": [12, 0, 20], "yaw": 90}],
+//    "levels": [{"target": 3,
+//                "routes": {"Market": [[0, 0, 10], [0, 0, 30]]},
+//                "npcs": [{"name": "Soldier 1", "position": [4, 0, 14], "route": "Market"}]}]}
+//
+// Positions are local to the map's origin; yaw is degrees about the up axis.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/scenefile/Json.h"
+
+namespace game::maps {
+
+struct PiecePlacement {
+    std::string piece;  // prefab name under assets/prefabs
+    std::string name;
+    engine::Vec3 position{0};
+    float yaw = 0;
+    engine::Vec3 scale{1};
+    std::optional<engine::Color> color;  // paints every mesh of the piece
+};
+
+struct NpcPlacement {
+    std::string name;
+    engine::Vec3 position{0};
+    float yaw = 0;
+    int faction = 2;           // 1 the player's side, 2 and 3 hostile
+    float hitPoints = 100;
+    float damage = 4;          // per round of its gun
+    float spread = 1.2f;       // degrees at point-blank range: lower aims better
+    float spawnChance = 1;     // below 1: an extra that may not be there
+    std::string route;         // a route of its level; empty: it holds its post
+    bool standWatch = false;   // keeps its post even with a route
+    bool hunt = false;         // hunts the player across the map
+    bool follow = false;       // a squad mate following the player
+    float shootRange = 15;
+    float attackRange = 30;
+};
+
+struct Route {
+    std::string name;
+    std::vector<engine::Vec3> points;
+};
+
+struct LevelPlan {
+    int target = 0;  // kills that win the level
+    std::vector<Route> routes;
+    std::vector<NpcPlacement> npcs;
+
+    // Hostile NPCs that are there on every run (spawn chance 1): the most a target may ask.
+    int sureEnemies() const;
+};
+
+struct MapPlan {
+    std::string file;          // where it was read from, for messages
+    std::string root;          // the map's root object
+    std::string levelsParent;  // the object holding its levels (or its one NPC group)
+    engine::Vec3 origin{0};
+    engine::Vec2 groundCenter{0};
+    engine::Vec2 groundSize{80};
+    engine::Color groundColor{0.5f, 0.5f, 0.5f, 1};
+    std::string groundMaterial = "Plain";  // a surface the renderer knows by name
+    engine::Vec3 playerStart{0};
+    float playerYaw = 0;
+    std::vector<std::string> ambience;
+    std::vector<PiecePlacement> pieces;
+    std::vector<LevelPlan> levels;  // a map without levels has one NPC group in levels[0]
+    bool hasLevels = true;
+};
+
+// Reads one map file; throws engine::SceneError "FILE: place: reason".
+MapPlan readMapFile(const std::filesystem::path& path);
+// The same from a parsed document; `file` names it in errors.
+MapPlan parseMapPlan(const engine::Json& document, const std::string& file);
+
+}  // namespace game::maps

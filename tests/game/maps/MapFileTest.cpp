@@ -1,0 +1,80 @@
+// Map files as a level designer writes them: what is read, and a broken file refused with the
+// file and the place named.
+#include <gtest/gtest.h>
+
+#include "game/maps/MapFile.h"
+#include "platform/engine/Scene.h"
+
+namespace {
+
+using game::maps::parseMapPlan;
+
+engine::Json doc(const char* text) {
+    return engine::parseJsonText(text);
+}
+
+TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
+    const auto plan = parseMapPlan(doc(R"({
+        "root": "Town", "levelsParent": "Levels", "origin": [200, 0, 0],
+        "playerStart": {"position": [1, 0, 2], "yaw": 90},
+        "pieces": [{"piece": "House", "position": [5, 0, 5], "yaw": 90, "color": [1, 0, 0, 1]}],
+        "levels": [{"target": 1,
+                    "routes": {"Street": [[0, 0, 0], [0, 0, 10]]},
+                    "npcs": [{"name": "Guard", "position": [3, 0, 3], "route": "Street", "hitPoints": 150},
+                             {"name": "Maybe", "spawnChance": 0.5},
+                             {"name": "Friend", "faction": 1, "follow": true}]}]})"),
+                                    "town.json");
+    EXPECT_EQ(plan.root, "Town");
+    EXPECT_EQ(plan.origin, engine::Vec3(200, 0, 0));
+    EXPECT_FLOAT_EQ(plan.playerYaw, 90);
+    ASSERT_EQ(plan.pieces.size(), 1u);
+    EXPECT_EQ(plan.pieces[0].name, "House");  // a piece without a name takes its prefab's
+    ASSERT_TRUE(plan.pieces[0].color);
+    ASSERT_EQ(plan.levels.size(), 1u);
+    const auto& level = plan.levels[0];
+    EXPECT_EQ(level.routes[0].points.size(), 2u);
+    EXPECT_EQ(level.npcs[0].route, "Street");
+    EXPECT_FLOAT_EQ(level.npcs[0].hitPoints, 150);
+    // Only the guard is sure: the extra may not come and the friend is on the player's side.
+    EXPECT_EQ(level.sureEnemies(), 1);
+}
+
+// Each broken file names itself and the place of the fault.
+TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
+    struct Case {
+        const char* levels;
+        const char* message;
+    } cases[] = {
+        {R"([{"target": 2, "npcs": [{"name": "A"}, {"name": "B", "spawnChance": 0.5}]}])",
+         "town.json: levels[0].target: target 2 asks more kills than the 1 hostile NPCs sure to be there"},
+        {R"([{"target": 1, "npcs": [{"name": "A", "route": "Nowhere"}]}])",
+         "town.json: levels[0].npcs[0].route: no route \"Nowhere\" in this level"},
+        {R"([{"target": 1, "npcs": [{"name": "A", "positon": [0, 0, 0]}]}])",
+         "town.json: levels[0].npcs[0].positon: not a key of this object"},
+        {R"([{"target": 1, "npcs": [{"name": "A", "position": [0, 0]}]}])",
+         "town.json: levels[0].npcs[0].position: expected 3 numbers"},
+        {R"([{"target": 1, "npcs": [{"name": "A"}, {"name": "A"}]}])",
+         "town.json: levels[0].npcs[1].name: a second NPC named \"A\""},
+        {R"([{"target": 1, "routes": {"R": [[0, 0, 0]]}, "npcs": [{"name": "A"}]}])",
+         "town.json: levels[0].routes.R: a route needs at least two points"},
+        {R"([{"npcs": [{"name": "A"}]}])", "town.json: levels[0]: missing \"target\""},
+        {R"([{"target": 1, "npcs": [{"name": "A", "faction": 2, "follow": true}]}])",
+         "town.json: levels[0].npcs[0].follow: only the player's side (faction 1) follows him"},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string(R"({"root": "Town", "levelsParent": "Levels", "levels": )") + c.levels + "}";
+        try {
+            parseMapPlan(doc(text.c_str()), "town.json");
+            ADD_FAILURE() << "accepted: " << c.levels;
+        } catch (const engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(parseMapPlan(doc(R"({"root": "T", "levelsParent": "L",
+                                      "pieces": [{"piece": "../House"}], "npcs": []})"),
+                              "town.json"),
+                 engine::SceneError);
+}
+
+}  // namespace

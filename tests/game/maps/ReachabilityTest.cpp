@@ -1,0 +1,121 @@
+// The real "DeathMode 1": every map's NPCs, routes and spawn points are on its navigation mesh and
+// joined to the player's start, and no level asks for more kills than it surely holds. A fault
+// names the map, the level and the object.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Registration.h"
+#include "game/npc/AI.h"
+#include "game/maps/Reachability.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/fps/WaypointGroup.h"
+#include "platform/nav/NavMeshBaker.h"
+#include "platform/nav/NavQuery.h"
+#include "platform/nav/NavSystem.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
+
+struct MapCase {
+    const char* root;
+    const char* levels;  // nullptr: no kill targets
+};
+constexpr MapCase kMaps[] = {{"Sand City Map", "Sand City Levels"},
+                             {"Tunnel Map", "TunnelMode"},
+                             {"Shipment Map", "ShipmentMode"},
+                             {"Survival Map", nullptr}};
+
+class ReachabilityTest : public ::testing::Test {
+  protected:
+    ReachabilityTest() {
+        app::registerAllComponents();
+        engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
+        engine::SceneFileLoader loader(kAssets);
+        struct Quiet : engine::ProgressReporter {
+            void report(float) override {}
+        } progress;
+        scene = loader.loadScene("DeathMode 1", progress);
+    }
+    // The bake the game makes on loading the scene, from the scene as it is now.
+    void bake() {
+        nav::NavGeometry geometry;
+        std::vector<engine::Vec3> seeds;
+        nav::collectBakeInput(*scene, geometry, seeds);
+        nav::BakeResult result = nav::bakeNavMesh(geometry, {}, seeds);
+        ASSERT_TRUE(result) << result.error;
+        query = std::make_unique<nav::NavQuery>(result.mesh);
+    }
+    engine::SceneObject& object(const std::string& path) {
+        engine::SceneObject* o = scene->findByPath(path);
+        if (!o) throw std::runtime_error("no " + path);
+        return *o;
+    }
+    game::maps::ReachArea area(const char* root) {
+        engine::SceneObject& map = object(root);
+        return {root, map.findChild("Player Start")->transform().position(), &map};
+    }
+    std::vector<std::string> problems() {
+        std::vector<std::string> all;
+        for (const MapCase& m : kMaps) {
+            for (std::string& p : game::maps::reachabilityProblems(*query, area(m.root))) all.push_back(std::move(p));
+            if (m.levels)
+                for (std::string& p : game::maps::killTargetProblems(m.root, *object(m.root).findChild(m.levels)))
+                    all.push_back(std::move(p));
+        }
+        // The team-deathmatch teams and spawn point play on the Shipment map.
+        game::maps::ReachArea tdm = area("Shipment Map");
+        tdm.map = "TDM";
+        tdm.root = &object("TDM");
+        for (std::string& p : game::maps::reachabilityProblems(*query, tdm)) all.push_back(std::move(p));
+        return all;
+    }
+    std::string joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        return text;
+    }
+
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<nav::NavQuery> query;
+};
+
+TEST_F(ReachabilityTest, EveryMapsNpcsRoutesAndSpawnPointsAreReachableAndEveryTargetCanBeMet) {
+    bake();
+    const auto found = problems();
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+// A route's waypoint moved into the compound wall: the only problem, naming map, level and point.
+TEST_F(ReachabilityTest, AWaypointInAWallIsNamed) {
+    bake();
+    engine::SceneObject& route = object("Sand City Map/Sand City Levels/Level 1/Routes");
+    engine::SceneObject* waypoint = route.children().front()->getComponent<fps::WaypointGroup>()->waypoints[0].get();
+    waypoint->transform().setPosition(engine::Vec3(0, 0, -2));  // the middle of "Compound Wall"
+    const auto found = problems();
+    ASSERT_EQ(found.size(), 1u) << joined(found);
+    EXPECT_EQ(found[0], "Sand City Map: Sand City Levels/Level 1/Routes/" + route.children().front()->name() +
+                            "/Waypoint 1 at (0.0, 0.0, -2.0) is off the navigation mesh");
+}
+
+// A guard put on a roof no stairs lead to stands on the mesh (the bake keeps where NPCs stand)
+// but cannot be reached; a level whose sure enemies fall below its target says so.
+TEST_F(ReachabilityTest, AnNpcOnAClosedRoofAndATargetTooHighAreNamed) {
+    engine::SceneObject& guard = object("Sand City Map/Sand City Levels/Level 3/Soldier 1");
+    guard.transform().setPosition(engine::Vec3(0, 6.8f, 54));  // on top of "North House 2"
+    object("Sand City Map/Sand City Levels/Level 5/Soldier 1").getComponent<game::AI>()->randomSpawnChance = 0.5f;
+    bake();
+    const auto found = problems();
+    ASSERT_EQ(found.size(), 2u) << joined(found);
+    EXPECT_EQ(found[0],
+              "Sand City Map: Sand City Levels/Level 3/Soldier 1 at (0.0, 6.8, 54.0) cannot be reached from the "
+              "player's start");
+    EXPECT_EQ(found[1], "Sand City Map: Level 5 asks 8 kills, but only 7 hostile NPCs are sure to be there");
+}
+
+}  // namespace
