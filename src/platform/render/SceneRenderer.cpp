@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Engine.h"
@@ -272,6 +273,32 @@ engine::Mat4 sunViewProjection(const engine::Vec3& sun, const engine::Vec3& focu
     return box * look;
 }
 
+// Whether a sphere can show in the clip space of `clip` (a camera's or the sun's):
+// outside one of the six planes means it cannot.
+bool inView(const engine::Mat4& clip, const engine::Vec3& centre, float radius) {
+    const engine::Vec4 rows[4] = {glm::row(clip, 0), glm::row(clip, 1), glm::row(clip, 2), glm::row(clip, 3)};
+    const engine::Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                                    rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (const engine::Vec4& p : planes) {
+        const float length = glm::length(engine::Vec3(p));
+        if (length > 0 && (glm::dot(engine::Vec3(p), centre) + p.w) / length < -radius) return false;
+    }
+    return true;
+}
+
+// The sphere around a shape in the world, from its unit primitive's reach and the largest
+// scale of its placement; none (always drawn) for static meshes, whose reach is their own.
+bool boundsOf(const MeshRenderer& r, const engine::Mat4& model, engine::Vec3& centre, float& radius) {
+    static constexpr float kReach[] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f};
+    const auto shape = static_cast<std::size_t>(r.shape);
+    if (shape >= std::size(kReach)) return false;
+    const float scale = std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
+                                  glm::length(engine::Vec3(model[2]))});
+    centre = engine::Vec3(model[3]);
+    radius = kReach[shape] * scale;
+    return true;
+}
+
 SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -368,9 +395,13 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glUniformMatrix4fv(uShadowSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
         for (const MeshRenderer* r : found_) {
             if (!r->enabled() || !r->lit || r->color.a < 1.f) continue;
+            const engine::Mat4& model = r->transform().localToWorld();
+            engine::Vec3 centre;
+            float radius = 0;
+            if (boundsOf(*r, model, centre, radius) && !inView(sunView, centre, radius)) continue;
             const GpuMesh* mesh = meshFor(*r);
             if (!mesh) continue;
-            glUniformMatrix4fv(uShadowModel_, 1, GL_FALSE, glm::value_ptr(r->transform().localToWorld()));
+            glUniformMatrix4fv(uShadowModel_, 1, GL_FALSE, glm::value_ptr(model));
             glBindVertexArray(mesh->vao);
             glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             ++drawnShapes_;
@@ -425,6 +456,11 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
 
     for (const MeshRenderer* r : found_) {
         if (!r->enabled() || r->color.a <= 0.f) continue;
+        engine::Vec3 centre;
+        float radius = 0;
+        if (boundsOf(*r, r->transform().localToWorld(), centre, radius) &&
+            !inView(viewProjection, centre, radius))
+            continue;
         if (r->color.a < 1.f)
             transparent_.push_back({r, (view * engine::Vec4(r->transform().position(), 1)).z});
         else

@@ -74,4 +74,28 @@ TEST_F(SceneLookTest, AMaterialDrawsGrainWhereAPlainColourIsFlat) {
     }
 }
 
+// Shapes that cannot show are not drawn: behind the camera is out of its view but may
+// still cast a shadow into it; far off to the side is out of both.
+TEST_F(SceneLookTest, OnlyShapesThatCanShowOrCastAShadowIntoTheViewAreDrawn) {
+    e.registerScene("Cull", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Cull");
+        render::testing::mainCamera(*s, {0, 1, 0});
+        render::testing::shape(*s, "Ahead", Shape::Box, {0, 1, 10}, {1, 0, 0, 1}, {2, 2, 2});
+        render::testing::shape(*s, "Behind", Shape::Box, {0, 1, -10}, {0, 1, 0, 1});
+        render::testing::shape(*s, "Far Off", Shape::Box, {1000, 1, 10}, {0, 0, 1, 1});
+        // Its centre is out of the view on the left, its right side in it.
+        render::testing::shape(*s, "Edge", Shape::Box, {-6.5f, 1, 10}, {1, 1, 0, 1}, {3, 3, 3});
+        return s;
+    });
+    e.loadScene("Cull");
+    e.step();
+    auto renderer = makeRenderer(64, 64);
+    renderer->render(e);
+    const render::RgbImage frame = renderer->readFrame();
+    EXPECT_GT(pixelAt(frame, 32, 32).r, 100) << "the shape ahead is drawn";
+    EXPECT_GT(pixelAt(frame, 1, 32).g, 100) << "and the one reaching into the view";
+    // The sky, three shapes into the sun's depth map, two into the view.
+    EXPECT_EQ(renderer->scene().drawnShapes(), 6u);
+}
+
 }  // namespace
