@@ -3,9 +3,9 @@
 //   make_gameplay_scene --check ASSETS_FOLDER    fails when a file is not what the recipe makes
 // makes assets/scenes/"DeathMode 1.json", assets/scenes/GamePlay.json and
 // assets/prefabs/Soldier.json. The mission scene holds the four maps in the order of
-// Gameplay1's `Map`, every level of Sand City, Tunnel and Shipment (0 to 10) with its kill
-// canvas and enough soldiers to meet its target, each map's ambience and turning props, the
-// team-deathmatch and survival roots, the player, and the HUD and panels laid out for a 1280x720
+// Gameplay1's `Map`, each composed from its file under assets/maps (pieces from the prefabs
+// under assets/prefabs, the levels with their NPCs, routes and kill canvases), the
+// team-deathmatch root, the player, and the HUD and panels laid out for a 1280x720
 // landscape screen: kill panel top left, health bar top centre, pause button top right, banners
 // and result panels centred.
 //
@@ -98,13 +98,7 @@ using Alignment = engine::Text::Alignment;
 constexpr int kLevelsPerMap = 11;
 constexpr std::string_view kSoldierPrefab = "Soldier";
 
-// Where map `index` (of Gameplay1's `Map`) lies: far enough from the others that no map's
-// geometry reaches into another's navigation mesh.
-Vec3 mapOrigin(int index) {
-    return Vec3(200.f * static_cast<float>(index), 0, 0);
-}
-
-// Kill targets rise with the level; each map starts a little harder than the one before.
+// The small kill-count scene's targets rise with the level.
 int killTarget(int map, int level) {
     return 3 + map + level;
 }
@@ -356,12 +350,11 @@ void npcManager(engine::Scene& scene) {
     root(scene, "NPC Manager").addComponent<fps::NpcRegistry>();
 }
 
+// A plain ground for the small kill-count scene: a drawn plane over a slab whose top is the plane.
 void ground(SceneObject& parent, Color color, Material material) {
     SceneObject& o = child(parent, "Ground");
     place(o, Vec3(0, 0, 20), Vec3(80, 1, 80));
     mesh(o, Shape::Plane, color).material = material;
-    // A slab under the drawn plane: its top is the plane, so the player stands where it shows
-    // (and the navigation mesh is baked from it).
     auto& slab = o.addComponent<physics::BoxCollider>();
     slab.size = Vec3(1);
     slab.center = Vec3(0, -0.5f, 0);
@@ -385,32 +378,6 @@ void ambience(Recipe& recipe, SceneObject& map, const std::vector<std::string>& 
     sounds.AS = &source;
     for (const std::string& clip : clips) sounds.RandomSound.push_back(recipe.sound(clip));
     sounds.Totalsounds = static_cast<int>(clips.size());
-}
-
-// A radar dish on a mast, the whole head turning `speed` degrees a frame.
-void radar(SceneObject& parent, std::string name, Vec3 position, float speed) {
-    SceneObject& o = child(parent, std::move(name));
-    place(o, position);
-    o.addComponent<game::Rotate>().rotationspeed = speed;
-    const Color metal{0.45f, 0.47f, 0.5f, 1};
-    part(o, "Mast", Vec3(0, 2, 0), Vec3(0.5f, 2, 0.5f), metal, Shape::Cylinder);
-    part(o, "Arm", Vec3(0, 4.1f, 0.5f), Vec3(0.3f, 0.3f, 1.2f), metal);
-    part(o, "Dish", Vec3(0, 4.4f, 1.1f), Vec3(3.2f, 1.8f, 0.2f), Color{0.82f, 0.84f, 0.86f, 1});
-}
-
-// A fan on a post; its blades turn `speed` degrees a frame about the post.
-void fan(SceneObject& parent, std::string name, Vec3 position, float speed) {
-    SceneObject& o = child(parent, std::move(name));
-    place(o, position);
-    part(o, "Post", Vec3(0, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f), Color{0.35f, 0.36f, 0.38f, 1}, Shape::Box,
-         Material::Metal);
-    SceneObject& blades = child(o, "Blades");
-    place(blades, Vec3(0, 3.3f, 0));
-    blades.addComponent<game::Rotate>().rotationspeed = speed;
-    const Color blade{0.6f, 0.62f, 0.64f, 1};
-    part(blades, "Hub", Vec3(0), Vec3(1, 0.15f, 1), Color{0.25f, 0.26f, 0.28f, 1}, Shape::Cylinder);
-    part(blades, "Blade A", Vec3(0), Vec3(5, 0.08f, 0.6f), blade);
-    part(blades, "Blade B", Vec3(0), Vec3(0.6f, 0.08f, 5), blade);
 }
 
 // --- Maps from their files ---------------------------------------------------------------------
@@ -528,17 +495,6 @@ SceneObject& mapFromPlan(Recipe& recipe, engine::Scene& scene, const game::maps:
         for (const game::maps::NpcPlacement& n : l.npcs) mapNpc(recipe, holder, n, routes);
     }
     return map;
-}
-
-// Level i of `map` under `parent`: its kill canvas (first child's text: the target) and soldiers.
-void level(Recipe& recipe, SceneObject& parent, int map, int i, float depth) {
-    SceneObject& o = child(parent, "Level " + std::to_string(i), false);
-    SceneObject& killCanvas = child(o, "KillCanvas");
-    killCanvas.setTag("KillCanvas");
-    text(child(killCanvas, "Target"), std::to_string(killTarget(map, i)), 28);
-    const int soldiers = killTarget(map, i) + 2;
-    for (int n = 0; n < soldiers; ++n)
-        soldier(recipe, o, "Soldier " + std::to_string(n + 1), crowd(n, depth));
 }
 
 std::vector<std::string> levelPaths(const std::string& parentPath) {
@@ -965,49 +921,16 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     music.loop = true;
     player(*scene);
 
-    struct MapRecipe {
-        const char* root;
-        const char* levels;  // nullptr: no level list
-        Color groundColor;
-        float depth;
-        std::vector<std::string> ambientClips;
-        bool radar;  // a radar dish beside the fan, or a second fan
-    };
-    const MapRecipe maps[] = {
-        {},
-        {"Tunnel Map", "TunnelMode", Color{0.32f, 0.32f, 0.34f, 1}, 12, {"wind", "footstep3"}, false},
-        {"Shipment Map", "ShipmentMode", Color{0.38f, 0.45f, 0.52f, 1}, 16, {"wind", "voice2"}, true},
-        {"Survival Map", nullptr, Color{0.3f, 0.36f, 0.26f, 1}, 18, {"wind", "voice1", "voice2"}, true}};
-    // Slabs in the tunnels, asphalt on the quays, sand in the arena.
-    const Material groundMaterials[] = {Material::Sand, Material::Concrete, Material::Asphalt, Material::Sand};
-    // Sand City comes from its map file; the other maps are still the plain ground with props.
-    // Maps lie side by side along x so one navigation bake serves them all.
-    mapFromPlan(recipe, *scene, game::maps::readMapFile(recipe.assets / "maps" / "Sand City.json"));
-    for (int m = 1; m < 4; ++m) {
-        SceneObject& map = root(*scene, maps[m].root, false);
-        place(map, mapOrigin(m));
-        child(map, "Player Start");
-        ground(map, maps[m].groundColor, groundMaterials[m]);
-        ambience(recipe, map, maps[m].ambientClips);
-        // Out at the sides, clear of the soldiers ahead of the spawn.
-        fan(map, "Fan", Vec3(-24, 0, 34), 6);
-        if (maps[m].radar)
-            radar(map, "Radar", Vec3(24, 0, 40), 1.5f);
-        else
-            fan(map, "Fan 2", Vec3(24, 0, 40), -6);
-        if (maps[m].levels) {
-            SceneObject& parent = child(map, maps[m].levels, false);
-            for (int i = 0; i < kLevelsPerMap; ++i) level(recipe, parent, m, i, maps[m].depth);
-        } else {
-            SceneObject& survival = child(map, "SurvivalMode", false);
-            for (int n = 0; n < 10; ++n)
-                soldier(recipe, survival, "Raider " + std::to_string(n + 1), crowd(n, maps[m].depth));
-        }
+    // The maps in the order of Gameplay1's `Map`, each from its file under assets/maps.
+    std::vector<game::maps::MapPlan> plans;
+    for (const char* file : {"Sand City", "Tunnel", "Shipment", "Survival"}) {
+        plans.push_back(game::maps::readMapFile(recipe.assets / "maps" / (std::string(file) + ".json")));
+        mapFromPlan(recipe, *scene, plans.back());
     }
 
     // Team deathmatch on the Shipment map: five soldiers a side.
     SceneObject& tdm = root(*scene, "TDM", false);
-    place(tdm, mapOrigin(2));
+    place(tdm, plans[2].origin);
     place(child(tdm, "TDMPlayerSpawnPoint"), Vec3(0, 0, -6));
     // The green team stands in a line beside the player, leaving the view ahead open.
     const float greenX[] = {-10, -6, 10, 14, 18};
