@@ -1,11 +1,12 @@
 // Cost of drawing a frame offscreen at 1280x720 (Mesa's software rasteriser
-// here, so the figures are a ceiling): the main menu, the gameplay scene when it
-// exists, a field of soldiers, and the UI painter's CPU work alone.
+// here, so the figures are a ceiling): the main menu, the gameplay scene with its
+// HUD, a field of 30 and of 200 soldier figures, and the UI painter's CPU work alone.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include "app/AssetsFolder.h"
 #include "app/Registration.h"
+#include "game/looks/SoldierModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
@@ -79,7 +80,7 @@ void BM_PaintMainMenuUi(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintMainMenuUi)->Unit(benchmark::kMicrosecond);
 
-// N capsule soldiers with box heads on a floor, seen from behind the lines.
+// N soldier figures (29 shapes each, casting shadows) on a sand floor, seen from behind the lines.
 void BM_DrawSoldiers(benchmark::State& state) {
     Stage stage;
     const auto count = int(state.range(0));
@@ -92,28 +93,25 @@ void BM_DrawSoldiers(benchmark::State& state) {
         camera.addComponent<render::Camera>();
         auto& floor = s->createRoot("Floor").addComponent<render::MeshRenderer>();
         floor.shape = render::MeshRenderer::Shape::Plane;
+        floor.material = render::MeshRenderer::Material::Sand;
+        floor.color = {0.76f, 0.66f, 0.46f, 1};
         floor.object().transform().setLocalScale({10, 1, 10});
         for (int i = 0; i < count; ++i) {
-            auto& body = s->createRoot("Soldier").addComponent<render::MeshRenderer>();
-            body.shape = render::MeshRenderer::Shape::Capsule;
-            body.color = i % 2 ? engine::Color{0.8f, 0.2f, 0.2f, 1} : engine::Color{0.2f, 0.3f, 0.8f, 1};
-            body.object().transform().setLocalPosition({float(i % 20) * 2 - 19, 1, float(i / 20) * 2});
-            auto head = std::make_shared<engine::SceneObject>("Head");
-            head->transform().setLocalPosition({0, 1.2f, 0});
-            head->transform().setLocalScale({0.5f, 0.5f, 0.5f});
-            head->addComponent<render::MeshRenderer>();
-            body.object().addChild(head);
+            auto& soldier = s->createRoot("Soldier");
+            soldier.transform().setLocalPosition({float(i % 20) * 2 - 19, 0, float(i / 20) * 2});
+            soldier.transform().setLocalEulerAngles({0, 180, 0});
+            soldier.addComponent<game::SoldierModel>();
         }
         return s;
     });
     stage.engine.loadScene("Field");
-    stage.engine.step();
+    stage.engine.stepFrames(2);
     std::string error;
     stage.drawing = render::Drawing::ensure(stage.engine, error);
     if (!stage.drawing) return state.SkipWithError(error.c_str());
     drawFrames(state, stage);
 }
-BENCHMARK(BM_DrawSoldiers)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSoldiers)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
