@@ -20,7 +20,7 @@ void Renderer::render(const engine::Engine& engine) {
     scene_.draw(engine, width_, height_);
     const std::size_t uiTriangles = painter_.vertices().size() / 3;  // the last frame's, for the stats line
     stats_.frameMilliseconds = engine.clock().unscaledFrameTime() * 1000.f;
-    stats_.drawCalls = scene_.drawnShapes() + 1;  // the UI is one call
+    stats_.drawCalls = scene_.drawCalls() + 1;  // the UI is one call
     stats_.triangles = scene_.drawnTriangles() + uiTriangles;
     const engine::Vec2 window{float(width_), float(height_)};
     painter_.paint(engine, window, engine.eventSystem().heldButton());

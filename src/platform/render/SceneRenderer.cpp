@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,17 +13,31 @@ namespace render {
 
 namespace {
 
+// Each shape's placement, colour, light switch and material come as attributes:
+// per instance when the shapes of one primitive are drawn in one call, constant
+// for a shape drawn on its own. The normal goes through the placement's rotation
+// and inverse scale (exact for placements without shear).
 const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec2 iLitMaterial;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec2 vLitMaterial;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 squares = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(squares, vec3(1e-12)));
+    vColor = iColor;
+    vLitMaterial = iLitMaterial;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -34,9 +49,8 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform float uLit;
-uniform int uMaterial;
+flat in vec4 vColor;
+flat in vec2 vLitMaterial;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uFogColor;
@@ -112,6 +126,9 @@ float surface(int material, vec2 uv, float height, float fine, out float shine) 
 }
 
 void main() {
+    vec4 uColor = vColor;
+    float uLit = vLitMaterial.x;
+    int uMaterial = int(vLitMaterial.y + 0.5);
     vec3 toCamera = uCamera - vWorld;
     vec3 n = normalize(vNormal);
     if (dot(n, toCamera) < 0.0) n = -n;
@@ -140,10 +157,13 @@ void main() {
 // The sun's view for its depth map: positions only.
 const char* kShadowVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
 uniform mat4 uSunViewProjection;
 void main() {
-    gl_Position = uSunViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uSunViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
 }
 )";
 
@@ -203,16 +223,11 @@ SceneRenderer::SceneRenderer()
       sky_("sky", kSkyVertexShader, kSkyFragmentShader),
       shadow_("shadow", kShadowVertexShader, kShadowFragmentShader) {
     const GLuint p = program_.id();
-    uModel_ = glGetUniformLocation(p, "uModel");
     uViewProjection_ = glGetUniformLocation(p, "uViewProjection");
-    uNormalMatrix_ = glGetUniformLocation(p, "uNormalMatrix");
-    uColor_ = glGetUniformLocation(p, "uColor");
-    uLit_ = glGetUniformLocation(p, "uLit");
     uCamera_ = glGetUniformLocation(p, "uCamera");
     uSun_ = glGetUniformLocation(p, "uSun");
     uFogColor_ = glGetUniformLocation(p, "uFogColor");
     uFog_ = glGetUniformLocation(p, "uFog");
-    uMaterial_ = glGetUniformLocation(p, "uMaterial");
     uSkyInverse_ = sky_.uniform("uInverseViewProjection");
     uSkyCamera_ = sky_.uniform("uCamera");
     uSkySun_ = sky_.uniform("uSun");
@@ -221,11 +236,27 @@ SceneRenderer::SceneRenderer()
     uSunViewProjection_ = glGetUniformLocation(p, "uSunViewProjection");
     uShadowMap_ = glGetUniformLocation(p, "uShadowMap");
     uShadows_ = glGetUniformLocation(p, "uShadows");
-    uShadowModel_ = shadow_.uniform("uModel");
     uShadowSunViewProjection_ = shadow_.uniform("uSunViewProjection");
     makeShadowMap();
-    for (int s = 0; s < int(primitives_.size()); ++s)
+    for (int s = 0; s < int(primitives_.size()); ++s) {
         primitives_[s] = upload(primitiveMesh(static_cast<MeshRenderer::Shape>(s)));
+        // Each primitive's array also reads its own buffer of per-shape attributes, one entry per shape.
+        glGenBuffers(1, &instanceBuffers_[s]);
+        glBindVertexArray(primitives_[s].vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[s]);
+        for (GLuint a = 0; a < 6; ++a) {
+            glEnableVertexAttribArray(2 + a);
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(a * 4 * sizeof(float)));
+            glVertexAttribDivisor(2 + a, 1);
+        }
+        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offsetof(Instance, lit)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribDivisor(7, 1);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -233,6 +264,8 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
     for (auto& mesh : primitives_) release(mesh);
+    for (GLuint b : instanceBuffers_)
+        if (b) glDeleteBuffers(1, &b);
     for (auto& [key, entry] : staticMeshes_) release(entry.mesh);
 }
 
@@ -299,6 +332,23 @@ bool boundsOf(const MeshRenderer& r, const engine::Mat4& model, engine::Vec3& ce
     return true;
 }
 
+SceneRenderer::Instance instanceOf(const MeshRenderer& r, const engine::Mat4& model) {
+    SceneRenderer::Instance i{};
+    std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
+    i.color[0] = r.color.r, i.color[1] = r.color.g, i.color[2] = r.color.b, i.color[3] = r.color.a;
+    i.lit = r.lit ? 1.f : 0.f;
+    i.material = float(static_cast<int>(r.material));
+    return i;
+}
+
+// A shape drawn on its own: its attributes as constants (the arrays 2 to 7 are off in a static
+// mesh's vertex array).
+void setConstantAttributes(const SceneRenderer::Instance& i) {
+    for (GLuint a = 0; a < 4; ++a) glVertexAttrib4fv(2 + a, i.model + 4 * a);
+    glVertexAttrib4fv(6, i.color);
+    glVertexAttrib2f(7, i.lit, i.material);
+}
+
 SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -347,9 +397,49 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
     return it->second.mesh.indexCount > 0 ? &it->second.mesh : nullptr;
 }
 
+void SceneRenderer::drawOne(const GpuMesh& mesh, const Instance& instance) {
+    glBindVertexArray(mesh.vao);
+    // A primitive's array reads the per-shape attributes from its instance buffer: off for this
+    // one draw, so the constants count. A static mesh's array never reads them.
+    const bool primitive = isPrimitive(mesh);
+    if (primitive)
+        for (GLuint a = 2; a < 8; ++a) glDisableVertexAttribArray(a);
+    setConstantAttributes(instance);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (primitive)
+        for (GLuint a = 2; a < 8; ++a) glEnableVertexAttribArray(a);
+    ++drawCalls_;
+    ++drawnShapes_;
+    drawnTriangles_ += std::size_t(mesh.indexCount) / 3;
+}
+
+bool SceneRenderer::isPrimitive(const GpuMesh& mesh) const {
+    return std::any_of(primitives_.begin(), primitives_.end(),
+                       [&](const GpuMesh& p) { return p.vao == mesh.vao; });
+}
+
+void SceneRenderer::drawBatches() {
+    for (std::size_t s = 0; s < batches_.size(); ++s) {
+        const std::vector<Instance>& list = batches_[s];
+        if (list.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[s]);
+        // A fresh store each time: the driver need not wait for the last draw that read the old one.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(),
+                     GL_STREAM_DRAW);
+        glBindVertexArray(primitives_[s].vao);
+        glDrawElementsInstanced(GL_TRIANGLES, primitives_[s].indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(list.size()));
+        ++drawCalls_;
+        drawnShapes_ += list.size();
+        drawnTriangles_ += std::size_t(primitives_[s].indexCount) / 3 * list.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     drawnShapes_ = 0;
     drawnTriangles_ = 0;
+    drawCalls_ = 0;
     const Camera* camera = mainCamera(engine);
     const engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.06f, 0.07f, 0.09f, 1};
     GLint bound = 0;
@@ -393,20 +483,20 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow_.id());
         glUniformMatrix4fv(uShadowSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
+        for (auto& list : batches_) list.clear();
         for (const MeshRenderer* r : found_) {
             if (!r->enabled() || !r->lit || r->color.a < 1.f) continue;
             const engine::Mat4& model = r->transform().localToWorld();
             engine::Vec3 centre;
             float radius = 0;
-            if (boundsOf(*r, model, centre, radius) && !inView(sunView, centre, radius)) continue;
-            const GpuMesh* mesh = meshFor(*r);
-            if (!mesh) continue;
-            glUniformMatrix4fv(uShadowModel_, 1, GL_FALSE, glm::value_ptr(model));
-            glBindVertexArray(mesh->vao);
-            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++drawnShapes_;
-            drawnTriangles_ += std::size_t(mesh->indexCount) / 3;
+            if (!boundsOf(*r, model, centre, radius)) {
+                if (const GpuMesh* mesh = meshFor(*r)) drawOne(*mesh, instanceOf(*r, model));
+                continue;
+            }
+            if (inView(sunView, centre, radius))
+                batches_[static_cast<std::size_t>(r->shape)].push_back(instanceOf(*r, model));
         }
+        drawBatches();
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
@@ -423,6 +513,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawnShapes_;
+    ++drawCalls_;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -438,34 +529,25 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glUniform1i(uShadowMap_, 0);
 
-    auto submit = [&](const MeshRenderer& r) {
-        const GpuMesh* mesh = meshFor(r);
-        if (!mesh) return;
-        const engine::Mat4& model = r.transform().localToWorld();
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(uColor_, r.color.r, r.color.g, r.color.b, r.color.a);
-        glUniform1f(uLit_, r.lit ? 1.f : 0.f);
-        glUniform1i(uMaterial_, static_cast<GLint>(r.material));
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawnShapes_;
-        drawnTriangles_ += std::size_t(mesh->indexCount) / 3;
-    };
-
+    for (auto& list : batches_) list.clear();
     for (const MeshRenderer* r : found_) {
         if (!r->enabled() || r->color.a <= 0.f) continue;
+        const engine::Mat4& model = r->transform().localToWorld();
         engine::Vec3 centre;
         float radius = 0;
-        if (boundsOf(*r, r->transform().localToWorld(), centre, radius) &&
-            !inView(viewProjection, centre, radius))
-            continue;
+        const bool primitive = boundsOf(*r, model, centre, radius);
+        if (primitive && !inView(viewProjection, centre, radius)) continue;
         if (r->color.a < 1.f)
             transparent_.push_back({r, (view * engine::Vec4(r->transform().position(), 1)).z});
-        else
-            submit(*r);
+        else if (primitive)
+            batches_[static_cast<std::size_t>(r->shape)].push_back(instanceOf(*r, model));
+        else if (const GpuMesh* mesh = meshFor(*r))
+            drawOne(*mesh, instanceOf(*r, model));
     }
+    drawBatches();
+    auto submit = [&](const MeshRenderer& r) {
+        if (const GpuMesh* mesh = meshFor(r)) drawOne(*mesh, instanceOf(r, r.transform().localToWorld()));
+    };
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const Item& a, const Item& b) { return a.depth > b.depth; });

@@ -41,9 +41,18 @@ class SceneRenderer {
     // Without a main camera only the clear happens (menus without a 3D view).
     void draw(const engine::Engine& engine, int width, int height);
 
-    // Shapes (one draw call each) and triangles the last draw submitted.
+    // Shapes (the sky, those in the sun's depth map and in the view), GL draw calls
+    // (the shapes of one primitive go in one) and triangles the last draw submitted.
     std::size_t drawnShapes() const { return drawnShapes_; }
+    std::size_t drawCalls() const { return drawCalls_; }
     std::size_t drawnTriangles() const { return drawnTriangles_; }
+
+    // One shape's attributes: its placement (column-major), colour, light switch and material.
+    struct Instance {
+        float model[16];
+        float color[4];
+        float lit, material, pad0, pad1;
+    };
 
   private:
     struct GpuMesh {
@@ -55,13 +64,18 @@ class SceneRenderer {
     const GpuMesh* meshFor(const MeshRenderer& renderer);
 
     GlProgram program_;
-    GLint uModel_, uViewProjection_, uNormalMatrix_, uColor_, uLit_, uCamera_, uSun_, uFogColor_, uFog_;
-    GLint uMaterial_ = -1;
+    GLint uViewProjection_, uCamera_, uSun_, uFogColor_, uFog_;
     GlProgram sky_;
     GLint uSkyInverse_ = -1, uSkyCamera_ = -1, uSkySun_ = -1, uSkyHorizon_ = -1;
     GLuint skyVao_ = 0;
     GlProgram shadow_;
-    GLint uShadowModel_ = -1, uShadowSunViewProjection_ = -1;
+    GLint uShadowSunViewProjection_ = -1;
+    // Per primitive: this pass's shapes, and the buffer they go to for one instanced draw.
+    std::array<std::vector<Instance>, 5> batches_;
+    std::array<GLuint, 5> instanceBuffers_{};
+    void drawBatches();
+    void drawOne(const GpuMesh& mesh, const Instance& instance);
+    bool isPrimitive(const GpuMesh& mesh) const;
     GLint uSunViewProjection_ = -1, uShadowMap_ = -1, uShadows_ = -1;
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
     bool shadowsWork_ = false;
@@ -82,6 +96,7 @@ class SceneRenderer {
     std::vector<Item> transparent_;
     std::size_t drawnShapes_ = 0;
     std::size_t drawnTriangles_ = 0;
+    std::size_t drawCalls_ = 0;
     long long frames_ = 0;
 };
 
