@@ -1,11 +1,16 @@
 #include "app/scenario/PlayerCommands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/input/InputEvent.h"
 #include "platform/engine/scenefile/Json.h"
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/HitBox.h"
@@ -169,6 +174,39 @@ CommandOutcome expectNear(ConsoleContext& c, const ConsoleArgs& a) {
                                     vectorText(at) + ", " + away + " away");
 }
 
+CommandOutcome key(ConsoleContext& c, const ConsoleArgs& a) {
+    const engine::Key k = *engine::keyNamed(a[0].text);
+    c.engine.eventSystem().post(a[1].text == "down" ? engine::InputEvent::keyDown(k) : engine::InputEvent::keyUp(k));
+    return CommandOutcome::done();
+}
+
+// Where each scripted finger was last, so that a move carries its motion as a real one does.
+std::vector<std::pair<std::int64_t, engine::Vec2>>& fingers() {
+    static std::vector<std::pair<std::int64_t, engine::Vec2>> at;
+    return at;
+}
+
+CommandOutcome touchAt(ConsoleContext& c, const ConsoleArgs& a) {
+    const std::int64_t id = a[0].integer;
+    const engine::Vec2 at{a[2].number, a[3].number};
+    auto& known = fingers();
+    auto it = std::find_if(known.begin(), known.end(), [id](const auto& f) { return f.first == id; });
+    const engine::Vec2 from = it == known.end() ? at : it->second;
+    engine::EventSystem& events = c.engine.eventSystem();
+    if (a[1].text == "down") {
+        events.post(engine::InputEvent::touchDown(id, at));
+    } else if (a[1].text == "move") {
+        events.post(engine::InputEvent::touchMove(id, at, at - from));
+    } else {
+        events.post(engine::InputEvent::touchUp(id, at));
+        if (it != known.end()) known.erase(it);
+        return CommandOutcome::done();
+    }
+    if (it == known.end()) known.emplace_back(id, at);
+    else it->second = at;
+    return CommandOutcome::done();
+}
+
 }  // namespace
 
 void registerPlayerCommands() {
@@ -208,6 +246,23 @@ void registerPlayerCommands() {
            {target, x, y, z, {"YAW", ArgKind::Float, true}},
            "puts an object (the player, an NPC) at X Y Z, facing YAW degrees",
            teleport});
+    t.add({"key",
+           {{"KEY", ArgKind::Word}, {"down|up", ArgKind::Word}},
+           "presses or lets go of a key, as the window hands it over (W, Space, LeftShift, ...)",
+           key,
+           [](const ConsoleArgs& a) {
+               if (!engine::keyNamed(a[0].text)) throw engine::DataError("", "no key '" + a[0].text + "'");
+               if (a[1].text != "down" && a[1].text != "up")
+                   throw engine::DataError("", "expected down or up, found '" + a[1].text + "'");
+           }});
+    t.add({"touch",
+           {{"FINGER", ArgKind::Int}, {"down|move|up", ArgKind::Word}, {"X", ArgKind::Float}, {"Y", ArgKind::Float}},
+           "a finger goes down, moves or comes up at X Y (frame pixels from the top left)",
+           touchAt,
+           [](const ConsoleArgs& a) {
+               if (a[1].text != "down" && a[1].text != "move" && a[1].text != "up")
+                   throw engine::DataError("", "expected down, move or up, found '" + a[1].text + "'");
+           }});
     t.add({"print-position", {target}, "prints an object's world position", printPosition});
     t.add({"expect-near",
            {target, x, y, z, {"RADIUS", ArgKind::Float}},

@@ -4,6 +4,7 @@
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/input/InputEvent.h"
 #include "platform/fps/HitBox.h"
 #include "support/PlayerFixture.h"
 
@@ -106,6 +107,24 @@ TEST_F(PlayerCommandsTest, TeleportMovesThePlayerAndPositionsArePrintedAndChecke
     EXPECT_EQ(far.kind, engine::CommandOutcome::Kind::Failed);
     EXPECT_EQ(far.message, "expected 'Soldier' within 1 of 1.000 0.000 5.000, found 1.000 0.000 2.000, 3.000 away");
     EXPECT_EQ(run("print-position Nobody").message, "expected object 'Nobody', found no object 'Nobody'");
+}
+
+TEST_F(PlayerCommandsTest, KeysAndFingersArriveAsTheWindowWouldHandThemOver) {
+    expectDone("key W down");
+    e.stepFrames(2);
+    EXPECT_TRUE(e.eventSystem().keyHeld(engine::Key::W));
+    EXPECT_FLOAT_EQ(input().moveY, 1);
+    expectDone("key W up");
+    expectDone("touch 4 down 100 100");
+    expectDone("touch 4 move 130 90");
+    e.step();
+    bool moved = false;
+    for (const engine::InputEvent& ev : e.eventSystem().events())
+        moved = moved || (ev.kind == engine::InputEvent::Kind::TouchMove && ev.motion == engine::Vec2{30, -10});
+    EXPECT_TRUE(moved) << "a move carries the motion since the finger's last place";
+    expectDone("touch 4 up 130 90");
+    EXPECT_EQ(parseError("key Wobble down"), "key: no key 'Wobble'");
+    EXPECT_EQ(parseError("touch 1 slide 0 0"), "touch: expected down, move or up, found 'slide'");
 }
 
 TEST_F(PlayerCommandsTest, BadLinesSayWhatIsWrongBeforeTheyRun) {
