@@ -40,7 +40,7 @@ std::string usageText() {
            "  --window WxH        the window's (or headless frame's) size in pixels (default 1280x720)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frames\n"
-           "  --frame-time T      seconds per frame, fixed (default 1/60)\n"
+           "  --frame-time T      seconds per frame, fixed, 0.000001 to 1/3 (default 1/60)\n"
            "  --seed N            seed of every random draw (default 0)\n"
            "  --prefs PATH        the saved-progress file (default: the user's data folder)\n"
            "  --script FILE       run a scenario script; the run ends with it\n"
