@@ -744,17 +744,17 @@ void touchControls(engine::Scene& scene) {
     auto& controls = c.addComponent<touch::TouchControls>();
     SceneObject& pad = fill(c, "Pad");
     controls.pad = &pad;
-    const Color ring(1, 1, 1, 0.18f);
+    const Color ring{1, 1, 1, 0.18f};
 
     SceneObject& look = ui(pad, "LookArea", Vec2(1, 0), Vec2(0, 0), Vec2(720, 480));
-    image(look, Color(1, 1, 1, 0)).raycastTarget = false;
+    image(look, Color{1, 1, 1, 0}).raycastTarget = false;
     controls.lookArea = look.getComponent<engine::RectLayout>();
 
     SceneObject& stick = ui(pad, "Stick", Vec2(0, 0), Vec2(60, 60), Vec2(240, 240));
     image(stick, ring, 120).raycastTarget = false;
     controls.stick = stick.getComponent<engine::RectLayout>();
     SceneObject& knob = ui(stick, "Knob", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(100, 100));
-    image(knob, Color(1, 1, 1, 0.45f), 50).raycastTarget = false;
+    image(knob, Color{1, 1, 1, 0.45f}, 50).raycastTarget = false;
     controls.stickKnob = knob.getComponent<engine::RectLayout>();
 
     const struct {
@@ -775,7 +775,7 @@ void touchControls(engine::Scene& scene) {
     };
     for (const auto& b : buttons) {
         SceneObject& o = ui(pad, b.name, Vec2(1, 0), b.position, Vec2(b.size, b.size));
-        image(o, Color(1, 1, 1, 0.25f), b.size / 2).raycastTarget = false;
+        image(o, Color{1, 1, 1, 0.25f}, b.size / 2).raycastTarget = false;
         auto& button = o.addComponent<touch::TouchButton>();
         button.action = b.action;
         text(fill(o, "Label"), b.caption, b.size > 120 ? 30.f : 20.f, kWhite, Alignment::Center, true);

@@ -24,8 +24,6 @@ namespace {
 
 using namespace prefs_layout;
 
-constexpr int kFormatVersion = PrefsFile::kFormatVersion;
-
 std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_view suffix) {
     return path.string() + std::string(suffix);
 }
