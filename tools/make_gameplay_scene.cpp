@@ -40,6 +40,7 @@
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
 #include "game/npc/AI.h"
+#include "game/npc/NpcVoice.h"
 #include "game/props/RandomSounds.h"
 #include "game/props/Rotate.h"
 #include "platform/engine/LayerNames.h"
@@ -59,6 +60,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/HitBox.h"
+#include "platform/fps/ImpactSurface.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcWeapon.h"
 #include "platform/fps/NpcRegistry.h"
@@ -274,7 +276,17 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     legs.radius = 0.4f;
     legs.height = 1.8f;
     soldier->addComponent<fps::NpcDamage>().hitPoints = 100;
-    soldier->addComponent<game::AI>().factionNum = 2;
+    auto& agent = soldier->addComponent<game::AI>();
+    agent.factionNum = 2;
+    agent.footSteps = {recipe.sound("footstep1"), recipe.sound("footstep2"), recipe.sound("footstep3")};
+    // Each soldier draws one of the four voices unless its level names one ("NpcVoice.voice").
+    auto& voice = soldier->addComponent<game::NpcVoice>();
+    for (const char* name : {"alpha", "bravo", "charlie", "delta"}) {
+        for (const char* kind : game::NpcVoice::kLineKinds) recipe.sound(std::string(name) + "_" + kind + "1");
+        voice.voices.emplace_back(name);
+    }
+    // Rounds striking any part of a soldier sound like flesh.
+    soldier->addComponent<fps::ImpactSurface>().impactSound = recipe.sound("impact_flesh");
     // The gun: short bursts with the shot sound, a flash at the muzzle and a tracer along each
     // round, so a player sees where the fire comes from.
     auto& gun = soldier->addComponent<fps::NpcWeapon>();

@@ -1,7 +1,8 @@
 // Makes the game's stock sound clips, so that a fresh checkout is not silent:
 //   make_sounds assets/sounds
-// writes click, gunshot, footstep1-3, voice1-2, music_loop and wind as small
-// 22.05 kHz mono WAV files. The output is the same on every run (fixed seeds),
+// writes click, gunshot, a shot per weapon class (shot_*), reload, empty_click, impacts on
+// stone, metal and flesh, footstep1-3, voice1-2, music_loop and wind as small 22.05 kHz mono
+// WAV files (the spoken lines come from make_voices). The output is the same on every run (fixed seeds),
 // so regenerating changes no committed file unless a recipe changed.
 #include <cmath>
 #include <cstdio>
@@ -71,22 +72,134 @@ Samples click() {
     return s;
 }
 
-Samples gunshot() {
-    engine::Random rnd(23);
-    Samples s = silence(0.5f);
+// A shot: a bright crack of filtered noise that dulls as it decays, a low rumble and a falling
+// thump. The weapon classes differ only in these numbers.
+struct ShotRecipe {
+    std::uint64_t seed;
+    float seconds;
+    float crackTopHz, crackFall, crackDecay;  // crack: cutoff falls from top to 500 Hz
+    float rumbleHz, rumbleDecay, rumbleLevel;
+    float thumpHz, thumpSweepHz, thumpFall, thumpDecay, thumpLevel;
+};
+
+Samples shot(const ShotRecipe& r) {
+    engine::Random rnd(r.seed);
+    Samples s = silence(r.seconds);
     LowPass body, tail;
     float phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = timeOf(i);
-        const float cutoff = 500 + 7500 * std::exp(-t / 0.03f);  // bright crack, dull tail
+        const float cutoff = 500 + (r.crackTopHz - 500) * std::exp(-t / r.crackFall);  // bright crack, dull tail
         const float noise = rnd.range(-1.f, 1.f);
-        const float crack = body(noise, cutoff) * std::exp(-t / 0.08f);
-        const float rumble = tail(noise, 300) * std::exp(-t / 0.2f) * 2.f;
-        phase += kTwoPi * (45 + 75 * std::exp(-t / 0.04f)) / kRate;
-        const float thump = std::sin(phase) * std::exp(-t / 0.12f);
-        s[i] = (crack + rumble + 0.9f * thump) * std::min(1.f, t / 0.001f);
+        const float crack = body(noise, cutoff) * std::exp(-t / r.crackDecay);
+        const float rumble = tail(noise, r.rumbleHz) * std::exp(-t / r.rumbleDecay) * r.rumbleLevel;
+        phase += kTwoPi * (r.thumpHz + r.thumpSweepHz * std::exp(-t / r.thumpFall)) / kRate;
+        const float thump = std::sin(phase) * std::exp(-t / r.thumpDecay);
+        s[i] = (crack + rumble + r.thumpLevel * thump) * std::min(1.f, t / 0.001f);
     }
     normalize(s, 0.9f);
+    fadeEdges(s);
+    return s;
+}
+
+// One per weapon class of assets/weapons.json; "gunshot" is the NPCs' rifle.
+constexpr ShotRecipe kRifleShot{23, 0.5f, 8000, 0.03f, 0.08f, 300, 0.2f, 2, 45, 75, 0.04f, 0.12f, 0.9f};
+constexpr ShotRecipe kPistolShot{61, 0.35f, 9000, 0.02f, 0.05f, 400, 0.1f, 1.2f, 80, 90, 0.03f, 0.07f, 0.7f};
+constexpr ShotRecipe kRevolverShot{62, 0.6f, 7000, 0.03f, 0.09f, 260, 0.25f, 2.2f, 55, 80, 0.04f, 0.14f, 1};
+constexpr ShotRecipe kSilencedShot{63, 0.16f, 2600, 0.01f, 0.02f, 700, 0.03f, 0.6f, 140, 60, 0.01f, 0.02f, 0.3f};
+constexpr ShotRecipe kShotgunShot{64, 0.7f, 5000, 0.05f, 0.12f, 200, 0.3f, 3, 42, 70, 0.05f, 0.18f, 1.2f};
+constexpr ShotRecipe kSniperShot{65, 0.9f, 10000, 0.02f, 0.06f, 180, 0.4f, 2.5f, 38, 90, 0.05f, 0.2f, 1.1f};
+constexpr ShotRecipe kMachineGunShot{66, 0.3f, 7500, 0.02f, 0.05f, 320, 0.1f, 1.6f, 60, 70, 0.03f, 0.07f, 0.8f};
+constexpr ShotRecipe kMinigunShot{67, 0.14f, 6000, 0.01f, 0.03f, 400, 0.05f, 1, 90, 60, 0.02f, 0.04f, 0.6f};
+
+Samples gunshot() { return shot(kRifleShot); }
+
+// A decaying tick of a few metal partials and a little noise: the parts of a gun meeting.
+void addTick(Samples& s, float at, float hz, float decay, float level, engine::Random& rnd) {
+    const auto first = static_cast<std::size_t>(at * kRate);
+    for (std::size_t j = 0; first + j < s.size(); ++j) {
+        const float t = timeOf(j);
+        const float env = std::exp(-t / decay);
+        if (env < 0.001f) break;
+        const float ring = std::sin(kTwoPi * hz * t) + 0.5f * std::sin(kTwoPi * hz * 2.76f * t);
+        s[first + j] += (ring + 0.6f * rnd.range(-1.f, 1.f)) * env * level;
+    }
+}
+
+// The trigger falling on an empty chamber.
+Samples emptyClick() {
+    engine::Random rnd(71);
+    Samples s = silence(0.08f);
+    addTick(s, 0, 3200, 0.006f, 1, rnd);
+    addTick(s, 0.012f, 1800, 0.01f, 0.5f, rnd);
+    normalize(s, 0.6f);
+    fadeEdges(s, 0.0005f);
+    return s;
+}
+
+// Magazine out, a slide of metal on metal, magazine in, the bolt let go.
+Samples reload() {
+    engine::Random rnd(72);
+    Samples s = silence(0.9f);
+    LowPass scrape;
+    addTick(s, 0.02f, 1500, 0.02f, 0.8f, rnd);
+    for (std::size_t i = static_cast<std::size_t>(0.2f * kRate); i < static_cast<std::size_t>(0.4f * kRate); ++i) {
+        const float u = (timeOf(i) - 0.2f) / 0.2f;
+        s[i] += scrape(rnd.range(-1.f, 1.f), 2500) * std::sin(std::numbers::pi_v<float> * u) * 0.8f;
+    }
+    addTick(s, 0.45f, 1200, 0.025f, 1, rnd);
+    addTick(s, 0.72f, 2400, 0.015f, 0.9f, rnd);
+    addTick(s, 0.75f, 900, 0.04f, 0.7f, rnd);
+    normalize(s, 0.7f);
+    fadeEdges(s);
+    return s;
+}
+
+// A round striking stone: a dry burst of grit that dies quickly.
+Samples impactStone() {
+    engine::Random rnd(81);
+    Samples s = silence(0.2f);
+    LowPass low, grit;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = timeOf(i);
+        const float noise = rnd.range(-1.f, 1.f);
+        const float band = low(noise, 3500) - grit(noise, 700);
+        const float crumble = rnd.value() < 0.02f ? rnd.range(-1.f, 1.f) * std::exp(-t / 0.08f) : 0.f;
+        s[i] = band * std::exp(-t / 0.025f) + 0.5f * crumble;
+    }
+    normalize(s, 0.7f);
+    fadeEdges(s, 0.0005f);
+    return s;
+}
+
+// A round striking metal: a clang of inharmonic partials that rings on.
+Samples impactMetal() {
+    engine::Random rnd(82);
+    Samples s = silence(0.45f);
+    const float partials[][3] = {{880, 1, 0.18f}, {2290, 0.6f, 0.12f}, {3710, 0.4f, 0.07f}, {5150, 0.25f, 0.04f}};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = timeOf(i);
+        float v = 0.8f * rnd.range(-1.f, 1.f) * std::exp(-t / 0.004f);
+        for (const auto& [hz, level, decay] : partials) v += level * std::sin(kTwoPi * hz * t) * std::exp(-t / decay);
+        s[i] = v;
+    }
+    normalize(s, 0.6f);
+    fadeEdges(s, 0.0005f);
+    return s;
+}
+
+// A round striking a body: a dull, wet thud.
+Samples impactFlesh() {
+    engine::Random rnd(83);
+    Samples s = silence(0.15f);
+    LowPass thud;
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = timeOf(i);
+        phase += kTwoPi * (90 + 80 * std::exp(-t / 0.01f)) / kRate;
+        s[i] = thud(rnd.range(-1.f, 1.f), 600) * 3 * std::exp(-t / 0.03f) + std::sin(phase) * std::exp(-t / 0.04f);
+    }
+    normalize(s, 0.7f);
     fadeEdges(s);
     return s;
 }
@@ -200,6 +313,19 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::function<Samples()>>> recipes = {
         {"click", click},
         {"gunshot", gunshot},
+        {"shot_pistol", [] { return shot(kPistolShot); }},
+        {"shot_revolver", [] { return shot(kRevolverShot); }},
+        {"shot_silenced", [] { return shot(kSilencedShot); }},
+        {"shot_rifle", [] { return shot(kRifleShot); }},
+        {"shot_shotgun", [] { return shot(kShotgunShot); }},
+        {"shot_sniper", [] { return shot(kSniperShot); }},
+        {"shot_machinegun", [] { return shot(kMachineGunShot); }},
+        {"shot_minigun", [] { return shot(kMinigunShot); }},
+        {"reload", reload},
+        {"empty_click", emptyClick},
+        {"impact_stone", impactStone},
+        {"impact_metal", impactMetal},
+        {"impact_flesh", impactFlesh},
         {"footstep1", [] { return footstep(31, 450); }},
         {"footstep2", [] { return footstep(32, 600); }},
         {"footstep3", [] { return footstep(33, 380); }},

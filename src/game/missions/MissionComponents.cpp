@@ -3,6 +3,7 @@
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
 #include "game/npc/AI.h"
+#include "game/npc/NpcVoice.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/fps/Mission.h"
 
@@ -22,6 +23,7 @@ void registerMissionComponents() {
     registry.add<GamePlay>("GamePlay").op("NextButton", &GamePlay::NextButton);
     // The mission scenes place soldiers, so their agent type is registered with them.
     registry.add<AI>("AI");
+    registry.add<NpcVoice>("NpcVoice");
     // The package's player character and hit boxes reach the mission controller through this.
     fps::setMissionFinder([]() -> fps::Mission* { return Gameplay1::instance(); });
 }

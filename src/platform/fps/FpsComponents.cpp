@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/fps/HitBox.h"
+#include "platform/fps/ImpactSurface.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/NpcSpawner.h"
@@ -28,6 +29,7 @@ void registerFpsComponents() {
     auto& registry = engine::ComponentRegistry::global();
     registry.add<NpcDamage>("NpcDamage");
     registry.add<HitBox>("HitBox");
+    registry.add<ImpactSurface>("ImpactSurface");
     registry.add<PlayerCharacter>("PlayerCharacter");
     registry.add<PlayerLook>("PlayerLook");
     registry.add<PlayerBody>("PlayerBody");

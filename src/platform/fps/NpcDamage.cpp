@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/fps/FpsKeys.h"
 
 namespace fps {
@@ -19,6 +20,27 @@ constexpr float kPlayerAimHeight = 0.25f;  // of the player's capsule height
 
 void NpcDamage::describe(engine::FieldVisitor& v) {
     v.field("hitPoints", hitPoints);
+    v.field("hurtSound", hurtSound);
+    v.field("deathSound", deathSound);
+}
+
+void NpcDamage::cry(const engine::AudioClipRef& clip) {
+    if (!clip) return;
+    NpcAgent* agent = object().getComponent<NpcAgent>();
+    engine::AudioSource* source = agent ? agent->vocalFx.get() : nullptr;
+    if (!source) {
+        if (!ownVoice_) {
+            auto& own = object().addComponent<engine::AudioSource>();
+            own.playOnAwake = false;
+            own.spatialBlend = 1;
+            ownVoice_ = &own;
+        }
+        source = ownVoice_.get();
+    }
+    if (!source) return;
+    source->stop();
+    source->clip = clip;
+    source->play();
 }
 
 HitResult NpcDamage::applyDamage(const Hit& hit) {
@@ -26,8 +48,10 @@ HitResult NpcDamage::applyDamage(const Hit& hit) {
     hitPoints -= hit.damage;
     if (!isDead()) {
         if (auto* agent = object().getComponent<NpcAgent>()) turnOnAttacker(*agent, hit);
+        cry(hurtSound);
         return HitResult::Hurt;
     }
+    cry(deathSound);
     die();
     return HitResult::Killed;
 }

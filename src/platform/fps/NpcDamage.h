@@ -13,9 +13,18 @@
 // registry and its spawner's list, disables the agent (other NPCs drop it as a target) and every
 // collider of the body (it neither blocks nor scores), and lays the body down.
 //
+// A hit it survives plays `hurtSound`, its death `deathSound`, on the agent's vocal source (so a
+// cry cuts off a taunt), else on a source of its own.
+//
 // Hits reach it through the NPC's hit boxes (HitBox), or directly (explosions).
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/fps/Hit.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace fps {
 
@@ -24,6 +33,8 @@ class NpcAgent;
 class NpcDamage : public engine::Component {
   public:
     float hitPoints = 100;
+    engine::AudioClipRef hurtSound;
+    engine::AudioClipRef deathSound;
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -33,6 +44,9 @@ class NpcDamage : public engine::Component {
 
   private:
     void die();
+    void cry(const engine::AudioClipRef& clip);
+
+    engine::Ref<engine::AudioSource> ownVoice_;
     void turnOnAttacker(NpcAgent& agent, const Hit& hit);
 };
 

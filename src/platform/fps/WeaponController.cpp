@@ -5,9 +5,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/fps/FpsLayers.h"
 #include "platform/fps/Hit.h"
 #include "platform/fps/HitBox.h"
+#include "platform/fps/ImpactSurface.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
@@ -71,6 +74,50 @@ void WeaponController::applyStats(const WeaponStats& gun) {
     reserveAmmo = gun.reserveAmmo;
     reloading = false;
     statsApplied_ = true;
+    fireClip_ = soundNamed(gun.fireSound);
+    reloadClip_ = soundNamed(gun.reloadSound);
+    emptyClip_ = soundNamed(gun.emptySound);
+    impactClip_ = soundNamed(gun.impactSound);
+}
+
+// A gun whose clip is missing or broken stays silent and says so once, in the log.
+engine::AudioClipRef WeaponController::soundNamed(const std::string& name) {
+    if (name.empty()) return nullptr;
+    try {
+        if (engine::AudioClipRef clip = engine::AudioClipLibrary::global().find(name)) return clip;
+        engine().log().write("weapon " + stats.name + ": no sound clip \"" + name + "\"");
+    } catch (const engine::AudioClipError& e) {
+        engine().log().write("weapon " + stats.name + ": " + e.what());
+    }
+    return nullptr;
+}
+
+void WeaponController::play(const engine::AudioClipRef& clip) {
+    if (!clip) return;
+    if (!voice_) {
+        auto& source = object().addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        voice_ = &source;
+    }
+    if (engine::AudioSource* source = voice_.get()) source->playOneShot(clip);
+}
+
+void WeaponController::playImpact(const physics::Collider& struck, const engine::Vec3& point) {
+    const ImpactSurface* surface = struck.object().getComponentInParent<ImpactSurface>();
+    const engine::AudioClipRef& clip = surface && surface->impactSound ? surface->impactSound : impactClip_;
+    if (!clip) return;
+    engine::Ref<engine::AudioSource>& slot = impactVoices_[nextImpactVoice_];
+    nextImpactVoice_ = (nextImpactVoice_ + 1) % impactVoices_.size();
+    if (!slot) {
+        auto& source = engine().createObject("Impact Sound").addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatialBlend = 1;
+        slot = &source;
+    }
+    if (engine::AudioSource* source = slot.get()) {
+        source->transform().setPosition(point);
+        source->playOneShot(clip);
+    }
 }
 
 void WeaponController::onStart() {
@@ -100,6 +147,7 @@ bool WeaponController::startReload() {
     reloading = true;
     reloadStartTime = static_cast<float>(engine().clock().now());
     burstLeft_ = 0;
+    play(reloadClip_);
     return true;
 }
 
@@ -141,6 +189,7 @@ void WeaponController::onUpdate() {
     if (!held && wasFireHeld_) releaseTime = static_cast<float>(now);
     wasFireHeld_ = held;
     if (in && in->pressed(touch::Action::Reload)) startReload();
+    if (pulled && ammo == 0 && reserveAmmo == 0 && !reloading) play(emptyClip_);
 
     // A gun that has not fired for a while fires at once; then no faster than its rate.
     const double interval = 1.0 / stats.fireRate;
@@ -182,6 +231,7 @@ void WeaponController::fireShot() {
     --burstLeft_;
     ++shotsFired;
     fireStartTime = static_cast<float>(now);
+    play(fireClip_);
 
     const engine::SceneObject* camera = e.findWithTag("MainCamera");
     const engine::Transform& view = camera ? camera->transform() : transform();
@@ -212,6 +262,7 @@ ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::V
         return result;
     result.hitSomething = true;
     result.point = hit.point;
+    playImpact(*hit.collider, hit.point);
     HitBox* box = hit.collider->object().getComponent<HitBox>();
     if (!box) return result;
     result.hitNpc = true;

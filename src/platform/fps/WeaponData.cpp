@@ -1,5 +1,7 @@
 #include "platform/fps/WeaponData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -89,6 +91,27 @@ int readInt(const Json& value, const JsonPlace& at, int least) {
     return static_cast<int>(v);
 }
 
+struct SoundField {
+    std::string_view name;
+    std::string WeaponStats::*member;
+};
+constexpr SoundField kSounds[] = {
+    {"fireSound", &WeaponStats::fireSound},
+    {"reloadSound", &WeaponStats::reloadSound},
+    {"emptySound", &WeaponStats::emptySound},
+    {"impactSound", &WeaponStats::impactSound},
+};
+
+// A clip name is a file stem in the sounds folder; nothing in it may lead elsewhere.
+std::string readClipName(const Json& value, const JsonPlace& at) {
+    const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    if (value.is_string()) {
+        const std::string name = value.get<std::string>();
+        if (std::all_of(name.begin(), name.end(), plain)) return name;
+    }
+    at.fail("expected a sound's clip name (letters, digits, '_' and '-'), found " + engine::describeJson(value));
+}
+
 WeaponStats readGun(const Json& gun, const JsonPlace& at) {
     if (!gun.is_object()) at.fail("expected a gun (an object), found " + engine::describeJson(gun));
     WeaponStats stats;
@@ -105,6 +128,8 @@ WeaponStats readGun(const Json& gun, const JsonPlace& at) {
             if (f.name == key) stats.*f.member = readFloat(value, here, f.least, f.above), known = true;
         for (const IntField& f : kInts)
             if (f.name == key) stats.*f.member = readInt(value, here, f.least), known = true;
+        for (const SoundField& f : kSounds)
+            if (f.name == key) stats.*f.member = readClipName(value, here), known = true;
         for (const FlagField& f : kFlags)
             if (f.name == key) {
                 if (!value.is_boolean()) here.fail("expected true or false, found " + engine::describeJson(value));

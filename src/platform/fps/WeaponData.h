@@ -4,7 +4,7 @@
 //
 //   { "guns": [ { "name": "Pistol", "damage": 22, "fireRate": 4, ... }, ... ] }
 //
-// Every field of WeaponStats may be given; a missing field keeps its default, an unknown
+// Every field of WeaponStats may be given (sounds as clip names: letters, digits, '_' and '-'); a missing field keeps its default, an unknown
 // field, a value of the wrong type or out of range is an error that names the file, the place
 // inside it ("guns[3].clipSize") and what was wrong. Nothing is half-loaded.
 //
@@ -48,6 +48,12 @@ struct WeaponStats {
     float zoomFov = 45;          // field of view while aimed
     float readyTime = 0.6f;      // after a switch before the gun may fire or zoom
     float meleeSwingDelay = 0;   // melee weapons: delay before the blow lands (0: a gun)
+    // Sounds, by clip name (assets/sounds/NAME.wav); an empty name is silence. A plain wall
+    // sounds like `impactSound`; what carries an ImpactSurface sounds like that instead.
+    std::string fireSound = "gunshot";
+    std::string reloadSound = "reload";
+    std::string emptySound = "empty_click";  // the trigger pulled with nothing to fire
+    std::string impactSound = "impact_stone";
 };
 
 // "FILE: guns[3].clipSize: expected a whole number of at least 1, found number 0".

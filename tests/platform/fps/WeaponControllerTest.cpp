@@ -2,13 +2,19 @@
 // spread cone, and rays that stop on the level or hand their hit to a hit box.
 #include "support/PlayerFixture.h"
 
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/RecordingAudioOutput.h"
+#include "platform/fps/ImpactSurface.h"
+
 namespace {
 using namespace playertest;
 
-// Gun 0 fires twice a second by pulls; gun 1 ten times a second while held; gun 2 throws six
+// Gun 0 fires twice a second by pulls (and has sounds of its own); gun 1 ten times a second while held; gun 2 throws six
 // pellets; gun 3 fires bursts of three. None blooms or kicks, so every cone is the base one.
 constexpr std::string_view kGuns = R"({"guns": [
-  {"name": "Semi", "damage": 30, "fireRate": 2, "clipSize": 3, "reserveAmmo": 4, "reloadTime": 1,
+  {"name": "Semi", "fireSound": "t_shot", "reloadSound": "t_reload", "emptySound": "t_empty",
+   "impactSound": "t_wall", "damage": 30, "fireRate": 2, "clipSize": 3, "reserveAmmo": 4, "reloadTime": 1,
    "hipSpread": 4, "aimSpread": 0.5, "spreadPerShot": 0, "recoilPitch": 0, "recoilYaw": 0, "readyTime": 0.5},
   {"name": "Auto", "damage": 10, "fireRate": 10, "automatic": true, "clipSize": 30, "reserveAmmo": 0,
    "hipSpread": 0, "spreadPerShot": 0, "recoilPitch": 0, "recoilYaw": 0, "readyTime": 0.5},
@@ -143,6 +149,50 @@ TEST_F(WeaponTest, RaysHandTheirHitToTheHitBoxTheyStrikeAndAHeadTakesDouble) {
     for (const fps::ShotResult& ray : gun().lastShot()) EXPECT_TRUE(ray.headBox);
     EXPECT_FLOAT_EQ(hitPoints("Near"), before - 6 * 5 * 2);
     EXPECT_GT(gun().lastHitTime, 0);
+}
+
+// What the player hears: the gun's shot, a reload, the dry click of an empty gun with nothing to
+// reload, and each round where it struck: stone on a plain wall, the surface's own sound on
+// anything carrying one (the NPC's flesh), whichever part of it was hit.
+TEST_F(WeaponTest, ShotsReloadsAndEmptyPullsSoundAndRoundsSoundLikeWhatTheyStrike) {
+    auto& audio = e.addSystem(std::make_unique<engine::AudioSystem>());
+    for (const char* n : {"t_shot", "t_reload", "t_empty", "t_wall", "t_flesh"})
+        engine::AudioClipLibrary::global().add(engine::AudioClip::silent(n, 0.1f));
+    play(0, [](engine::Scene& s) {
+        box(s, "Wall", {0, 1.6f, 10.5f}, {60, 20, 1});
+        soldier(s, "Target", {6, 0, 6}).addComponent<fps::ImpactSurface>().impactSound =
+            engine::AudioClipLibrary::global().find("t_flesh");
+    });
+    const engine::RecordingAudioOutput& heard = *audio.recording();
+    gun().stats.hipSpread = 0;  // every round where it is aimed
+    ready();
+    aimAt({0, 1.6f, 10});
+    tap(Action::Fire);
+    e.stepFrames(2);
+    EXPECT_EQ(heard.playCount("t_shot"), 1);
+    ASSERT_EQ(heard.playCount("t_wall"), 1);
+    EXPECT_EQ(heard.last("t_wall")->spatialBlend, 1) << "heard where the round struck";
+    EXPECT_EQ(heard.playCount("t_flesh"), 0);
+
+    aimAt(e.findObject("Target/Head")->transform().position());
+    seconds(0.6f);
+    tap(Action::Fire);
+    e.stepFrames(2);
+    EXPECT_EQ(heard.playCount("t_flesh"), 1) << "the head is a child of the surface";
+    EXPECT_EQ(heard.playCount("t_wall"), 1);
+
+    seconds(0.6f);
+    tap(Action::Fire);  // the last round: the gun reloads by itself
+    e.stepFrames(2);
+    EXPECT_EQ(heard.playCount("t_reload"), 1);
+    EXPECT_EQ(heard.playCount("t_empty"), 0);
+    seconds(1.1f);
+    gun().ammo = 0;
+    gun().reserveAmmo = 0;
+    tap(Action::Fire);
+    e.stepFrames(2);
+    EXPECT_EQ(heard.playCount("t_empty"), 1) << "nothing to fire and nothing to reload";
+    EXPECT_EQ(heard.playCount("t_shot"), 3);
 }
 
 }  // namespace

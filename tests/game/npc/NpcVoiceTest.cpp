@@ -1,0 +1,118 @@
+// An NPC's voice: one field gives it a soldier's whole set of lines, its own clips win, and a
+// drawn voice depends only on the seed and the NPC's place, never on the fight's random draws.
+#include "NpcWorld.h"
+
+#include "game/npc/NpcVoice.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSource.h"
+
+#include <set>
+
+namespace {
+using namespace npctest;
+
+engine::AudioClipRef line(const std::string& name) {
+    engine::AudioClipRef clip = engine::AudioClip::silent(name, 0.2f);
+    engine::AudioClipLibrary::global().add(clip);
+    return clip;
+}
+
+std::string nameOf(const engine::AudioClipRef& clip) { return clip ? clip->name() : "(none)"; }
+
+std::vector<std::string> namesOf(const std::vector<engine::AudioClipRef>& clips) {
+    std::vector<std::string> names;
+    for (const auto& c : clips) names.push_back(nameOf(c));
+    return names;
+}
+
+class NpcVoiceTest : public NpcWorld {
+  protected:
+    // A soldier (with a voice component unless `voiced` is false); `before` sets its fields
+    // before it is created.
+    game::AI& speaker(const std::string& name, const std::function<void(SceneObject&)>& before, bool voiced = true) {
+        auto root = std::make_shared<SceneObject>(name);
+        root->addComponent<game::AI>().spawned = true;
+        root->addComponent<fps::NpcDamage>();
+        if (voiced) root->addComponent<game::NpcVoice>();
+        before(*root);
+        SceneObject& added = e.addObject(root);
+        e.step();
+        return *added.getComponent<game::AI>();
+    }
+};
+
+TEST_F(NpcVoiceTest, AVoiceFillsTheLinesTheNpcLeavesEmptyInNumberOrder) {
+    for (const char* n : {"tv_alert1", "tv_alert2", "tv_alert4", "tv_taunt1", "tv_follow1", "tv_follow2",
+                          "tv_stay1", "tv_stay2", "tv_moveto2", "tv_joke1", "tv_grunt1", "tv_death1"})
+        line(n);
+    const engine::AudioClipRef own = line("own_stay");
+    game::AI& npc = speaker("Talker", [&](SceneObject& o) {
+        o.getComponent<game::NpcVoice>()->voice = "tv";
+        o.getComponent<game::AI>()->stayFx1 = own;
+    });
+    EXPECT_EQ(namesOf(npc.alertSnds), (std::vector<std::string>{"tv_alert1", "tv_alert2"}))
+        << "the list ends at the first missing number";
+    EXPECT_EQ(namesOf(npc.tauntSnds), std::vector<std::string>{"tv_taunt1"});
+    EXPECT_EQ(nameOf(npc.followFx1) + " " + nameOf(npc.followFx2), "tv_follow1 tv_follow2");
+    EXPECT_EQ(nameOf(npc.stayFx1) + " " + nameOf(npc.stayFx2), "own_stay tv_stay2") << "its own line wins";
+    EXPECT_EQ(nameOf(npc.moveToFx1) + " " + nameOf(npc.moveToFx2), "(none) tv_moveto2");
+    EXPECT_EQ(nameOf(npc.jokeFx) + " " + nameOf(npc.jokeFx2), "tv_joke1 (none)");
+    const auto* damage = npc.object().getComponent<fps::NpcDamage>();
+    EXPECT_EQ(nameOf(damage->hurtSound) + " " + nameOf(damage->deathSound), "tv_grunt1 tv_death1");
+
+    speaker("Mute", [](SceneObject& o) { o.getComponent<game::NpcVoice>()->voice = "nobody"; });
+    EXPECT_TRUE(e.log().contains("Mute: voice \"nobody\" has no lines")) << "a misspelt voice is reported";
+}
+
+TEST_F(NpcVoiceTest, ADrawnVoiceDependsOnTheSeedAndTheNpcsPlaceOnly) {
+    for (const char* v : {"va", "vb", "vc", "vd"}) line(std::string(v) + "_alert1");
+    const auto pool = [](SceneObject& o) { o.getComponent<game::NpcVoice>()->voices = {"va", "vb", "vc", "vd"}; };
+    auto squad = [&](std::uint64_t seed) {
+        e.random().reseed(seed);
+        std::vector<std::string> heard;
+        for (int n = 1; n <= 8; ++n) {
+            game::AI& npc = speaker("Soldier " + std::to_string(n), pool);
+            heard.push_back(npc.object().getComponent<game::NpcVoice>()->voice);
+            EXPECT_EQ(namesOf(npc.alertSnds), std::vector<std::string>{heard.back() + "_alert1"});
+        }
+        return heard;
+    };
+    const std::vector<std::string> first = squad(7);
+    EXPECT_GE(std::set<std::string>(first.begin(), first.end()).size(), 3u) << "a squad does not sound alike";
+    EXPECT_EQ(squad(7), first);
+    EXPECT_NE(squad(8), first);
+
+    // The draw leaves the engine's sequence where it was: voices never move the fight's draws.
+    e.random().reseed(9);
+    speaker("Lone", pool);
+    const std::uint64_t withVoice = e.random().next();
+    e.random().reseed(9);
+    speaker("Lone", [](SceneObject&) {}, false);
+    EXPECT_EQ(e.random().next(), withVoice);
+}
+
+}  // namespace
+
+namespace {
+using namespace npctest;
+
+// A hit it survives draws a grunt from the NPC's voice, its death a cry; a body says nothing.
+TEST_F(NpcWorld, AHitNpcGruntsAndADyingOneCriesOnItsVocalSource) {
+    game::AI& npc = addSoldier("Hit", {0, 0, 5});
+    auto& damage = *npc.object().getComponent<fps::NpcDamage>();
+    damage.hurtSound = engine::AudioClip::silent("t_grunt", 0.2f);
+    damage.deathSound = engine::AudioClip::silent("t_death", 0.5f);
+    damage.applyDamage({.damage = 40});
+    e.step();
+    EXPECT_EQ(plays("t_grunt"), 1);
+    damage.applyDamage({.damage = 80});
+    e.step();
+    EXPECT_EQ(plays("t_death"), 1);
+    EXPECT_TRUE(npc.vocalFx->isPlaying()) << "the cry outlives the agent";
+    EXPECT_EQ(npc.vocalFx->clip.get(), damage.deathSound.get());
+    damage.applyDamage({.damage = 80});
+    e.step();
+    EXPECT_EQ(plays("t_grunt") + plays("t_death"), 2);
+}
+
+}  // namespace
