@@ -191,10 +191,9 @@ class AI : public fps::NpcAgent {
     void findPlayer();
     void findPlayerWeapons();
 
-  private:
     // --- Internal state ---------------------------------------------------------------------
     engine::Ref<fps::CameraRig> cameraRig;  // where the player and his weapons are found
-    physics::PhysicsSystem* physicsSystem = nullptr;  // the engine's, found at enable; lives as long
+    physics::PhysicsSystem* physicsSystem = nullptr;  // found at enable; the engine keeps it for good
     engine::Ref<fps::WeaponController> CurrentWeaponComponent;
     bool collisionState = false;  // colliders already ignore the player's capsule
     float speedAmt = 1;           // speed of the next travel order
