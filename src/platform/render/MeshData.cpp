@@ -65,37 +65,38 @@ void hemisphereRings(std::vector<Ring>& rings, float radius, float centreY, bool
     }
 }
 
-MeshData sphere() {
+MeshData sphere(bool coarse) {
     MeshData m;
     std::vector<Ring> rings;
-    hemisphereRings(rings, 0.5f, 0, false, 12);
+    hemisphereRings(rings, 0.5f, 0, false, coarse ? 4 : 12);
     rings.pop_back();
-    hemisphereRings(rings, 0.5f, 0, true, 12);
-    lathe(m, rings, 32);
+    hemisphereRings(rings, 0.5f, 0, true, coarse ? 4 : 12);
+    lathe(m, rings, coarse ? 12 : 32);
     return m;
 }
 
-MeshData capsule() {
+MeshData capsule(bool coarse) {
     MeshData m;
     std::vector<Ring> rings;
-    hemisphereRings(rings, 0.5f, -0.5f, false, 8);
-    hemisphereRings(rings, 0.5f, 0.5f, true, 8);
-    lathe(m, rings, 24);
+    hemisphereRings(rings, 0.5f, -0.5f, false, coarse ? 3 : 8);
+    hemisphereRings(rings, 0.5f, 0.5f, true, coarse ? 3 : 8);
+    lathe(m, rings, coarse ? 10 : 24);
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(bool coarse) {
     MeshData m;
-    lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 32);
+    const int sides = coarse ? 10 : 32;
+    lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, sides);
     // Caps as flat fans.
     for (float sign : {-1.f, 1.f}) {
         const auto centre = std::uint32_t(m.vertices.size());
         m.vertices.push_back({{0, sign, 0}, {0, sign, 0}});
-        for (int s = 0; s <= 32; ++s) {
-            const float a = glm::two_pi<float>() * float(s) / 32.f;
+        for (int s = 0; s <= sides; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / float(sides);
             m.vertices.push_back({{0.5f * std::sin(a), sign, 0.5f * std::cos(a)}, {0, sign, 0}});
         }
-        for (std::uint32_t s = 0; s < 32; ++s)
+        for (std::uint32_t s = 0; s < std::uint32_t(sides); ++s)
             for (std::uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
     }
     return m;
@@ -109,16 +110,17 @@ MeshData plane() {
 
 }  // namespace
 
-MeshData primitiveMesh(MeshRenderer::Shape shape) {
+MeshData primitiveMesh(MeshRenderer::Shape shape, Detail detail) {
+    const bool coarse = detail == Detail::Coarse;
     switch (shape) {
         case MeshRenderer::Shape::Box:
             return box();
         case MeshRenderer::Shape::Sphere:
-            return sphere();
+            return sphere(coarse);
         case MeshRenderer::Shape::Capsule:
-            return capsule();
+            return capsule(coarse);
         case MeshRenderer::Shape::Cylinder:
-            return cylinder();
+            return cylinder(coarse);
         case MeshRenderer::Shape::Plane:
             return plane();
         case MeshRenderer::Shape::Mesh:

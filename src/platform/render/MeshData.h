@@ -19,8 +19,13 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
+// Fine for shapes large on the screen; coarse (a fifth of the triangles) for
+// small or far ones, where the difference does not show but the cost on a
+// software renderer does. Boxes and planes are the same in both.
+enum class Detail { Fine, Coarse };
+
 // The primitive's mesh, sized as MeshRenderer.h states. Shape::Mesh gives an empty mesh.
-MeshData primitiveMesh(MeshRenderer::Shape shape);
+MeshData primitiveMesh(MeshRenderer::Shape shape, Detail detail = Detail::Fine);
 // A static mesh from positions and triangle indices; every triangle gets its own
 // face normal. Triangles that index outside `positions` are dropped.
 MeshData staticMesh(const std::vector<engine::Vec3>& positions, const std::vector<int>& triangles);

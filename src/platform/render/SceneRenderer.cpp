@@ -208,6 +208,17 @@ constexpr engine::Vec3 kSunDirection{0.35f, 0.8f, -0.45f};  // towards the sun
 // The sun's depth map: texels, and the half-width in metres of the ground it covers.
 constexpr int kShadowMapSize = 2048;
 constexpr float kShadowRadius = 40;
+constexpr std::size_t kPrimitiveCount = 5;
+// Below this size over distance (about 40 pixels across at 720 lines) a shape is drawn coarse.
+constexpr float kCoarseBelow = 0.06f;
+
+// The batch a visible primitive goes to: its shape, fine or coarse by its size on the screen.
+std::size_t batchOf(const MeshRenderer& r, const engine::Vec3& centre, float radius,
+                    const engine::Vec3& eye) {
+    const float distance = glm::length(centre - eye);
+    const bool coarse = distance > 0 && radius / distance < kCoarseBelow;
+    return static_cast<std::size_t>(r.shape) + (coarse ? kPrimitiveCount : 0);
+}
 
 }  // namespace
 
@@ -238,8 +249,9 @@ SceneRenderer::SceneRenderer()
     uShadows_ = glGetUniformLocation(p, "uShadows");
     uShadowSunViewProjection_ = shadow_.uniform("uSunViewProjection");
     makeShadowMap();
-    for (int s = 0; s < int(primitives_.size()); ++s) {
-        primitives_[s] = upload(primitiveMesh(static_cast<MeshRenderer::Shape>(s)));
+    for (std::size_t s = 0; s < primitives_.size(); ++s) {
+        primitives_[s] = upload(primitiveMesh(static_cast<MeshRenderer::Shape>(s % kPrimitiveCount),
+                                              s < kPrimitiveCount ? Detail::Fine : Detail::Coarse));
         // Each primitive's array also reads its own buffer of per-shape attributes, one entry per shape.
         glGenBuffers(1, &instanceBuffers_[s]);
         glBindVertexArray(primitives_[s].vao);
@@ -381,7 +393,7 @@ void SceneRenderer::release(GpuMesh& m) {
 const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
     if (r.shape != MeshRenderer::Shape::Mesh) {
         const auto index = std::size_t(r.shape);
-        return index < primitives_.size() ? &primitives_[index] : nullptr;
+        return index < kPrimitiveCount ? &primitives_[index] : nullptr;
     }
     auto it = staticMeshes_.find(&r);
     if (it != staticMeshes_.end() && it->second.owner.get() != &r) {
@@ -493,8 +505,10 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
                 if (const GpuMesh* mesh = meshFor(*r)) drawOne(*mesh, instanceOf(*r, model));
                 continue;
             }
+            // The depth map's texels are centimetres wide: coarse shapes cast the same shadow.
             if (inView(sunView, centre, radius))
-                batches_[static_cast<std::size_t>(r->shape)].push_back(instanceOf(*r, model));
+                batches_[static_cast<std::size_t>(r->shape) + kPrimitiveCount].push_back(
+                    instanceOf(*r, model));
         }
         drawBatches();
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -540,7 +554,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         if (r->color.a < 1.f)
             transparent_.push_back({r, (view * engine::Vec4(r->transform().position(), 1)).z});
         else if (primitive)
-            batches_[static_cast<std::size_t>(r->shape)].push_back(instanceOf(*r, model));
+            batches_[batchOf(*r, centre, radius, eye)].push_back(instanceOf(*r, model));
         else if (const GpuMesh* mesh = meshFor(*r))
             drawOne(*mesh, instanceOf(*r, model));
     }

@@ -71,8 +71,8 @@ class SceneRenderer {
     GlProgram shadow_;
     GLint uShadowSunViewProjection_ = -1;
     // Per primitive: this pass's shapes, and the buffer they go to for one instanced draw.
-    std::array<std::vector<Instance>, 5> batches_;
-    std::array<GLuint, 5> instanceBuffers_{};
+    std::array<std::vector<Instance>, 10> batches_;
+    std::array<GLuint, 10> instanceBuffers_{};
     void drawBatches();
     void drawOne(const GpuMesh& mesh, const Instance& instance);
     bool isPrimitive(const GpuMesh& mesh) const;
@@ -80,7 +80,8 @@ class SceneRenderer {
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
     bool shadowsWork_ = false;
     void makeShadowMap();
-    std::array<GpuMesh, 5> primitives_{};
+    // The five primitives fine, then coarse: index shape + 5 × detail.
+    std::array<GpuMesh, 10> primitives_{};
     // Static meshes uploaded once, keyed by their component; dropped once it is gone.
     struct StaticMesh {
         engine::Ref<MeshRenderer> owner;
