@@ -64,6 +64,7 @@
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcWeapon.h"
 #include "platform/fps/NpcRegistry.h"
+#include "platform/fps/NpcSpawner.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
@@ -99,6 +100,7 @@ using Alignment = engine::Text::Alignment;
 
 constexpr int kLevelsPerMap = 11;
 constexpr std::string_view kSoldierPrefab = "Soldier";
+constexpr std::string_view kSquadSoldierPrefab = "Squad Soldier";  // the player's side, following him
 
 // The small kill-count scene's targets rise with the level.
 int killTarget(int map, int level) {
@@ -353,6 +355,30 @@ void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 positio
     }
     recipe.soldiers.insert(o.get());
     parent.addChild(std::move(o));
+}
+
+// The soldier prefab on the player's side: faction 1, following him.
+std::shared_ptr<SceneObject> squadSoldierPrefab(Recipe& recipe) {
+    std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
+    o->setName(std::string(kSquadSoldierPrefab));
+    auto& agent = *o->getComponent<game::AI>();
+    agent.factionNum = 1;
+    agent.followPlayer = true;
+    return o;
+}
+
+// A spawner keeping `alive` soldiers of `prefab` at its place without end, a dead one back
+// after three seconds.
+void teamSpawner(SceneObject& parent, std::string name, Vec3 position, std::string_view prefab, int alive,
+                 bool hunt) {
+    SceneObject& o = child(parent, std::move(name));
+    place(o, position);
+    auto& spawner = o.addComponent<fps::NpcSpawner>();
+    spawner.npcPrefab = std::string(prefab);
+    spawner.maxAlive = alive;
+    spawner.totalToSpawn = 0;
+    spawner.respawnDelay = 3;
+    spawner.huntPlayer = hunt;
 }
 
 // --- The mission scene --------------------------------------------------------------------------
@@ -940,15 +966,16 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
         mapFromPlan(recipe, *scene, plans.back());
     }
 
-    // Team deathmatch on the Shipment map: five soldiers a side.
+    // Team deathmatch on the Shipment map: five a side, each side kept at five by its spawners,
+    // which bring a fallen member back at the team's end of the port a few seconds later. The
+    // red team hunts; the green team follows the player.
     SceneObject& tdm = root(*scene, "TDM", false);
     place(tdm, plans[2].origin);
     place(child(tdm, "TDMPlayerSpawnPoint"), Vec3(0, 0, -6));
-    // The green team stands in a line beside the player, leaving the view ahead open.
-    const float greenX[] = {-10, -6, 10, 14, 18};
-    for (int n = 0; n < 5; ++n)
-        soldier(recipe, tdm, "Green " + std::to_string(n + 1), Vec3(greenX[n], 0, 3), true);
-    for (int n = 0; n < 5; ++n) soldier(recipe, tdm, "Red " + std::to_string(n + 1), crowd(n, 30));
+    teamSpawner(tdm, "Green Spawner 1", Vec3(-6, 0, -4), kSquadSoldierPrefab, 3, false);
+    teamSpawner(tdm, "Green Spawner 2", Vec3(6, 0, -4), kSquadSoldierPrefab, 2, false);
+    teamSpawner(tdm, "Red Spawner 1", Vec3(-8, 0, 46), kSoldierPrefab, 3, true);
+    teamSpawner(tdm, "Red Spawner 2", Vec3(8, 0, 46), kSoldierPrefab, 2, true);
 
     hud(*scene, controller);
     playerHud(*scene, at(*scene, "UI Canvas"));
@@ -1069,6 +1096,10 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     files.emplace_back(std::filesystem::path("prefabs") / "Soldier.json",
                        fileText(engine::describeObject(*prefab, inPrefab, options)));
+    const std::shared_ptr<SceneObject> squad = squadSoldierPrefab(recipe);
+    inPrefab.scopeRoot = squad.get();
+    files.emplace_back(std::filesystem::path("prefabs") / "Squad Soldier.json",
+                       fileText(engine::describeObject(*squad, inPrefab, options)));
     files.emplace_back(std::filesystem::path("scenes") / "DeathMode 1.json",
                        fileText(engine::describeScene(*missionScene(recipe), registry, options)));
     files.emplace_back(std::filesystem::path("scenes") / "GamePlay.json",

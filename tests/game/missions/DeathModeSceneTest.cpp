@@ -138,6 +138,7 @@ TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     EXPECT_TRUE(g().Map[2]->ownActive());
     EXPECT_TRUE(g().TDM->ownActive());
     EXPECT_FALSE(g().ShipmentMode->ownActive());
+    e.step();  // the teams' spawners bring both sides in as the match starts
     ASSERT_EQ(game::killNpcs(e, 2, false), "");  // the red team goes first
     e.step();
     EXPECT_EQ(g().PlayerKillCounter->text, "2");
