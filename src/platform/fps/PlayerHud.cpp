@@ -9,6 +9,7 @@
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponInventory.h"
 
@@ -64,9 +65,12 @@ void PlayerHud::onLateUpdate() {
     setActive(weaponModel, !scoped && !(view && view->thirdPersonActive));
     setActive(crosshair, gun && !scoped && !who->isDead());
 
-    // The cone's edge, seen at the view's field of view, is where the bars sit.
+    // The cone's edge, seen at the view's field of view (narrowed as he aims, as the drawn view
+    // is), is where the bars sit.
     if (gun) {
-        const float halfView = glm::radians(viewFieldOfView * 0.5f);
+        const PlayerAim* aim = who->object().getComponent<PlayerAim>();
+        const float fov = engine::lerp(viewFieldOfView, gun->stats.zoomFov, aim ? aim->aimBlend : 0.f);
+        const float halfView = glm::radians(fov * 0.5f);
         const float spread = glm::radians(std::min(gun->currentSpread, 80.f));
         crossOffset = crosshairGap + std::tan(spread) / std::tan(halfView) * referenceHeight * 0.5f;
         const std::pair<engine::Ref<engine::RectLayout>*, engine::Vec2> bars[] = {

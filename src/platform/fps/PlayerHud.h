@@ -29,7 +29,7 @@ class PlayerHud : public engine::Component {
   public:
     // --- settings ------------------------------------------------------------------------
     engine::Ref<PlayerCharacter> player;
-    float viewFieldOfView = 60;     // vertical, degrees: how the cone becomes pixels
+    float viewFieldOfView = 60;     // vertical, degrees, not aiming: how the cone becomes pixels
     float referenceHeight = 720;    // the canvas's reference height, pixels
     float crosshairGap = 6;         // pixels between the centre and a bar with no spread
     float hitMarkerSeconds = 0.25f;
