@@ -81,7 +81,8 @@ BENCHMARK(BM_GroupDestroy)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
 void BM_AnimatorsOnOff(benchmark::State& state) {
     auto e = emptyEngine();
     auto& root = e->createObject("Crowd");
-    for (int i = 0; i < state.range(0); ++i) e->createObject("Soldier", &root).addComponent<engine::Animator>();
+    for (int i = 0; i < state.range(0); ++i)
+        e->createObject("Soldier", &root).addComponent<engine::Animator>();
     for (auto _ : state) {
         root.setActive(false);
         root.setActive(true);

@@ -19,6 +19,8 @@ endif()
 function(deathmode_layer name)
   cmake_parse_arguments(L "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
+  # hooks/ holds link-time replacements (the counting operator new) that only some programs take.
+  list(FILTER sources EXCLUDE REGEX "/hooks/")
   if(NOT sources)
     # A layer whose first source has not landed yet still links.
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
@@ -38,7 +40,8 @@ function(deathmode_tests name)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} deathmode_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} deathmode_test_support allocation_counting GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DEATHMODE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

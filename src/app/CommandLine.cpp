@@ -47,6 +47,7 @@ std::string usageText() {
            "  --scene NAME        start in this scene instead of the build's first\n"
            "  --screenshot FILE   write the frame as PNG (offscreen when headless), then end the run\n"
            "  --at SECONDS        when to take the --screenshot (default 0: after the first frame)\n"
+           "  --stats             print frame statistics at the end of the run\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
            "  --help              show this and the console commands\n"
            "  --version           show the version\n"
@@ -101,6 +102,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             flag(o.showFps);
         } else if (arg == "--headless") {
             flag(o.headless);
+        } else if (arg == "--stats") {
+            flag(o.stats);
         } else if (arg == "--help" || arg == "-h") {
             flag(o.help);
         } else if (arg == "--version") {

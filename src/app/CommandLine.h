@@ -22,6 +22,7 @@ struct RunOptions {
     std::optional<std::filesystem::path>
         screenshot;           // --screenshot FILE.png: the frame as PNG, then the run ends
     double screenshotAt = 0;  // --at SECONDS: how far into the run it is taken
+    bool stats = false;       // --stats: frame statistics printed at the end of the run
     bool help = false, version = false;
 
     // Frames the run may take, from --frames or --seconds; none: until it ends itself.

@@ -133,9 +133,12 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         return kExitFailed;
     }
 
+    engine.setStatsEnabled(options.stats);
     Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);
     frontEnd->run(session);
-    return session.finish();
+    const int status = session.finish();
+    if (engine.stats()) out << "frame statistics\n" << engine.stats()->report();
+    return status;
 }
 
 }  // namespace app

@@ -125,6 +125,21 @@ TEST_F(GameTest, RunWithoutAScriptStopsAtTheFrameLimitInTheChosenScene) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(GameTest, StatsArePrintedAtTheEndOfTheRunAndByTheConsoleCommand) {
+    const RunResult r = run({"--frames", "7", "--scene", "Level", "--stats"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"frames: 7\n", "game seconds per wall second: ", "frame time: p50 ", "  per-frame hooks "})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+    EXPECT_EQ(run({"--frames", "7", "--scene", "Level"}).out.find("frames: "), std::string::npos);
+
+    temp.write("stats.txt", "stats\nframes 3\nstats\n");
+    const RunResult scripted = run({"--scene", "Level", "--script", (temp.root() / "stats.txt").string()});
+    EXPECT_EQ(scripted.status, 0) << scripted.err;
+    EXPECT_NE(scripted.out.find("print: frame statistics on"), std::string::npos) << scripted.out;
+    EXPECT_NE(scripted.out.find("print: frames: 3"), std::string::npos) << scripted.out;
+}
+
 TEST_F(GameTest, ScreenshotThatCannotBeTakenFailsTheRun) {
     // No EGL vendor to be found: offscreen drawing cannot start.
     ::setenv("__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent", 1);

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/Name.h"
 #include "platform/engine/Ref.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 
+#include "platform/engine/AllocationCount.h"
 #include "platform/engine/Prefs.h"
 
 namespace engine {
@@ -142,21 +143,59 @@ void Engine::stepSeconds(float unscaledSeconds) {
 // ---------------------------------------------------------------------------
 // The frame
 
-void Engine::frame(float unscaledFrameTime) {
-    clock_.advance(unscaledFrameTime);               // 1
-    finishPendingSceneChange();                      // 2
-    startPending();                                  // 3
-    eventSystem_.sampleInput(*this);                 // 4
+template <class Mark>
+void Engine::runPhases(float unscaledFrameTime, Mark&& mark) {
+    clock_.advance(unscaledFrameTime);  // 1
+    mark(FramePhase::Clock);
+    finishPendingSceneChange();  // 2
+    mark(FramePhase::SceneChange);
+    startPending();  // 3
+    mark(FramePhase::Start);
+    eventSystem_.sampleInput(*this);  // 4
     for (auto& s : systems_) s->sampleInput(*this);
-    runUpdates(false);                               // 5
-    scheduler_.runDue();                             // 6
-    sequences_.resumeDue();                          // 7
-    for (auto& s : systems_) s->simulate(*this);     // 8
-    runUpdates(true);                                // 9
-    destroyPending();                                // 10
+    mark(FramePhase::Input);
+    runUpdates(false);  // 5
+    mark(FramePhase::Update);
+    scheduler_.runDue();  // 6
+    mark(FramePhase::Scheduled);
+    sequences_.resumeDue();  // 7
+    mark(FramePhase::Sequences);
+    for (auto& s : systems_) s->simulate(*this);  // 8
+    mark(FramePhase::Simulation);
+    runUpdates(true);  // 9
+    mark(FramePhase::LateUpdate);
+    destroyPending();  // 10
     prefs_->flush();
     for (auto& s : systems_) s->endFrame(*this);
+    mark(FramePhase::EndOfFrame);
     for (auto& s : systems_) s->draw(*this);  // 11
+    mark(FramePhase::Draw);
+}
+
+void Engine::frame(float unscaledFrameTime) {
+    if (!stats_) return runPhases(unscaledFrameTime, [](FramePhase) {});
+    using WallClock = FrameStats::Clock;
+    const WallClock::time_point start = WallClock::now();
+    if (stats_->frames() == 0) firstMeasuredFrame_ = start;
+    const double gameBefore = clock_.now();
+    const std::optional<std::uint64_t> allocationsBefore = allocationsOnThisThread();
+    WallClock::time_point last = start;
+    runPhases(unscaledFrameTime, [&](FramePhase phase) {
+        const WallClock::time_point now = WallClock::now();
+        stats_->addPhase(phase, now - last);
+        last = now;
+    });
+    std::optional<std::uint64_t> allocations;
+    if (allocationsBefore) allocations = *allocationsOnThisThread() - *allocationsBefore;
+    stats_->addFrame(last - start, clock_.now() - gameBefore, allocations);
+    stats_->setWallSeconds(std::chrono::duration<double>(last - firstMeasuredFrame_).count());
+}
+
+void Engine::setStatsEnabled(bool on) {
+    if (!on)
+        stats_.reset();
+    else if (!stats_)
+        stats_ = std::make_unique<FrameStats>();
 }
 
 void Engine::startPending() {

@@ -22,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameStats.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -76,6 +77,10 @@ class Engine {
     void step() { frame(options_.fixedFrameTime); }
     void stepFrames(int count);
     void stepSeconds(float unscaledSeconds);  // whole frames, at least one
+
+    // Frame statistics (--stats): off by default, when frames read no clock.
+    void setStatsEnabled(bool on);
+    const FrameStats* stats() const { return stats_.get(); }
 
     // Systems, stepped in the order they were added.
     template <class T>
@@ -188,6 +193,8 @@ class Engine {
     void failLoad(const std::string& name, const std::string& why);
     void dropPendingLoad();
 
+    template <class Mark>
+    void runPhases(float unscaledFrameTime, Mark&& mark);
     void startPending();
     void runUpdates(bool late);
 
@@ -235,6 +242,8 @@ class Engine {
     PhaseList lateUpdating_{2};  // the same, with a late per-frame hook
     std::size_t liveComponents_ = 0;
     std::uint64_t nextAttachOrder_ = 1;
+    std::unique_ptr<FrameStats> stats_;
+    FrameStats::Clock::time_point firstMeasuredFrame_;
     std::vector<std::weak_ptr<SceneObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
     Engine* previous_ = nullptr;

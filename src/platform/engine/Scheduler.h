@@ -67,7 +67,9 @@ class Scheduler {
         std::uint64_t order;
         std::uint32_t slot;
     };
-    static bool later(const Due& a, const Due& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+    static bool later(const Due& a, const Due& b) {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
 
     Call& slot(std::uint32_t id) { return slots_[id - 1]; }
     const Call& slot(std::uint32_t id) const { return slots_[id - 1]; }

@@ -72,8 +72,8 @@ class Sequence {
         WaitKind wait = WaitKind::Started;
         double wakeTime = 0;
         long long wakeFrame = 0;
-        Handle parent;         // waiting on this sequence to end
-        Handle child;          // the sequence this one waits on
+        Handle parent;  // waiting on this sequence to end
+        Handle child;   // the sequence this one waits on
         // The owner's running sequences, linked through their frames, so that stopping
         // or asking about one owner's costs what that owner runs.
         Handle ownerPrev, ownerNext;

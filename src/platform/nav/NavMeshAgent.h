@@ -15,8 +15,8 @@
 // destinations are solved.
 #include <cstdint>
 
-#include "platform/engine/IndexedList.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/IndexedList.h"
 #include "platform/nav/Crowd.h"
 
 namespace nav {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/IndexedList.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/IndexedList.h"
 #include "platform/physics/CollisionWorld.h"
 
 namespace physics {

@@ -233,7 +233,8 @@ TEST_F(LifecycleTest, PerFrameHooksKeepAttachOrderAfterComponentsLeaveAndReturn)
     a->setEnabled(true);
     take();
     e.step();
-    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentsAddedAtRunTimeAreCreatedAtOnceAndStartNextFrame) {

@@ -396,6 +396,18 @@ void validateClickBound(const Args& a) {
     if (!op.operation->takesInt && a.has(1)) throw DataError("", op.text + " takes no argument");
 }
 
+// The first use turns the statistics on; each later one prints them so far.
+Outcome stats(Context& c, const Args&) {
+    if (!c.engine.stats()) {
+        c.engine.setStatsEnabled(true);
+        c.print("print: frame statistics on");
+        return Outcome::done();
+    }
+    std::istringstream lines(c.engine.stats()->report());
+    for (std::string line; std::getline(lines, line);) c.print("print: " + line);
+    return Outcome::done();
+}
+
 }  // namespace
 
 void registerConsoleCommands() {
@@ -460,6 +472,7 @@ void registerConsoleCommands() {
     t.add({"print", {target}, "prints a text's content, else the object's own active flag", print});
     t.add({"print-key", {key}, "prints a stored key", printKey});
     t.add({"print-field", {field}, "prints a field of the first active component (or of PATH:Component.field)", printField});
+    t.add({"stats", {}, "turns frame statistics on; after that, prints them so far", stats});
     t.add({"load-scene",
            {{"NAME", ArgKind::Word}},
            "loads a scene and runs the frame that switches to it",

@@ -1,0 +1,52 @@
+// A steady frame of the real "DeathMode 1" scene, with the executable's systems,
+// makes no heap allocation on the engine's thread: per-frame paths must not.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Registration.h"
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
+#include "platform/engine/AllocationCount.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/scenefile/SceneCatalog.h"
+
+namespace {
+namespace keys = game::keys;
+
+const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
+
+class SteadyFrameTest : public ::testing::TestWithParam<game::GameMode> {};
+
+TEST_P(SteadyFrameTest, AMissionFrameAllocatesNothing) {
+    ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
+    app::registerAllComponents();
+    engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
+    engine::Engine e{{.quietLog = true}};
+    app::addLayerSystems(e);
+    engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets));
+    const int mode = static_cast<int>(GetParam());
+    game::set(e.prefs(), keys::kMode, mode);
+    if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
+        game::set(e.prefs(), *info->levelKey, 0);
+    e.loadScene("DeathMode 1");
+    e.stepSeconds(3);  // past the start and every first-use cache
+    ASSERT_EQ(e.activeSceneName(), "DeathMode 1");
+
+    e.setStatsEnabled(true);
+    e.stepSeconds(2);
+    const engine::FrameStats& stats = *e.stats();
+    EXPECT_EQ(stats.framesThatAllocated(), 0u)
+        << stats.report() << "(last log line: " << (e.log().lines().empty() ? "" : e.log().lines().back())
+        << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrameTest,
+                         ::testing::Values(game::GameMode::SandCity, game::GameMode::TeamDeathmatch),
+                         [](const auto& mode) {
+                             return mode.param == game::GameMode::SandCity ? "SandCity" : "TeamDeathmatch";
+                         });
+
+}  // namespace
