@@ -1,5 +1,7 @@
 // A steady frame of the real "DeathMode 1" scene, with the executable's systems,
 // makes no heap allocation on the engine's thread: per-frame paths must not.
+// Sound goes to an output that plays nothing, as a device would take it: the
+// headless recorder keeps a history of what played for scenario checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +13,23 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 
 namespace {
 namespace keys = game::keys;
 
 const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
+
+class SilentOutput final : public engine::AudioOutput {
+  public:
+    void voiceStarted(const engine::VoiceStart&) override {}
+    void voiceChanged(engine::VoiceId, const engine::VoiceParams&) override {}
+    void voiceSeek(engine::VoiceId, float) override {}
+    void voiceEnded(engine::VoiceId, engine::VoiceEnd) override {}
+    void listenerMoved(const engine::ListenerPlacement&) override {}
+};
 
 class SteadyFrameTest : public ::testing::TestWithParam<game::GameMode> {};
 
@@ -26,13 +39,16 @@ TEST_P(SteadyFrameTest, AMissionFrameAllocatesNothing) {
     engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
     engine::Engine e{{.quietLog = true}};
     app::addLayerSystems(e);
+    ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
     engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets));
     const int mode = static_cast<int>(GetParam());
     game::set(e.prefs(), keys::kMode, mode);
     if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
         game::set(e.prefs(), *info->levelKey, 0);
     e.loadScene("DeathMode 1");
-    e.stepSeconds(3);  // past the start and every first-use cache
+    // Past the start, the first fights and every first-use cache (the sequence frame
+    // pool grows to the most frames that run at once).
+    e.stepSeconds(10);
     ASSERT_EQ(e.activeSceneName(), "DeathMode 1");
 
     e.setStatsEnabled(true);
