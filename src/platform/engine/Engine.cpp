@@ -302,12 +302,12 @@ void Engine::attachTree(SceneObject& root, Scene& scene) {
 void Engine::activateObjects(const std::vector<SceneObject*>& objects) {
     // Hooks may activate, deactivate or destroy objects further down the list;
     // every step checks the state as it is then.
-    std::vector<Component*> batch;
+    ScratchPool<Component*>::Lease batch(componentLists_);
     for (SceneObject* o : objects) {
         if (!o->activeInScene_ || o->destroyed_) continue;
-        batch.clear();
-        for (auto& c : o->components_) batch.push_back(c.get());
-        for (Component* c : batch) {
+        batch->clear();
+        for (auto& c : o->components_) batch->push_back(c.get());
+        for (Component* c : *batch) {
             if (!o->activeInScene_) break;
             ensureCreated(*c);
             syncEnabled(*c);
@@ -324,11 +324,17 @@ void Engine::deactivateObjects(const std::vector<SceneObject*>& objects) {
         }
 }
 
+void Engine::refreshActivation(SceneObject& object) {
+    ScratchPool<SceneObject*>::Lease changed(objectLists_);
+    object.refreshActiveInHierarchy(object.parent_ ? object.parent_->activeInScene_ : true, *changed);
+    if (!changed->empty()) hierarchyActivationChanged(*changed);
+}
+
 void Engine::hierarchyActivationChanged(const std::vector<SceneObject*>& changed) {
-    std::vector<SceneObject*> activated, deactivated;
-    for (SceneObject* o : changed) (o->activeInScene_ ? activated : deactivated).push_back(o);
-    deactivateObjects(deactivated);
-    activateObjects(activated);
+    ScratchPool<SceneObject*>::Lease activated(objectLists_), deactivated(objectLists_);
+    for (SceneObject* o : changed) (o->activeInScene_ ? *activated : *deactivated).push_back(o);
+    deactivateObjects(*deactivated);
+    activateObjects(*activated);
 }
 
 void Engine::ensureCreated(Component& c) {

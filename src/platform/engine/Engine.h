@@ -28,6 +28,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/ScratchPool.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/System.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -176,6 +177,8 @@ class Engine {
     void registerComponent(Component& c);
     void activateObjects(const std::vector<SceneObject*>& objects);
     void deactivateObjects(const std::vector<SceneObject*>& objects);
+    // Brings the active-in-scene flags under `object` up to date and runs the hooks.
+    void refreshActivation(SceneObject& object);
     void hierarchyActivationChanged(const std::vector<SceneObject*>& changed);
     void ensureCreated(Component& c);
     void syncEnabled(Component& c);
@@ -242,6 +245,8 @@ class Engine {
     PhaseList lateUpdating_{2};  // the same, with a late per-frame hook
     std::size_t liveComponents_ = 0;
     std::uint64_t nextAttachOrder_ = 1;
+    ScratchPool<SceneObject*> objectLists_;
+    ScratchPool<Component*> componentLists_;
     std::unique_ptr<FrameStats> stats_;
     FrameStats::Clock::time_point firstMeasuredFrame_;
     std::vector<std::weak_ptr<SceneObject>> destroyObjects_;

@@ -34,12 +34,16 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive, std::vector<SceneO
     for (auto& child : children_) child->refreshActiveInHierarchy(now, changed);
 }
 
+void SceneObject::refreshActivation() {
+    if (engine_) return engine_->refreshActivation(*this);
+    std::vector<SceneObject*> changed;  // detached: flags only, no hooks
+    refreshActiveInHierarchy(parent_ ? parent_->activeInScene_ : true, changed);
+}
+
 void SceneObject::setActive(bool active) {
     if (active == ownActive_) return;
     ownActive_ = active;
-    std::vector<SceneObject*> changed;
-    refreshActiveInHierarchy(parent_ ? parent_->activeInScene_ : true, changed);
-    if (engine_ && !changed.empty()) engine_->hierarchyActivationChanged(changed);
+    refreshActivation();
 }
 
 void SceneObject::attachComponent(std::shared_ptr<Component> component) {
@@ -105,9 +109,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPlacement) {
         parentEngine->attachTree(*this, *targetScene);
         return;
     }
-    std::vector<SceneObject*> changed;
-    refreshActiveInHierarchy(parent_ ? parent_->activeInScene_ : true, changed);
-    if (engine_ && !changed.empty()) engine_->hierarchyActivationChanged(changed);
+    refreshActivation();
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {

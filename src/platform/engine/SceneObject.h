@@ -119,6 +119,7 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     friend class Transform;
     static bool isGone(const Component& c);
     void refreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed);
+    void refreshActivation();
     std::shared_ptr<SceneObject> detachFromParent();
     void setSceneRecursive(Scene* scene);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/AllocationCount.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -235,6 +236,30 @@ TEST_F(LifecycleTest, PerFrameHooksKeepAttachOrderAfterComponentsLeaveAndReturn)
     e.step();
     EXPECT_EQ(take(),
               (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+}
+
+// A muzzle flash is switched on and off with every shot: in a warm engine that,
+// with the hooks it runs, allocates nothing.
+TEST_F(LifecycleTest, SwitchingAnObjectOnAndOffAllocatesNothingOnceWarm) {
+    SceneObject* flash = nullptr;
+    load([&](engine::Scene& s) {
+        flash = &s.createRoot("Flash");
+        add(*flash, "f");
+        auto light = std::make_shared<SceneObject>("Light");
+        flash->addChild(light);
+        add(*light, "l");
+    });
+    journal = nullptr;
+    flash->setActive(false);
+    flash->setActive(true);
+    e.step();
+    const std::uint64_t before = *engine::allocationsOnThisThread();
+    for (int i = 0; i < 10; ++i) {
+        flash->setActive(false);
+        flash->setActive(true);
+        e.step();
+    }
+    EXPECT_EQ(*engine::allocationsOnThisThread() - before, 0u);
 }
 
 TEST_F(LifecycleTest, ComponentsAddedAtRunTimeAreCreatedAtOnceAndStartNextFrame) {
