@@ -3,107 +3,23 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <condition_variable>
 
 #include "platform/engine/AllocationCount.h"
+#include "platform/engine/AsyncSceneLoad.h"
 #include "platform/engine/Prefs.h"
 
 namespace engine {
 namespace {
 thread_local Engine* currentEngine = nullptr;
 
-// Maps each load step's own 0..1 onto its share of the load's 0..0.9.
-class StepProgress final : public ProgressReporter {
-  public:
-    StepProgress(std::atomic<float>* target, float begin, float width)
-        : target_(target), begin_(begin), width_(width) {}
-    void report(float fraction) override {
-        if (!target_) return;
-        const float value = 0.9f * (begin_ + width_ * std::clamp(fraction, 0.f, 1.f));
-        // Progress only ever moves forward.
-        float seen = target_->load(std::memory_order_relaxed);
-        while (value > seen && !target_->compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
-        }
-    }
-
-  private:
-    std::atomic<float>* target_;
-    float begin_, width_;
-};
 }  // namespace
-
-struct Engine::PendingLoad {
-    std::shared_ptr<SceneLoad> status;
-    std::string name;
-    std::thread worker;
-    std::atomic<bool> ready{false};
-    std::unique_ptr<Scene> scene;
-    std::vector<std::unique_ptr<ScenePreparation>> preparations;
-    std::string error;
-    // What the worker has reached; published to `status` at frame boundaries, so
-    // the game sees one value for a whole frame.
-    std::atomic<float> workerProgress{0};
-
-    // Lock-step hand-over for deterministic loads: the worker parks after each step
-    // until the frame loop lets it go on.
-    bool lockStep = false;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool parked = false;
-    bool finished = false;
-    bool proceed = false;
-    bool abandoned = false;
-
-    // Worker side: wait at a step boundary. Returns false when the load was dropped.
-    bool checkpoint() {
-        if (!lockStep) return true;
-        std::unique_lock lock(mutex);
-        parked = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return proceed || abandoned; });
-        proceed = false;
-        return !abandoned;
-    }
-    void markFinished() {
-        std::lock_guard lock(mutex);
-        finished = true;
-        ready.store(true, std::memory_order_release);
-        changed.notify_all();
-    }
-    // Main side, once a frame: publishes how far the worker got and says whether the
-    // load is complete. In lock-step the worker is parked (or finished) while its
-    // progress is read, and is then let through one more step.
-    bool publishProgress() {
-        if (!lockStep) {
-            status->progress_.store(workerProgress.load(std::memory_order_relaxed),
-                                    std::memory_order_relaxed);
-            return ready.load(std::memory_order_acquire);
-        }
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return parked || finished; });
-        status->progress_.store(workerProgress.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        if (finished) return true;
-        parked = false;  // cleared here, so the next frame waits for the next step
-        proceed = true;
-        changed.notify_all();
-        return false;
-    }
-    ~PendingLoad() {
-        {
-            std::lock_guard lock(mutex);
-            abandoned = true;
-            changed.notify_all();
-        }
-        if (worker.joinable()) worker.join();
-    }
-};
 
 Engine::Engine(EngineOptions options)
     : options_(options),
       random_(options.seed),
       app_(log_),
       prefs_(Prefs::inMemory()),
-      sequences_(clock_.nowRef(), clock_.frameCountRef()),
+      sequences_(clock_.nowRef(), clock_.frameCountRef(), &log_),
       scheduler_(clock_.nowRef()),
       keptScene_(std::make_unique<Scene>("Kept Objects")) {
     log_.setQuiet(options.quietLog);
@@ -511,7 +427,7 @@ const std::string& Engine::activeSceneName() const {
 
 void Engine::loadScene(std::string_view name) {
     if (!hasScene(name)) {
-        log_.write("cannot load scene '" + std::string(name) + "': no scene of that name in the build");
+        log_.error("cannot load scene '" + std::string(name) + "': no scene of that name in the build");
         return;
     }
     pendingDirect_ = std::string(name);
@@ -523,65 +439,31 @@ bool Engine::isLoading() const {
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     if (!hasScene(name)) {
-        log_.write("cannot load scene '" + std::string(name) + "': no scene of that name in the build");
+        log_.error("cannot load scene '" + std::string(name) + "': no scene of that name in the build");
         return nullptr;
     }
     pendingDirect_.clear();
-    auto load = std::make_unique<PendingLoad>();
-    load->name = std::string(name);
-    load->status = std::make_shared<SceneLoad>(load->name);
-    auto status = load->status;
-    PendingLoad* raw = load.get();
-    // Weights: the build counts 1, each system what it says.
-    std::vector<std::pair<System*, float>> steps;
-    float total = 1;
+    std::vector<AsyncSceneLoad::Step> steps;
     for (auto& s : systems_)
-        if (s->preparationWeight() > 0) {
-            steps.emplace_back(s.get(), s->preparationWeight());
-            total += s->preparationWeight();
-        }
-    SceneBuilder builder = sceneBuilders_.at(load->name);
-    load->lockStep = options_.deterministicLoads;
+        if (s->preparationWeight() > 0) steps.push_back({s.get(), s->preparationWeight()});
     dropPendingLoad();  // a newer request replaces an older one
-    pendingAsync_ = std::move(load);
-    raw->worker = std::thread([raw, builder, steps, total] {
-        try {
-            StepProgress buildProgress(&raw->workerProgress, 0, 1 / total);
-            raw->scene = builder(buildProgress);
-            if (!raw->scene) throw SceneError("scene '" + raw->name + "' built nothing");
-            buildProgress.report(1);
-            float begin = 1 / total;
-            for (auto [system, weight] : steps) {
-                if (!raw->checkpoint()) return;
-                StepProgress stepProgress(&raw->workerProgress, begin, weight / total);
-                if (auto prep = system->prepareScene(*raw->scene, stepProgress))
-                    raw->preparations.push_back(std::move(prep));
-                stepProgress.report(1);
-                begin += weight / total;
-            }
-        } catch (const std::exception& e) {
-            raw->error = e.what();
-            raw->scene.reset();
-        }
-        raw->markFinished();
-    });
-    return status;
+    pendingAsync_ = std::make_unique<AsyncSceneLoad>(std::string(name), sceneBuilders_.at(std::string(name)),
+                                                     std::move(steps), options_.deterministicLoads);
+    return pendingAsync_->status();
 }
 
 // A load replaced by a newer request ends as failed, so nothing waits on it forever.
 void Engine::dropPendingLoad() {
     if (!pendingAsync_) return;
-    std::shared_ptr<SceneLoad> status = pendingAsync_->status;
-    pendingAsync_.reset();  // joins the worker
-    status->failed_.store(true, std::memory_order_release);
-    status->done_.store(true, std::memory_order_release);
+    std::unique_ptr<AsyncSceneLoad> load = std::move(pendingAsync_);
+    load->end(false);
 }
 
 void Engine::failLoad(const std::string& name, const std::string& why) {
-    log_.write("scene '" + name + "' failed to load: " + why);
+    log_.error("scene '" + name + "' failed to load: " + why);
     if (!fallbackScene_.empty() && fallbackScene_ != name && hasScene(fallbackScene_) &&
         activeSceneName() != fallbackScene_) {
-        log_.write("falling back to '" + fallbackScene_ + "'");
+        log_.warning("falling back to '" + fallbackScene_ + "'");
         pendingDirect_ = fallbackScene_;
     }
 }
@@ -608,17 +490,15 @@ void Engine::finishPendingSceneChange() {
     }
     if (!pendingAsync_) return;
     if (pendingAsync_->publishProgress()) {
-        std::unique_ptr<PendingLoad> load = std::move(pendingAsync_);
-        load->worker.join();
-        if (!load->scene) {
-            load->status->failed_.store(true, std::memory_order_release);
-            load->status->done_.store(true, std::memory_order_release);
-            failLoad(load->name, load->error);
+        std::unique_ptr<AsyncSceneLoad> load = std::move(pendingAsync_);
+        std::unique_ptr<Scene> scene = load->takeScene();
+        if (!scene) {
+            load->end(false);
+            failLoad(load->name(), load->error());
             return;
         }
-        activateScene(std::move(load->scene), load->preparations);
-        load->status->progress_.store(1.f, std::memory_order_relaxed);
-        load->status->done_.store(true, std::memory_order_release);
+        activateScene(std::move(scene), load->preparations());
+        load->end(true);
     }
 }
 

@@ -35,6 +35,7 @@
 
 namespace engine {
 
+class AsyncSceneLoad;
 class Prefs;
 
 struct EngineOptions {
@@ -160,8 +161,6 @@ class Engine {
     friend class SceneObject;
     friend class Component;
 
-    struct PendingLoad;
-
     template <class F>
     static void walkActive(SceneObject& o, F& f, bool& go) {
         if (!go || !o.activeInScene()) return;
@@ -219,7 +218,7 @@ class Engine {
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> keptScene_;
     std::string pendingDirect_;
-    std::unique_ptr<PendingLoad> pendingAsync_;
+    std::unique_ptr<AsyncSceneLoad> pendingAsync_;
 
     // The components one pass calls, in attach order: so a frame costs what is active
     // and has work, however many components the loaded scenes hold.

@@ -74,7 +74,7 @@ class SceneLoad {
     bool failed() const { return failed_.load(std::memory_order_acquire); }
 
   private:
-    friend class Engine;
+    friend class AsyncSceneLoad;
     std::string sceneName_;
     std::atomic<float> progress_{0};
     std::atomic<bool> done_{false};

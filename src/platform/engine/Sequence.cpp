@@ -1,11 +1,16 @@
 #include "platform/engine/Sequence.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <typeinfo>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -67,14 +72,37 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept
 
 void Sequence::promise_type::unhandled_exception() {
     // A sequence that throws is a programming error; say which and stop it.
+    std::string what;
     try {
         throw;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sequence threw: %s\n", e.what());
+        what = e.what();
     } catch (...) {
-        std::fprintf(stderr, "sequence threw an unknown exception\n");
+        what = "an exception of unknown type";
     }
+    if (runner)
+        runner->reportThrow(*this, what);
+    else
+        std::fprintf(stderr, "a sequence threw: %s\n", what.c_str());
     stopped = true;
+}
+
+void SequenceRunner::reportThrow(const Sequence::promise_type& p, std::string_view what) const {
+    std::string owner = "a component";
+    if (p.owner) {
+        int status = 0;
+        char* type = abi::__cxa_demangle(typeid(*p.owner).name(), nullptr, nullptr, &status);
+        owner = status == 0 && type ? type : typeid(*p.owner).name();
+        std::free(type);
+        if (p.owner->isAttached()) owner += " on '" + p.owner->object().path() + "'";
+    }
+    const std::string name = p.name.text().empty() ? std::string("(unnamed)") : std::string(p.name.text());
+    const std::string message =
+        "sequence '" + name + "' of " + owner + " threw: " + std::string(what) + "; it is stopped";
+    if (log_)
+        log_->error(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 Sequence::promise_type::TimedAwaiter Sequence::promise_type::await_transform(Wait w) {

@@ -16,6 +16,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Name.h"
@@ -23,6 +24,7 @@
 namespace engine {
 
 class Component;
+class Log;
 class SequenceRunner;
 
 // Waits end when the clock is within this of their end, so that float frame
@@ -118,7 +120,9 @@ class SequenceHandle {
 // Owns every running sequence of one engine.
 class SequenceRunner {
   public:
-    SequenceRunner(const double& now, const long long& frame) : now_(now), frame_(frame) {}
+    // A sequence that throws is logged to `log` as an error (stderr without one) and stopped.
+    SequenceRunner(const double& now, const long long& frame, Log* log = nullptr)
+        : now_(now), frame_(frame), log_(log) {}
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner&) = delete;
     SequenceRunner& operator=(const SequenceRunner&) = delete;
@@ -141,10 +145,12 @@ class SequenceRunner {
     void requestStop(Sequence::Handle h);
     static void detachChild(Sequence::promise_type& p);
     static void unlinkFromOwner(Sequence::Handle h);
+    void reportThrow(const Sequence::promise_type& p, std::string_view what) const;
     void collect();
 
     const double& now_;
     const long long& frame_;
+    Log* log_;
     std::vector<Sequence::Handle> active_;
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,26 @@ TEST_F(SequenceTest, OneOwnersStopsAndCancelsLeaveAnothersAlone) {
     EXPECT_TRUE(c->log.empty());
     EXPECT_EQ(std::count(other.log.begin(), other.log.end(), "fired"), 2) << "Fire, then Twice's Again";
     EXPECT_EQ(std::count(other.log.begin(), other.log.end(), "twice"), 1);
+}
+
+TEST_F(SequenceTest, ASequenceThatThrowsIsLoggedAsAnErrorWithItsOwnerAndNameAndStopped) {
+    struct Faulty : engine::Component {
+        Sequence Explode() {
+            co_await Wait{0.1f};
+            throw std::runtime_error("no ammunition left");
+        }
+    };
+    auto& faulty = holder->addComponent<Faulty>();
+    const std::string name = "Explode";  // a name built at run time keeps its text too
+    faulty.startSequence(std::string_view(name), faulty.Explode());
+    seconds(0.2f);
+    ASSERT_EQ(e.log().count(engine::Severity::Error), 1u);
+    const std::size_t last = e.log().lines().size() - 1;
+    EXPECT_EQ(e.log().severityOf(last), engine::Severity::Error);
+    const std::string& line = e.log().lines()[last];
+    for (const char* part : {"sequence 'Explode' of ", "Faulty on 'Holder'", "threw: no ammunition left"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
+    EXPECT_FALSE(faulty.isSequenceRunning("Explode"));
 }
 
 }  // namespace
