@@ -63,6 +63,8 @@ VoiceId AudioSystem::start(AudioSource& source, AudioClipRef clip, bool oneShot,
     } else {
         index = static_cast<std::uint32_t>(voices_.size());
         voices_.emplace_back();
+        // Room for every voice to end, so that ending one in a frame never allocates.
+        freeVoices_.reserve(voices_.capacity());
     }
     Voice& v = voices_[index];
     v.live = true;
