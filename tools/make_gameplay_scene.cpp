@@ -503,6 +503,10 @@ void mapNpc(Recipe& recipe, SceneObject& parent, const game::maps::NpcPlacement&
     auto& gun = *o->getComponent<fps::NpcWeapon>();
     gun.damage = n.damage;
     gun.baseSpread = n.spread;
+    if (!n.voice.empty()) {
+        recipe.sound(n.voice + "_alert1");  // a misspelt voice stops the tool
+        o->getComponent<game::NpcVoice>()->voice = n.voice;
+    }
     recipe.soldiers.insert(o.get());
     parent.addChild(std::move(o));
 }
@@ -1078,6 +1082,9 @@ std::string fileText(const Json& document) {
 
 // The three files as the recipes make them, by path below the assets folder.
 std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::filesystem::path& assets) {
+    // The piece prefabs name clips too (what they sound like when struck); the loader finds them
+    // through the shared library, which must look in this assets folder, not the working one.
+    engine::AudioClipLibrary::global().setDirectory(assets / "sounds");
     Recipe recipe{engine::AudioClipLibrary(assets / "sounds"), {}, assets, {}, {}};
     engine::SceneWriteOptions options;
     options.leaveOutDefaults = true;
