@@ -1,5 +1,8 @@
 #include "game/maps/MapFile.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <set>
 
 #include "platform/engine/Scene.h"
@@ -136,7 +139,11 @@ NpcPlacement npc(const Json& v, const JsonPlace& place) {
     n.follow = r.flag("follow");
     n.shootRange = r.number("shootRange", n.shootRange, 1, 1000);
     n.attackRange = r.number("attackRange", n.attackRange, 1, 1000);
+    n.voice = r.text("voice", "");
     r.done();
+    const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    if (!std::all_of(n.voice.begin(), n.voice.end(), plain))
+        place.key("voice").fail("expected a voice's name (letters, digits, '_' and '-')");
     if (n.follow && n.faction != 1) place.key("follow").fail("only the player's side (faction 1) follows him");
     return n;
 }

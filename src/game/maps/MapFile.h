@@ -49,6 +49,7 @@ struct NpcPlacement {
     bool follow = false;       // a squad mate following the player
     float shootRange = 15;
     float attackRange = 30;
+    std::string voice;         // whose lines it speaks ("alpha"); empty: the prefab draws one
 };
 
 struct Route {

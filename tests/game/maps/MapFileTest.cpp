@@ -22,7 +22,7 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
                     "routes": {"Street": [[0, 0, 0], [0, 0, 10]]},
                     "npcs": [{"name": "Guard", "position": [3, 0, 3], "route": "Street", "hitPoints": 150},
                              {"name": "Maybe", "spawnChance": 0.5},
-                             {"name": "Friend", "faction": 1, "follow": true}]}]})"),
+                             {"name": "Friend", "faction": 1, "follow": true, "voice": "delta"}]}]})"),
                                     "town.json");
     EXPECT_EQ(plan.root, "Town");
     EXPECT_EQ(plan.origin, engine::Vec3(200, 0, 0));
@@ -35,6 +35,8 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
     EXPECT_EQ(level.routes[0].points.size(), 2u);
     EXPECT_EQ(level.npcs[0].route, "Street");
     EXPECT_FLOAT_EQ(level.npcs[0].hitPoints, 150);
+    EXPECT_EQ(level.npcs[2].voice, "delta");
+    EXPECT_EQ(level.npcs[0].voice, "") << "no voice named: the prefab draws one";
     // Only the guard is sure: the extra may not come and the friend is on the player's side.
     EXPECT_EQ(level.sureEnemies(), 1);
 }
@@ -60,6 +62,8 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
         {R"([{"npcs": [{"name": "A"}]}])", "town.json: levels[0]: missing \"target\""},
         {R"([{"target": 1, "npcs": [{"name": "A", "faction": 2, "follow": true}]}])",
          "town.json: levels[0].npcs[0].follow: only the player's side (faction 1) follows him"},
+        {R"([{"target": 1, "npcs": [{"name": "A", "voice": "../alpha"}]}])",
+         "town.json: levels[0].npcs[0].voice: expected a voice's name (letters, digits, '_' and '-')"},
     };
     for (const Case& c : cases) {
         const std::string text =
