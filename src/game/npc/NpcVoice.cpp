@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/fps/NpcDamage.h"
 
@@ -49,12 +50,22 @@ class VoiceLines {
     std::string error_;
 };
 
-// FNV-1a: the same number for the same path on every platform and run.
-std::uint64_t pathHash(std::string_view path) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : path) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h;
-}
+// FNV-1a over bytes: the same number for the same input on every platform and run.
+class Fnv {
+  public:
+    Fnv& add(std::string_view bytes) {
+        for (const char c : bytes) h_ = (h_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return *this;
+    }
+    template <class T>
+    Fnv& add(const T& value) {
+        return add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    std::uint64_t value() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
 
 void fill(engine::AudioClipRef& field, engine::AudioClipRef clip) {
     if (!field) field = std::move(clip);
@@ -72,10 +83,14 @@ void NpcVoice::describe(engine::FieldVisitor& v) {
 
 void NpcVoice::onCreate() {
     if (voice.empty() && !voices.empty()) {
-        // Drawn from the engine's seed and the NPC's place in the scene rather than from the
+        // Drawn from the engine's seed and where and when the NPC appears rather than from the
         // engine's running sequence: a voice then never moves the draws the fight makes (spread,
-        // spawn chances), and one NPC keeps its voice when others are added or removed.
-        engine::Random draw(engine().random().seed() ^ pathHash(object().path()));
+        // spawn chances), and one NPC keeps its voice when others are added or removed. The time
+        // and position tell apart the NPCs a spawner makes, which all share one name.
+        const engine::Vec3 at = transform().position();
+        const double now = engine().clock().now();
+        engine::Random draw(
+            engine().random().seed() ^ Fnv().add(object().path()).add(at.x).add(at.y).add(at.z).add(now).value());
         voice = voices[static_cast<std::size_t>(draw.range(0, static_cast<int>(voices.size())))];
     }
     if (!voice.empty()) giveLines();

@@ -6,8 +6,9 @@
 // level can still give one NPC a line of its own.
 //
 // With `voice` empty, one of `voices` is drawn when the NPC is created, from the engine's seed
-// and the NPC's path in the scene, so a squad built from one prefab does not speak with one
-// voice, and a run with the same seed hears the same voices.
+// and the NPC's path, position and time of creation, so a squad built from one prefab (or the
+// soldiers one spawner brings) does not speak with one voice, and a run with the same seed hears
+// the same voices.
 #include <string>
 #include <vector>
 

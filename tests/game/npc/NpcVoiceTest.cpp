@@ -64,23 +64,46 @@ TEST_F(NpcVoiceTest, AVoiceFillsTheLinesTheNpcLeavesEmptyInNumberOrder) {
     EXPECT_TRUE(e.log().contains("Mute: voice \"nobody\" has no lines")) << "a misspelt voice is reported";
 }
 
-TEST_F(NpcVoiceTest, ADrawnVoiceDependsOnTheSeedAndTheNpcsPlaceOnly) {
+// The voices of eight soldiers of one squad, loaded in a fresh game run with `seed`.
+std::vector<std::string> squadVoices(std::uint64_t seed) {
+    engine::Engine run{{.seed = seed, .quietLog = true}};
+    run.registerScene("Squad", [](engine::ProgressReporter&) {
+        auto scene = std::make_unique<engine::Scene>("Squad");
+        for (int n = 1; n <= 8; ++n) {
+            SceneObject& o = scene->createRoot("Soldier " + std::to_string(n));
+            o.transform().setPosition({static_cast<float>(n), 0, 5});
+            o.addComponent<game::AI>().spawned = true;
+            o.addComponent<game::NpcVoice>().voices = {"va", "vb", "vc", "vd"};
+        }
+        return scene;
+    });
+    run.loadScene("Squad");
+    run.step();
+    std::vector<std::string> heard;
+    for (int n = 1; n <= 8; ++n) {
+        const auto* voice = run.findObject("Soldier " + std::to_string(n))->getComponent<game::NpcVoice>();
+        heard.push_back(voice->voice);
+        EXPECT_EQ(namesOf(voice->object().getComponent<game::AI>()->alertSnds),
+                  std::vector<std::string>{voice->voice + "_alert1"});
+    }
+    return heard;
+}
+
+TEST_F(NpcVoiceTest, ADrawnVoiceDependsOnTheSeedAndWhereAndWhenTheNpcAppears) {
     for (const char* v : {"va", "vb", "vc", "vd"}) line(std::string(v) + "_alert1");
     const auto pool = [](SceneObject& o) { o.getComponent<game::NpcVoice>()->voices = {"va", "vb", "vc", "vd"}; };
-    auto squad = [&](std::uint64_t seed) {
-        e.random().reseed(seed);
-        std::vector<std::string> heard;
-        for (int n = 1; n <= 8; ++n) {
-            game::AI& npc = speaker("Soldier " + std::to_string(n), pool);
-            heard.push_back(npc.object().getComponent<game::NpcVoice>()->voice);
-            EXPECT_EQ(namesOf(npc.alertSnds), std::vector<std::string>{heard.back() + "_alert1"});
-        }
-        return heard;
-    };
-    const std::vector<std::string> first = squad(7);
+    const std::vector<std::string> first = squadVoices(7);
     EXPECT_GE(std::set<std::string>(first.begin(), first.end()).size(), 3u) << "a squad does not sound alike";
-    EXPECT_EQ(squad(7), first);
-    EXPECT_NE(squad(8), first);
+    EXPECT_EQ(squadVoices(7), first) << "the same seed, the same voices";
+    EXPECT_NE(squadVoices(8), first);
+
+    // A spawner's soldiers share a name and a place; they still do not share one voice.
+    std::set<std::string> spawned;
+    for (int n = 0; n < 8; ++n) {
+        seconds(3);
+        spawned.insert(speaker("Soldier", pool).object().getComponent<game::NpcVoice>()->voice);
+    }
+    EXPECT_GE(spawned.size(), 3u);
 
     // The draw leaves the engine's sequence where it was: voices never move the fight's draws.
     e.random().reseed(9);
