@@ -10,6 +10,7 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/PlayerCharacter.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game {
@@ -165,6 +166,7 @@ void SoldierModel::onStart() {
     animator_ = o.getComponent<engine::Animator>();
     damage_ = o.getComponent<fps::NpcDamage>();
     agent_ = o.getComponent<fps::NpcAgent>();
+    player_ = o.getComponentInParent<fps::PlayerCharacter>();
     if (const fps::NpcDamage* damage = damage_.get()) lastHitPoints_ = damage->hitPoints;
     lastPosition_ = transform().position();
     aliveRotation_ = transform().localRotation();
@@ -209,7 +211,11 @@ FigureClip SoldierModel::clipNow(float seconds) {
         if (a->isInState(0, kIdle)) return FigureClip::Idle;
         return animation_.playing();
     }
-    // No animator: the speed over the ground decides.
+    // No animator: the player's aim, else the speed over the ground decides.
+    if (const fps::PlayerCharacter* player = player_.get(); player && player->zoomed) {
+        lastPosition_ = transform().position();
+        return FigureClip::Aim;
+    }
     const Vec3 position = transform().position();
     Vec3 moved = position - lastPosition_;
     moved.y = 0;

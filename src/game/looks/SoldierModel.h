@@ -5,8 +5,8 @@
 // component starts and posed every frame by FigureAnimation.
 //
 // What it plays: with an animator on the object, its state ("Idle", "Walk",
-// "Run", "Aim", "Fire"); without one (the player's own body) the figure's
-// speed over the ground. A drop in the NPC damage component's hit points
+// "Run", "Aim", "Fire"); without one (the player's own body) aiming while he
+// aims, else the figure's speed over the ground. A drop in the NPC damage component's hit points
 // flinches it, their end makes it fall: the figure starts from where the body
 // stood and ends wherever the damage component laid the body (on its back),
 // or falls backwards itself if the body was left standing.
@@ -27,6 +27,7 @@ class Animator;
 namespace fps {
 class NpcAgent;
 class NpcDamage;
+class PlayerCharacter;
 }  // namespace fps
 
 namespace game {
@@ -84,6 +85,7 @@ class SoldierModel : public engine::Component {
     engine::Ref<engine::Animator> animator_;
     engine::Ref<fps::NpcDamage> damage_;
     engine::Ref<fps::NpcAgent> agent_;
+    engine::Ref<fps::PlayerCharacter> player_;  // the player whose body this is, if it is his
     float lastHitPoints_ = 0;
     engine::Vec3 lastPosition_{0, 0, 0};
     engine::Quat aliveRotation_{1, 0, 0, 0};  // the body's turn while it stood
