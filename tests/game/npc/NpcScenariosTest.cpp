@@ -16,6 +16,7 @@ TEST_P(NpcScenariosTest, PassesHeadlessOnAFreshSave) {
     EXPECT_NE(run.out.find("checks passed"), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, NpcScenariosTest, testing::Values("npc_rear_blind_spot", "npc_break_line_of_sight", "npc_player_dies", "npc_player_kills_a_soldier"));
+INSTANTIATE_TEST_SUITE_P(Scripts, NpcScenariosTest, testing::Values("npc_rear_blind_spot", "npc_break_line_of_sight", "npc_player_dies", "npc_player_kills_a_soldier",
+                                                         "soldier_sounds"));
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/RecordingAudioOutput.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -312,6 +314,29 @@ Outcome expectLog(Context& c, const Args& a) {
                              lines.empty() ? "an empty log" : "none (last: \"" + lines.back() + "\")");
 }
 
+// Whether `text` matches `pattern`, where each '*' stands for any run of characters.
+bool matchesPattern(std::string_view pattern, std::string_view text) {
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == text;
+    if (!text.starts_with(pattern.substr(0, star))) return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    for (std::size_t from = star; from <= text.size(); ++from)
+        if (matchesPattern(rest, text.substr(from))) return true;
+    return false;
+}
+
+// CLIP may hold '*' for any run of characters ("*_alert*": any voice's alert).
+Outcome expectHeard(Context& c, const Args& a) {
+    AudioSystem* audio = c.engine.system<AudioSystem>();
+    const RecordingAudioOutput* heard = audio ? audio->recording() : nullptr;
+    if (!heard) return Outcome::expected("a recorded sound \"" + a[0].text + "\"", "no recording audio output");
+    for (const PlayedSound& sound : heard->history())
+        if (matchesPattern(a[0].text, sound.clip)) return Outcome::passed();
+    const PlayedSound* last = heard->last();
+    return Outcome::expected("a sound \"" + a[0].text + "\" played",
+                             last ? "none (last: \"" + last->clip + "\")" : "no sound at all");
+}
+
 Outcome expectTimeScale(Context& c, const Args& a) {
     const float scale = c.engine.clock().timeScale();
     if (nearly(scale, a[0].number, 1e-4f)) return Outcome::passed();
@@ -460,6 +485,10 @@ void registerConsoleCommands() {
            {{"SUBSTRING", ArgKind::Rest}},
            "checks that a log line contains SUBSTRING",
            expectLog});
+    t.add({"expect-heard",
+           {{"CLIP", ArgKind::Word}},
+           "checks that a clip named CLIP ('*' for any characters) has played",
+           expectHeard});
     t.add({"expect-time-scale", {{"V", ArgKind::Float}}, "checks the time scale", expectTimeScale});
     t.add({"expect-field",
            {field, {"VALUE", ArgKind::Rest}},
