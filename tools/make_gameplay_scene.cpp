@@ -39,6 +39,7 @@
 #include "game/maps/MapFile.h"
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
+#include "game/missions/SurvivalWaves.h"
 #include "game/npc/AI.h"
 #include "game/npc/NpcVoice.h"
 #include "game/props/RandomSounds.h"
@@ -369,8 +370,8 @@ std::shared_ptr<SceneObject> squadSoldierPrefab(Recipe& recipe) {
 
 // A spawner keeping `alive` soldiers of `prefab` at its place without end, a dead one back
 // after three seconds.
-void teamSpawner(SceneObject& parent, std::string name, Vec3 position, std::string_view prefab, int alive,
-                 bool hunt) {
+SceneObject& teamSpawner(SceneObject& parent, std::string name, Vec3 position, std::string_view prefab, int alive,
+                         bool hunt) {
     SceneObject& o = child(parent, std::move(name));
     place(o, position);
     auto& spawner = o.addComponent<fps::NpcSpawner>();
@@ -379,6 +380,7 @@ void teamSpawner(SceneObject& parent, std::string name, Vec3 position, std::stri
     spawner.totalToSpawn = 0;
     spawner.respawnDelay = 3;
     spawner.huntPlayer = hunt;
+    return o;
 }
 
 // --- The mission scene --------------------------------------------------------------------------
@@ -573,6 +575,7 @@ void hud(engine::Scene& scene, SceneObject& controller) {
     label(survival, "Label", "KILLS", Vec2(0.5f, 1), Vec2(0, -8), Vec2(280, 30), 20, kGrey);
     label(survival, "SurvivalKillCount", "0", Vec2(0.5f, 0), Vec2(0, 8), Vec2(200, 56), 44, kAccent,
           Alignment::Center, true);
+    label(survival, "Wave", "WAVE 1", Vec2(0.5f, 0), Vec2(0, -40), Vec2(280, 34), 24, kWhite, Alignment::Center, true);
 
     // Small badges under the panels; survival shows only the last. They are labels, not buttons:
     // no button face, only an accent mark before the word.
@@ -970,6 +973,15 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
         mapFromPlan(recipe, *scene, plans.back());
     }
 
+    // Survival in the arena: waves from the four corners, hunting the player.
+    auto& waves = at(*scene, "Survival Map/SurvivalMode").addComponent<game::SurvivalWaves>();
+    const Vec3 corners[] = {{-30, 0, 50}, {30, 0, 50}, {-30, 0, -8}, {30, 0, -8}};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& spawner = teamSpawner(at(*scene, "Survival Map/SurvivalMode"),
+                                           "Wave Spawner " + std::to_string(i + 1), corners[i], kSoldierPrefab, 0, true);
+        waves.spawners.emplace_back(spawner.getComponent<fps::NpcSpawner>());
+    }
+
     // Team deathmatch on the Shipment map: five a side, each side kept at five by its spawners,
     // which bring a fallen member back at the team's end of the port a few seconds later. The
     // red team hunts; the green team follows the player.
@@ -988,6 +1000,8 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     panels(*scene, controller);
     fadeCanvas(*scene);
     wireMissionController(*scene, mission);
+    componentAt<game::SurvivalWaves>(*scene, "Survival Map/SurvivalMode").waveText =
+        &componentAt<engine::Text>(*scene, "UI Canvas/SurvivalModePanel/Wave");
     return scene;
 }
 
