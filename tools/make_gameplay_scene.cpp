@@ -295,6 +295,7 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     auto& gun = soldier->addComponent<fps::NpcWeapon>();
     gun.fireSound = recipe.sound("gunshot");
     gun.fireVolume = 0.8f;
+    gun.impactSound = recipe.sound("impact_stone");
     // Idle, walk, run and aim follow "AnimState" (0 to 3); the "Attack" trigger plays one shot's
     // recoil and goes back to aiming.
     auto& animator = soldier->addComponent<engine::Animator>();

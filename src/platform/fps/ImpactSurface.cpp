@@ -1,11 +1,34 @@
 #include "platform/fps/ImpactSurface.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
 
 namespace fps {
 
 void ImpactSurface::describe(engine::FieldVisitor& v) {
     v.field("impactSound", impactSound);
+}
+
+void ImpactSounds::play(engine::Engine& engine, const physics::Collider& struck, const engine::Vec3& point,
+                        const engine::AudioClipRef& plain) {
+    const ImpactSurface* surface = struck.object().getComponentInParent<ImpactSurface>();
+    const engine::AudioClipRef& clip = surface && surface->impactSound ? surface->impactSound : plain;
+    if (!clip) return;
+    engine::Ref<engine::AudioSource>& slot = voices_[next_];
+    next_ = (next_ + 1) % voices_.size();
+    if (!slot) {
+        auto& source = engine.createObject("Impact Sound").addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatialBlend = 1;
+        slot = &source;
+    }
+    if (engine::AudioSource* source = slot.get()) {
+        source->transform().setPosition(point);
+        source->playOneShot(clip);
+    }
 }
 
 }  // namespace fps

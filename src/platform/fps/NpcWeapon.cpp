@@ -43,6 +43,7 @@ void NpcWeapon::describe(engine::FieldVisitor& v) {
     v.field("hitMask", mask);
     hitMask = static_cast<physics::LayerMask>(mask);
     v.field("fireSound", fireSound);
+    v.field("impactSound", impactSound);
     v.field("fireVolume", fireVolume);
     v.field("muzzleFlash", muzzleFlash);
     v.field("tracer", tracer);
@@ -146,7 +147,10 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             end = hit.point;
             if (auto* player = struck.getComponentInParent<PlayerCharacter>()) {
                 player->applyDamage(damage);
-            } else if (auto* box = struck.getComponent<HitBox>()) {
+                break;
+            }
+            impacts_.play(e, *hit.collider, hit.point, impactSound);
+            if (auto* box = struck.getComponent<HitBox>()) {
                 const NpcAgent* victim = struck.getComponentInParent<NpcAgent>();
                 if (!victim || NpcRegistry::hostile(shooter.factionNum, victim->factionNum))
                     box->applyHit({.damage = damage, .attackerPosition = from, .attacker = &shooter});

@@ -14,7 +14,8 @@
 // player's character when it meets him, and an NPC through its hit box when the NPC's side is
 // hostile to the shooter's; NPCs of the shooter's own side take nothing (the round stops). Each
 // round plays the shot sound (other NPCs hear the agent fighting through its `attackTime`,
-// which the agent sets) and shows the muzzle flash and a tracer to where the round ended.
+// which the agent sets) and shows the muzzle flash and a tracer to where the round ended; a round
+// that strikes anything but the player sounds there like its ImpactSurface, else `impactSound`.
 //
 // Units: world units, seconds, degrees, hit points.
 #include "platform/engine/Component.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
+#include "platform/fps/ImpactSurface.h"
 #include "platform/physics/CollisionWorld.h"
 
 namespace engine {
@@ -54,6 +56,7 @@ class NpcWeapon : public engine::Component {
     physics::LayerMask hitMask = kDefaultHitMask;
     engine::AudioClipRef fireSound;
     float fireVolume = 1;
+    engine::AudioClipRef impactSound;  // a round striking what carries no ImpactSurface
     engine::Ref<engine::SceneObject> muzzleFlash;  // shown at each round; optional
     engine::Ref<engine::SceneObject> tracer;       // a unit box stretched along each round; optional
 
@@ -76,6 +79,7 @@ class NpcWeapon : public engine::Component {
     float targetSpeed(const NpcAgent& shooter);
 
     engine::Ref<engine::AudioSource> voice_;
+    ImpactSounds impacts_;
     engine::Ref<engine::SceneObject> aimedTarget_;  // the target the aim has settled on
     double aimStart_ = 0;
     double busyUntil_ = -1;

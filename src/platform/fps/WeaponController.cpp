@@ -102,24 +102,6 @@ void WeaponController::play(const engine::AudioClipRef& clip) {
     if (engine::AudioSource* source = voice_.get()) source->playOneShot(clip);
 }
 
-void WeaponController::playImpact(const physics::Collider& struck, const engine::Vec3& point) {
-    const ImpactSurface* surface = struck.object().getComponentInParent<ImpactSurface>();
-    const engine::AudioClipRef& clip = surface && surface->impactSound ? surface->impactSound : impactClip_;
-    if (!clip) return;
-    engine::Ref<engine::AudioSource>& slot = impactVoices_[nextImpactVoice_];
-    nextImpactVoice_ = (nextImpactVoice_ + 1) % impactVoices_.size();
-    if (!slot) {
-        auto& source = engine().createObject("Impact Sound").addComponent<engine::AudioSource>();
-        source.playOnAwake = false;
-        source.spatialBlend = 1;
-        slot = &source;
-    }
-    if (engine::AudioSource* source = slot.get()) {
-        source->transform().setPosition(point);
-        source->playOneShot(clip);
-    }
-}
-
 void WeaponController::onStart() {
     if (!statsApplied_) applyStats(weaponStats(engine(), gunIndex));
     findPlayer();
@@ -262,7 +244,7 @@ ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::V
         return result;
     result.hitSomething = true;
     result.point = hit.point;
-    playImpact(*hit.collider, hit.point);
+    impacts_.play(engine(), *hit.collider, hit.point, impactClip_);
     HitBox* box = hit.collider->object().getComponent<HitBox>();
     if (!box) return result;
     result.hitNpc = true;

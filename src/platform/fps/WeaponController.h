@@ -23,20 +23,17 @@
 // `reloadSound`, a pull of the trigger with an empty clip and nothing to reload `emptySound`, and
 // each ray that strikes something the struck object's ImpactSurface sound, else `impactSound`,
 // heard where the ray ended.
-#include <array>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/fps/ImpactSurface.h"
 #include "platform/fps/WeaponData.h"
 
 namespace engine {
 class AudioSource;
-}
-namespace physics {
-class Collider;
 }
 
 namespace fps {
@@ -110,7 +107,6 @@ class WeaponController : public engine::Component {
     void findPlayer();
     engine::AudioClipRef soundNamed(const std::string& name);
     void play(const engine::AudioClipRef& clip);
-    void playImpact(const physics::Collider& struck, const engine::Vec3& point);
 
     engine::Ref<PlayerInput> input_;
     engine::Ref<PlayerLook> look_;
@@ -120,10 +116,7 @@ class WeaponController : public engine::Component {
     std::vector<ShotResult> lastShot_;
     engine::AudioClipRef fireClip_, reloadClip_, emptyClip_, impactClip_;
     engine::Ref<engine::AudioSource> voice_;
-    // A few sources that impacts take turns on, so the pellets of one shot do not cut each
-    // other off; made at the first impact.
-    std::array<engine::Ref<engine::AudioSource>, 4> impactVoices_;
-    std::size_t nextImpactVoice_ = 0;
+    ImpactSounds impacts_;
     bool statsApplied_ = false;
     bool wasFireHeld_ = false;
     double nextShotTime_ = 0;

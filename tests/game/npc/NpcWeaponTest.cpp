@@ -49,6 +49,27 @@ TEST_F(NpcGun, ABurstHurtsThePlayerInTheOpenAndCoverStopsIt) {
     EXPECT_FLOAT_EQ(character->hitPoints, before);
 }
 
+// Rounds that strike cover sound there; rounds into the player hurt him and make no impact.
+TEST_F(NpcGun, RoundsStrikingCoverSoundWhereTheyLandAndThePlayerIsNoWall) {
+    placePlayer({0, 0, 10});
+    game::AI& npc = gunner({0, 0, 0}, *player);
+    fps::NpcWeapon& weapon = gunOf(npc);
+    weapon.baseSpread = weapon.rangeSpread = 0;
+    weapon.impactSound = engine::AudioClip::silent("t_stone", 0.1f);
+    ASSERT_TRUE(weapon.fire());
+    seconds(1);
+    EXPECT_EQ(plays("t_stone"), 0);
+
+    addWall("Cover", {0, 1, 5}, {4, 2, 0.3f});
+    e.step();
+    ASSERT_TRUE(weapon.fire());
+    seconds(1);
+    EXPECT_EQ(plays("t_stone"), weapon.burstCount);
+    const engine::PlayedSound* last = audio->recording()->last("t_stone");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->spatialBlend, 1);
+}
+
 TEST_F(NpcGun, RoundsHurtNpcsOfAHostileSideOnlyAndTurnThemOnTheShooter) {
     placePlayer({0, 0, -39});
     game::AI& enemy = addSoldier("Enemy", {0, 0, 10}, {.faction = 1, .yaw = 180});
