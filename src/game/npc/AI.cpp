@@ -158,6 +158,10 @@ void AI::died() {
     stepInterval = -1;
     footstepsLive = false;
     if (engine::AudioSource* steps = footstepsFx.get()) steps->stop();
+    if (traceDecisions) {
+        because("killed");
+        tracePass(Mind::Dead);
+    }
     setEnabled(false);  // other NPCs see a disabled agent as a dead target
 }
 

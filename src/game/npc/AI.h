@@ -146,6 +146,7 @@ class AI : public fps::NpcAgent {
     void startSpawning() override;
     void died() override;
     void ChangeFaction(int factionChange);
+    void turnTowards(const engine::Vec3& point, float rotationSpeed, float turnTime) override;
 
     // Starts a turn unless one is turning (stopping any earlier turn sequence first).
     void startTurn(const engine::Vec3& position, float rotationSpeed, float turnTimer, bool attacking);
@@ -159,6 +160,17 @@ class AI : public fps::NpcAgent {
     bool aimsAtLeanPoint() const { return pursueTarget; }
     const engine::Ref<engine::SceneObject>& currentWaypoint() const { return curWayPoint; }
     long long sightRaysCast() const { return sightRays; }  // frame statistics
+
+    // What a pass was doing, as the trace and the live view name it.
+    enum class Mind : unsigned char { Watching, Patrolling, Attacking, Hunting, Dead };
+    static const char* mindName(Mind mind);
+    // The decision trace ("npc-trace TARGET on|off"): each pass logs its decision as one line.
+    // Off, a pass only tests a flag; the reasons are string literals kept by pointer.
+    void setTracing(bool on) {
+        traceDecisions = on;
+        traceStarted = false;
+    }
+    bool tracing() const { return traceDecisions; }
 
   protected:
     void onEnable() override;
@@ -190,6 +202,9 @@ class AI : public fps::NpcAgent {
     void setUpAudioSource(engine::AudioSource& source, float volume) const;
     void findPlayer();
     void findPlayerWeapons();
+    // The end of a pass: one trace line when tracing (callers test traceDecisions first).
+    void tracePass(Mind mind);
+    void because(const char* reason) { traceWhy = reason; }
 
     // --- Internal state ---------------------------------------------------------------------
     engine::Ref<fps::CameraRig> cameraRig;  // where the player and his weapons are found
@@ -226,6 +241,13 @@ class AI : public fps::NpcAgent {
     long long sightRays = 0;     // sight rays cast so far (frame statistics)
     bool footstepsLive = false;  // spawned: footsteps sound whenever the NPC moves
     bool yawWritten = false;     // the model's yaw offset was applied once
+    // The decision trace: why the state is about to change, and what the last traced pass saw.
+    bool traceDecisions = false;
+    const char* traceWhy = nullptr;
+    Mind tracedMind = Mind::Watching;
+    const engine::SceneObject* tracedTarget = nullptr;
+    bool tracedVisible = false;
+    bool traceStarted = false;
 };
 
 }  // namespace game

@@ -46,6 +46,7 @@ engine::Sequence AI::AttackTarget() {
         const fps::NpcAgent* targetAgent = TargetAIComponent.get();
         if (!target || (targetAgent && !targetAgent->isActiveAndEnabled() && !huntPlayer) ||
             (TargetAIComponent.weak().lock() && !targetAgent && !huntPlayer)) {
+            because(target ? "target died" : "no target");
             damaged = false;
             heardPlayer = false;
             heardTarget = false;
@@ -91,10 +92,14 @@ engine::Sequence AI::AttackTarget() {
             if (dist > attackRangeAmt) {
                 target = nullptr;
                 speedAmt = walkSpeed;
+                because("target beyond attack range");
                 co_return;
             }
         }
-        if (!target) co_return;
+        if (!target) {
+            because("target lost");
+            co_return;
+        }
 
         const fps::PlayerBody* body = BodyComponent.get();
         const engine::SceneObject* leanPoint = body ? body->leanObj.get() : nullptr;
@@ -102,6 +107,7 @@ engine::Sequence AI::AttackTarget() {
             pursueTarget && leanPoint ? leanPoint->transform().position() : aimPointOfTarget();
         CanSeeTarget();
         t = now();
+        if (traceDecisions) tracePass(huntPlayer ? Mind::Hunting : Mind::Attacking);
 
         if (targetVisible && target) {
             timeout = t + kAlertWindow;
@@ -137,6 +143,7 @@ engine::Sequence AI::AttackTarget() {
                 SetSpeed(0);
                 haltAgent();
                 target = nullptr;
+                because("alert ran out");
                 co_return;
             }
             InitializeAnim();
@@ -145,9 +152,10 @@ engine::Sequence AI::AttackTarget() {
             if (target) SearchTarget(target->transform().position());
         }
 
-        if (animInit)
+        if (animInit) {
+            animInit = false;  // the quick pass is taken once (see StandWatch)
             co_await engine::NextFrame{};
-        else
+        } else
             co_await engine::Wait{kPassInterval};
     }
 }

@@ -47,7 +47,13 @@ bool AI::beginPosturePass() {
     updateWorkingRange();
     ignorePlayerCapsule();
     CanSeeTarget();
-    if ((target && targetVisible) || heardPlayer || heardTarget) return true;
+    if ((target && targetVisible) || heardPlayer || heardTarget) {
+        because(damaged                   ? "was hit"
+                : target && targetVisible ? "sees its target"
+                : heardPlayer             ? "heard the player"
+                                          : "heard its target");
+        return true;
+    }
     if (fps::NpcRegistry* registry = RegistryComponent.get())
         registry->closestTarget(*this, position(), attackRangeAmt, factionNum);
     else  // without a registry the player is still noticed; other NPCs are not
@@ -100,9 +106,13 @@ engine::Sequence AI::StandWatch() {
                 }
             }
         }
-        if (animInit)
+        if (traceDecisions) tracePass(Mind::Watching);
+        // The toggle's quick pass is taken once: left set, it would stay set while the NPC stands
+        // at home (no further toggle call), and every pass would follow a frame later for good.
+        if (animInit) {
+            animInit = false;
             co_await engine::NextFrame{};
-        else
+        } else
             co_await engine::Wait{kPassInterval};
     }
 }
@@ -122,6 +132,7 @@ engine::Sequence AI::Patrol() {
             for (std::size_t i = 0; i < route->waypoints.size(); ++i)
                 if (route->waypoints[i].get() == waypoint) n = static_cast<int>(i);
         if (n < 0) {
+            because("no route to walk");
             startSequence(npcseq::kStandWatch, StandWatch());
             co_return;
         }
@@ -134,6 +145,7 @@ engine::Sequence AI::Patrol() {
             if (d < pickNextDestDist) {
                 speedAmt = 0;
                 startPosition = w;
+                because("route done");
                 startSequence(npcseq::kStandWatch, StandWatch());
                 co_return;
             }
@@ -144,6 +156,7 @@ engine::Sequence AI::Patrol() {
 
         if (beginPosturePass()) {
             co_await startSequence(npcseq::kAttackTarget, AttackTarget());
+            if (traceDecisions) tracePass(Mind::Patrolling);
             co_await engine::Wait{kPassInterval};
             continue;
         }
@@ -157,6 +170,7 @@ engine::Sequence AI::Patrol() {
                     TravelToPoint(startPosition);
                 } else {
                     stopMoving();
+                    because("reached the ordered spot");
                     startSequence(npcseq::kStandWatch, StandWatch());
                     co_return;
                 }
@@ -180,6 +194,7 @@ engine::Sequence AI::Patrol() {
                 TravelToPoint(w);
             }
         }
+        if (traceDecisions) tracePass(Mind::Patrolling);
         co_await engine::Wait{kPassInterval};
     }
 }

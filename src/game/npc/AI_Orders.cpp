@@ -68,6 +68,14 @@ void AI::GoToPosition(const engine::Vec3& destination, bool runToPos) {
     cancelRotate = true;  // a running turn stops at its next frame
 }
 
+// Called after GoToPosition, whose cancelRotate would stop this turn at its first frame.
+void AI::turnTowards(const engine::Vec3& point, float rotationSpeed, float turnTime) {
+    stopSequence(npcseq::kRotateTowards);
+    turning = false;
+    cancelRotate = false;
+    startTurn(point, rotationSpeed, turnTime, false);
+}
+
 void AI::ChangeFaction(int factionChange) {
     target = nullptr;
     factionNum = factionChange;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/scenefile/Json.h"
 #include "platform/fps/PlayerCharacter.h"
 
 namespace game {
@@ -27,6 +29,21 @@ engine::CommandOutcome comparePlayerHp(engine::ConsoleContext& c, float bound, b
                                             hitPointsText(player->hitPoints));
 }
 
+engine::CommandOutcome traceNpc(engine::ConsoleContext& c, const engine::ConsoleArgs& a) {
+    std::string problem;
+    engine::SceneObject* npc = engine::resolveObjectAddress(a[0].target, c.engine, problem);
+    if (!npc) return engine::CommandOutcome::failed(problem);
+    AI* agent = npc->getComponent<AI>();
+    if (!agent) return engine::CommandOutcome::failed(a[0].text + " has no NPC agent (AI)");
+    agent->setTracing(a[1].text == "on");
+    return engine::CommandOutcome::done();
+}
+
+void validateOnOff(const engine::ConsoleArgs& a) {
+    if (a[1].text != "on" && a[1].text != "off")
+        throw engine::DataError("", "'" + a[1].text + "': give on or off");
+}
+
 }  // namespace
 
 void registerNpcCommands() {
@@ -44,6 +61,11 @@ void registerNpcCommands() {
                   [](engine::ConsoleContext& c, const engine::ConsoleArgs& a) {
                       return comparePlayerHp(c, a[0].number, false);
                   }});
+    commands.add({"npc-trace",
+                  {{"TARGET", ArgKind::Target}, {"on|off", ArgKind::Word}},
+                  "logs each decision pass of that NPC as one line (time, state, target, distance, visible, why)",
+                  traceNpc,
+                  validateOnOff});
 }
 
 }  // namespace game

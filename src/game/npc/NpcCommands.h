@@ -3,5 +3,6 @@ namespace game {
 // Console and scenario commands for watching a fight from the player's side:
 //   expect-player-hp-below N   the player's hit points are below N (he was hurt)
 //   expect-player-hp-above N   they are above N (he is alive and not hurt beyond it)
+//   npc-trace TARGET on|off    logs each decision pass of that NPC as one line
 void registerNpcCommands();
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/PlayerModel.h"
+#include "platform/fps/NpcMoveTrigger.h"
 #include "platform/fps/PlayerTeleporter.h"
 #include "platform/fps/ViewAnimation.h"
 #include "platform/fps/WaterZone.h"
@@ -42,6 +43,7 @@ void registerFpsComponents() {
     registry.add<WorldRecenter>("WorldRecenter");
     registry.add<PlayerModel>("PlayerModel");
     registry.add<PlayerTeleporter>("PlayerTeleporter");
+    registry.add<NpcMoveTrigger>("NpcMoveTrigger");
     registry.add<WaterZone>("WaterZone");
     registry.add<PlayerHud>("PlayerHud");
     registry.add<WaypointGroup>("WaypointGroup");

@@ -69,6 +69,9 @@ class NpcAgent : public engine::Component {
     // The player's use control, once per press while he aims at this agent within reach and it
     // is friendly (faction 1) with followOnUse set.
     virtual void CommandNPC() = 0;
+    // A move trigger's turn: face `point`, turning at `rotationSpeed` for at most `turnTime`
+    // seconds, in place of any turn under way. Agents that cannot turn ignore it.
+    virtual void turnTowards(const engine::Vec3& /*point*/, float /*rotationSpeed*/, float /*turnTime*/) {}
 
     // The hit box reads it to score a kill for a team.
     bool followPlayer = false;  // friendly NPCs follow; decides the team scored at its death
