@@ -576,7 +576,10 @@ void hud(engine::Scene& scene, SceneObject& controller) {
     label(survival, "Label", "KILLS", Vec2(0.5f, 1), Vec2(0, -8), Vec2(280, 30), 20, kGrey);
     label(survival, "SurvivalKillCount", "0", Vec2(0.5f, 0), Vec2(0, 8), Vec2(200, 56), 44, kAccent,
           Alignment::Center, true);
-    label(survival, "Wave", "WAVE 1", Vec2(0.5f, 0), Vec2(0, -40), Vec2(280, 34), 24, kWhite, Alignment::Center, true);
+    // The wave and the pause before the next, at the bottom centre between the stick and the
+    // fire controls (the panel sits at the top left; the banners take the middle).
+    label(survival, "Wave", "WAVE 1", Vec2(0.5f, 0), Vec2(466, -536), Vec2(320, 40), 30, kAccent, Alignment::Center,
+          true);
 
     // Small badges under the panels; survival shows only the last. They are labels, not buttons:
     // no button face, only an accent mark before the word.
