@@ -33,7 +33,7 @@ std::string menuScene(int panels) {
                 {"name", "Button " + std::to_string(b)},
                 {"components",
                  {{{"type", "RectLayout"},
-                   {"fields", {{"anchoredPosition", {b * 10, 0}}, {"sizeBeyondAnchors", {90, 40}}}}},
+                   {"fields", {{"offsetFromAnchors", {b * 10, 0}}, {"sizeBeyondAnchors", {90, 40}}}}},
                   {{"type", "Image"}, {"fields", {{"color", {0.2, 0.3, 0.4, 1}}}}},
                   {{"type", "Button"},
                    {"fields",

@@ -63,9 +63,9 @@
 #include "platform/fps/HitBox.h"
 #include "platform/fps/ImpactSurface.h"
 #include "platform/fps/NpcDamage.h"
-#include "platform/fps/NpcWeapon.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/NpcSpawner.h"
+#include "platform/fps/NpcWeapon.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
@@ -73,8 +73,8 @@
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/PlayerModel.h"
-#include "platform/fps/WaypointGroup.h"
 #include "platform/fps/ViewAnimation.h"
+#include "platform/fps/WaypointGroup.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -183,7 +183,7 @@ SceneObject& ui(SceneObject& parent, std::string name, Vec2 anchor, Vec2 positio
     o.setLayer(engine::layers::kUI.index);
     auto& layout = o.addComponent<engine::RectLayout>();
     layout.anchorMin = layout.anchorMax = layout.pivot = anchor;
-    layout.anchoredPosition = position;
+    layout.offsetFromAnchors = position;
     layout.sizeBeyondAnchors = size;
     return o;
 }
@@ -233,12 +233,12 @@ SceneObject& button(SceneObject& parent, std::string name, std::string caption, 
     text(fill(o, "Label"), std::move(caption), 30, kWhite, Alignment::Center, true);
     return o;
 }
-SceneObject& canvas(engine::Scene& scene, std::string name, int sortingOrder) {
+SceneObject& canvas(engine::Scene& scene, std::string name, int drawOrder) {
     SceneObject& o = root(scene, std::move(name));
     o.setLayer(engine::layers::kUI.index);
     auto& c = o.addComponent<engine::Canvas>();
-    c.referenceResolution = Vec2(1280, 720);
-    c.sortingOrder = sortingOrder;
+    c.referenceSize = Vec2(1280, 720);
+    c.drawOrder = drawOrder;
     return o;
 }
 SceneObject& centredPanel(SceneObject& parent, std::string name, float width, float height, std::string title,
@@ -285,7 +285,8 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     // Each soldier draws one of the four voices unless its level names one ("NpcVoice.voice").
     auto& voice = soldier->addComponent<game::NpcVoice>();
     for (const char* name : {"alpha", "bravo", "charlie", "delta"}) {
-        for (const char* kind : game::NpcVoice::kLineKinds) recipe.sound(std::string(name) + "_" + kind + "1");
+        for (const char* kind : game::NpcVoice::kLineKinds)
+            recipe.sound(std::string(name) + "_" + kind + "1");
         voice.voices.emplace_back(name);
     }
     // Rounds striking any part of a soldier sound like flesh.
@@ -414,7 +415,7 @@ void ambience(Recipe& recipe, SceneObject& map, const std::vector<std::string>& 
     SceneObject& o = child(map, "Ambience");
     auto& source = o.addComponent<engine::AudioSource>();
     source.volume = 0.35f;
-    source.playOnAwake = false;
+    source.playOnEnable = false;
     auto& sounds = o.addComponent<game::RandomSounds>();
     sounds.AS = &source;
     for (const std::string& clip : clips) sounds.RandomSound.push_back(recipe.sound(clip));
@@ -425,7 +426,7 @@ void ambience(Recipe& recipe, SceneObject& map, const std::vector<std::string>& 
 
 Material materialNamed(const game::maps::MapPlan& plan, const std::string& name) {
     static const std::pair<const char*, Material> kNames[] = {
-        {"Plain", Material::Plain},   {"Sand", Material::Sand},   {"Plaster", Material::Plaster},
+        {"Plain", Material::Plain},       {"Sand", Material::Sand},   {"Plaster", Material::Plaster},
         {"Concrete", Material::Concrete}, {"Metal", Material::Metal}, {"Corrugated", Material::Corrugated},
         {"Asphalt", Material::Asphalt}};
     for (const auto& [n, m] : kNames)
@@ -437,7 +438,8 @@ Material materialNamed(const game::maps::MapPlan& plan, const std::string& name)
 // it shows and the navigation mesh is baked from it.
 void mapGround(SceneObject& map, const game::maps::MapPlan& plan) {
     SceneObject& o = child(map, "Ground");
-    place(o, Vec3(plan.groundCenter.x, 0, plan.groundCenter.y), Vec3(plan.groundSize.x, 1, plan.groundSize.y));
+    place(o, Vec3(plan.groundCenter.x, 0, plan.groundCenter.y),
+          Vec3(plan.groundSize.x, 1, plan.groundSize.y));
     mesh(o, Shape::Plane, plan.groundColor).material = materialNamed(plan, plan.groundMaterial);
     auto& slab = o.addComponent<physics::BoxCollider>();
     slab.size = Vec3(1);
@@ -703,7 +705,7 @@ void panels(engine::Scene& scene, SceneObject& controller) {
     auto& bar = image(fill(loading, "Fill"), kAccent);
     bar.type = engine::Image::Type::Filled;
     bar.fillAmount = 0;
-    bar.raycastTarget = false;
+    bar.catchesPresses = false;
     text(fill(loading, "Percent"), "", 26, kWhite, Alignment::Center, true);
 }
 
@@ -711,8 +713,8 @@ void fadeCanvas(engine::Scene& scene) {
     SceneObject& c = canvas(scene, "Fade Canvas", 3);
     auto& group = c.addComponent<engine::CanvasGroup>();
     group.interactable = false;
-    group.blocksRaycasts = false;
-    image(fill(c, "Fade"), Color{0, 0, 0, 0}).raycastTarget = false;
+    group.catchesPresses = false;
+    image(fill(c, "Fade"), Color{0, 0, 0, 0}).catchesPresses = false;
 }
 
 // The player: body and controls on the root; the look pivot at eye height carries the view's
@@ -781,8 +783,10 @@ void player(engine::Scene& scene) {
     SceneObject& gunModel = child(weapon, "Gun Model");
     const Color gunMetal{0.16f, 0.17f, 0.19f, 1};
     part(gunModel, "Receiver", Vec3(0, 0, 0), Vec3(0.045f, 0.06f, 0.24f), gunMetal);
-    part(gunModel, "Barrel", Vec3(0, 0.012f, 0.19f), Vec3(0.022f, 0.022f, 0.16f), Color{0.1f, 0.1f, 0.11f, 1});
-    part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f), Color{0.28f, 0.2f, 0.14f, 1});
+    part(gunModel, "Barrel", Vec3(0, 0.012f, 0.19f), Vec3(0.022f, 0.022f, 0.16f),
+         Color{0.1f, 0.1f, 0.11f, 1});
+    part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f),
+         Color{0.28f, 0.2f, 0.14f, 1});
 }
 
 // The on-screen controls of the landscape touch layout, over the HUD: the movement stick
@@ -796,14 +800,14 @@ void touchControls(engine::Scene& scene) {
     const Color ring{1, 1, 1, 0.18f};
 
     SceneObject& look = ui(pad, "LookArea", Vec2(1, 0), Vec2(0, 0), Vec2(720, 480));
-    image(look, Color{1, 1, 1, 0}).raycastTarget = false;
+    image(look, Color{1, 1, 1, 0}).catchesPresses = false;
     controls.lookArea = look.getComponent<engine::RectLayout>();
 
     SceneObject& stick = ui(pad, "Stick", Vec2(0, 0), Vec2(60, 60), Vec2(240, 240));
-    image(stick, ring, 120).raycastTarget = false;
+    image(stick, ring, 120).catchesPresses = false;
     controls.stick = stick.getComponent<engine::RectLayout>();
     SceneObject& knob = ui(stick, "Knob", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(100, 100));
-    image(knob, Color{1, 1, 1, 0.45f}, 50).raycastTarget = false;
+    image(knob, Color{1, 1, 1, 0.45f}, 50).catchesPresses = false;
     controls.stickKnob = knob.getComponent<engine::RectLayout>();
 
     const struct {
@@ -824,7 +828,7 @@ void touchControls(engine::Scene& scene) {
     };
     for (const auto& b : buttons) {
         SceneObject& o = ui(pad, b.name, Vec2(1, 0), b.position, Vec2(b.size, b.size));
-        image(o, Color{1, 1, 1, 0.25f}, b.size / 2).raycastTarget = false;
+        image(o, Color{1, 1, 1, 0.25f}, b.size / 2).catchesPresses = false;
         auto& button = o.addComponent<touch::TouchButton>();
         button.action = b.action;
         text(fill(o, "Label"), b.caption, b.size > 120 ? 30.f : 20.f, kWhite, Alignment::Center, true);
@@ -861,13 +865,13 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
                                    std::tuple{"Left", Vec2(12, 2), &hudComponent.crossLeft},
                                    std::tuple{"Right", Vec2(12, 2), &hudComponent.crossRight}}) {
         SceneObject& bar = ui(cross, name, centre, Vec2(0, 0), size);
-        image(bar, crossColor).raycastTarget = false;
+        image(bar, crossColor).catchesPresses = false;
         *ref = bar.getComponent<engine::RectLayout>();
     }
     hudComponent.crosshair = &cross;
 
-    SceneObject& marker = label(o, "HitMarker", "X", centre, Vec2(0, 0), Vec2(40, 40), 30, kWhite,
-                                Alignment::Center, true);
+    SceneObject& marker =
+        label(o, "HitMarker", "X", centre, Vec2(0, 0), Vec2(40, 40), 30, kWhite, Alignment::Center, true);
     marker.setActive(false);
     hudComponent.hitMarker = &marker;
     hudComponent.hitMarkerText = marker.getComponent<engine::Text>();
@@ -875,10 +879,11 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     SceneObject& ammo = ui(o, "AmmoPanel", Vec2(1, 0), Vec2(-24, 24), Vec2(260, 96));
     image(ammo, kPanelColor, 10);
     hudComponent.weaponName =
-        label(ammo, "WeaponName", "", Vec2(0.5f, 1), Vec2(0, -8), Vec2(240, 30), 20, kGrey).getComponent<engine::Text>();
-    hudComponent.ammoText = label(ammo, "Ammo", "", Vec2(0.5f, 0), Vec2(0, 8), Vec2(240, 56), 40, kWhite,
-                                  Alignment::Center, true)
-                                .getComponent<engine::Text>();
+        label(ammo, "WeaponName", "", Vec2(0.5f, 1), Vec2(0, -8), Vec2(240, 30), 20, kGrey)
+            .getComponent<engine::Text>();
+    hudComponent.ammoText =
+        label(ammo, "Ammo", "", Vec2(0.5f, 0), Vec2(0, 8), Vec2(240, 56), 40, kWhite, Alignment::Center, true)
+            .getComponent<engine::Text>();
 
     SceneObject& reload = ui(o, "ReloadPanel", centre, Vec2(0, -70), Vec2(220, 44), false);
     image(reload, kPanelColor, 8);
@@ -898,7 +903,7 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
                                         std::tuple{"HitBack", Vec2(0, -150), Vec2(160, 10)},
                                         std::tuple{"HitLeft", Vec2(-150, 0), Vec2(10, 160)}}) {
         auto& indicator = image(ui(o, name, centre, position, size), hurt);
-        indicator.raycastTarget = false;
+        indicator.catchesPresses = false;
         hudComponent.hitIndicators.emplace_back(&indicator);
     }
 }
@@ -1025,7 +1030,7 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
         // the target.
         SceneObject& killCanvas = child(level, "KillCanvas");
         killCanvas.setLayer(engine::layers::kUI.index);
-        killCanvas.addComponent<engine::Canvas>().referenceResolution = Vec2(1280, 720);
+        killCanvas.addComponent<engine::Canvas>().referenceSize = Vec2(1280, 720);
         killCanvas.setTag("KillCanvas");
         SceneObject& panel = ui(killCanvas, "Panel", Vec2(0, 1), Vec2(24, -24), Vec2(300, 80));
         image(panel, kPanelColor, 10);
@@ -1107,7 +1112,8 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::
     engine::SceneWriteOptions options;
     options.leaveOutDefaults = true;
     options.prefabOf = [&recipe](const SceneObject& o) {
-        if (recipe.soldiers.contains(&o)) return engine::PrefabSource{std::string(kSoldierPrefab), soldierPrefab(recipe)};
+        if (recipe.soldiers.contains(&o))
+            return engine::PrefabSource{std::string(kSoldierPrefab), soldierPrefab(recipe)};
         if (auto piece = recipe.pieces.find(&o); piece != recipe.pieces.end())
             return engine::PrefabSource{piece->second, recipe.pieceLoader().instantiatePrefab(piece->second)};
         return engine::PrefabSource{};

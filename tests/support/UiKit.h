@@ -25,15 +25,15 @@ inline RectLayout& place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 po
     auto& r = o.addComponent<RectLayout>();
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
-    r.anchoredPosition = position;
+    r.offsetFromAnchors = position;
     r.sizeBeyondAnchors = size;
     r.pivot = pivot;
     return r;
 }
 
-inline SceneObject& canvas(Scene& scene, const std::string& name, int sortingOrder = 0) {
+inline SceneObject& canvas(Scene& scene, const std::string& name, int drawOrder = 0) {
     SceneObject& o = scene.createRoot(name);
-    o.addComponent<Canvas>().sortingOrder = sortingOrder;
+    o.addComponent<Canvas>().drawOrder = drawOrder;
     return o;
 }
 

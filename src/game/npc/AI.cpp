@@ -116,7 +116,8 @@ void AI::onEnable() {
     searchMask = kSearchMask;
 
     if (!objectWithAnims) objectWithAnims = &object();
-    if (engine::SceneObject* model = objectWithAnims.get()) AnimatorComponent = model->getComponent<engine::Animator>();
+    if (engine::SceneObject* model = objectWithAnims.get())
+        AnimatorComponent = model->getComponent<engine::Animator>();
 
     findPlayer();
     WeaponComponent = object().getComponent<fps::NpcWeapon>();
@@ -171,7 +172,8 @@ void AI::findPlayer() {
     if (!rig) return;
     playerObj = rig->playerObj;
     playerTransform = rig->playerObj;
-    if (engine::SceneObject* player = playerObj.get()) BodyComponent = player->getComponent<fps::PlayerBody>();
+    if (engine::SceneObject* player = playerObj.get())
+        BodyComponent = player->getComponent<fps::PlayerBody>();
     findPlayerWeapons();
 }
 
@@ -193,7 +195,7 @@ void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {
     source.bypassReverbZones = true;
     source.maxDistance = kFootstepMaxDistance;
     source.rolloffMode = engine::RolloffMode::Linear;
-    source.playOnAwake = false;
+    source.playOnEnable = false;
 }
 
 // --- The first-pass toggle ------------------------------------------------------------------

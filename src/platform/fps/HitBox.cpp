@@ -53,7 +53,7 @@ void HitBox::scoreHeadShot() {
 void HitBox::playHeadShotSound() {
     if (!voice_) {
         auto& source = object().addComponent<engine::AudioSource>();
-        source.playOnAwake = false;
+        source.playOnEnable = false;
         source.spatialBlend = 1;
         voice_ = &source;
     }

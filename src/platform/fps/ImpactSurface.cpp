@@ -21,7 +21,7 @@ void ImpactSounds::play(engine::Engine& engine, const physics::Collider& struck,
     next_ = (next_ + 1) % voices_.size();
     if (!slot) {
         auto& source = engine.createObject("Impact Sound").addComponent<engine::AudioSource>();
-        source.playOnAwake = false;
+        source.playOnEnable = false;
         source.spatialBlend = 1;
         slot = &source;
     }

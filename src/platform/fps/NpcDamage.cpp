@@ -1,22 +1,22 @@
 #include "platform/fps/NpcDamage.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/FpsKeys.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/NpcSpawner.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/FieldVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/audio/AudioSource.h"
-#include "platform/fps/FpsKeys.h"
 
 namespace fps {
 namespace {
 constexpr int kCoinsPerKill = 100;
 constexpr float kPlayerAimHeight = 0.25f;  // of the player's capsule height
-}
+}  // namespace
 
 void NpcDamage::describe(engine::FieldVisitor& v) {
     v.field("hitPoints", hitPoints);
@@ -31,7 +31,7 @@ void NpcDamage::cry(const engine::AudioClipRef& clip) {
     if (!source) {
         if (!ownVoice_) {
             auto& own = object().addComponent<engine::AudioSource>();
-            own.playOnAwake = false;
+            own.playOnEnable = false;
             own.spatialBlend = 1;
             ownVoice_ = &own;
         }

@@ -63,7 +63,8 @@ bool NpcWeapon::fire() {
 float NpcWeapon::spreadFor(float distance, float speed, float secondsOnTarget) const {
     const float settle = aimTime > 0 ? std::clamp(secondsOnTarget / aimTime, 0.f, 1.f) : 1.f;
     const float aimFactor = 1.f + (aimedFactor - 1.f) * settle;
-    return (baseSpread + rangeSpread * std::max(distance, 0.f) + moveSpread * std::max(speed, 0.f)) * aimFactor;
+    return (baseSpread + rangeSpread * std::max(distance, 0.f) + moveSpread * std::max(speed, 0.f)) *
+           aimFactor;
 }
 
 engine::Sequence NpcWeapon::Burst() {
@@ -119,7 +120,8 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
     lastSpread_ = spreadFor(distance, speed, static_cast<float>(now - aimStart_));
     const float off = lastSpread_ * std::sqrt(e.random().value());
     const float around = 360.f * e.random().value();
-    const engine::Vec3 side = std::abs(aim.y) < 0.99f ? glm::normalize(glm::cross(aim, engine::kUp)) : engine::kRight;
+    const engine::Vec3 side =
+        std::abs(aim.y) < 0.99f ? glm::normalize(glm::cross(aim, engine::kUp)) : engine::kRight;
     const engine::Vec3 tilted = engine::angleAxis(off, side) * aim;
     const engine::Vec3 direction = engine::angleAxis(around, aim) * tilted;
 
@@ -127,7 +129,7 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
     if (fireSound) {
         if (!voice_) {
             auto& source = object().addComponent<engine::AudioSource>();
-            source.playOnAwake = false;
+            source.playOnEnable = false;
             source.spatialBlend = 1;
             voice_ = &source;
         }

@@ -79,7 +79,7 @@ void PlayerHud::onLateUpdate() {
             {&crossLeft, {-crossOffset, 0}},
             {&crossRight, {crossOffset, 0}}};
         for (const auto& [bar, at] : bars)
-            if (engine::RectLayout* layout = bar->get()) layout->anchoredPosition = at;
+            if (engine::RectLayout* layout = bar->get()) layout->offsetFromAnchors = at;
     }
 
     const bool marker = gun && now < gun->lastHitTime + hitMarkerSeconds;
@@ -87,11 +87,13 @@ void PlayerHud::onLateUpdate() {
     if (engine::Text* t = hitMarkerText.get(); t && marker)
         t->color = gun->lastHitKilled ? engine::Color{0.95f, 0.25f, 0.2f, 1} : engine::Color{1, 1, 1, 1};
 
-    if (engine::Text* t = ammoText.get(); t && gun && (gun->ammo != shownAmmo_ || gun->reserveAmmo != shownReserve_)) {
+    if (engine::Text* t = ammoText.get();
+        t && gun && (gun->ammo != shownAmmo_ || gun->reserveAmmo != shownReserve_)) {
         shownAmmo_ = gun->ammo;
         shownReserve_ = gun->reserveAmmo;
         // A reserve kept endless (the missions keep it full) is no number worth reading.
-        const std::string reserve = gun->reserveAmmo >= kEndlessReserve ? "MAX" : std::to_string(gun->reserveAmmo);
+        const std::string reserve =
+            gun->reserveAmmo >= kEndlessReserve ? "MAX" : std::to_string(gun->reserveAmmo);
         t->text = std::to_string(gun->ammo) + " / " + reserve;
     }
     if (engine::Text* t = weaponName.get(); t && gun && t->text != gun->stats.name) t->text = gun->stats.name;
@@ -114,8 +116,10 @@ void PlayerHud::showHitDirection(const PlayerCharacter& who, float now) {
         const float ahead = glm::dot(to, body.forward());
         const float right = glm::dot(to, body.right());
         // 0 front, 1 right, 2 back, 3 left: the quarter the shooter stands in.
-        if (std::abs(ahead) >= std::abs(right)) side = ahead >= 0 ? 0 : 2;
-        else side = right >= 0 ? 1 : 3;
+        if (std::abs(ahead) >= std::abs(right))
+            side = ahead >= 0 ? 0 : 2;
+        else
+            side = right >= 0 ? 1 : 3;
     }
     for (std::size_t i = 0; i < hitIndicators.size(); ++i)
         if (engine::Image* marker = hitIndicators[i].get())

@@ -36,8 +36,8 @@ engine::Vec3 withinCone(const engine::Vec3& forward, float halfAngle, engine::Ra
     if (halfAngle <= 0) return forward;
     const float off = halfAngle * std::sqrt(random.value());
     const float around = random.range(0.f, 360.f);
-    const engine::Vec3 side = std::abs(forward.y) < 0.99f ? glm::normalize(glm::cross(engine::kUp, forward))
-                                                          : engine::kRight;
+    const engine::Vec3 side =
+        std::abs(forward.y) < 0.99f ? glm::normalize(glm::cross(engine::kUp, forward)) : engine::kRight;
     const engine::Quat tilt = engine::angleAxis(off, side);
     const engine::Quat spin = engine::angleAxis(around, forward);
     return glm::normalize(spin * (tilt * forward));
@@ -96,7 +96,7 @@ void WeaponController::play(const engine::AudioClipRef& clip) {
     if (!clip) return;
     if (!voice_) {
         auto& source = object().addComponent<engine::AudioSource>();
-        source.playOnAwake = false;
+        source.playOnEnable = false;
         voice_ = &source;
     }
     if (engine::AudioSource* source = voice_.get()) source->playOneShot(clip);
@@ -143,7 +143,8 @@ void WeaponController::finishReload() {
 float WeaponController::reloadProgress() const {
     if (!reloading) return 0;
     if (stats.reloadTime <= 0) return 1;
-    return std::clamp(static_cast<float>(engine().clock().now() - reloadStartTime) / stats.reloadTime, 0.f, 1.f);
+    return std::clamp(static_cast<float>(engine().clock().now() - reloadStartTime) / stats.reloadTime, 0.f,
+                      1.f);
 }
 
 float WeaponController::spreadNow() const {
@@ -249,8 +250,8 @@ ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::V
     if (!box) return result;
     result.hitNpc = true;
     result.headBox = static_cast<bool>(box->headShotSound);
-    const HitResult outcome =
-        box->applyHit({.damage = stats.damage, .attackerPosition = origin, .fromPlayer = true, .explosion = false});
+    const HitResult outcome = box->applyHit(
+        {.damage = stats.damage, .attackerPosition = origin, .fromPlayer = true, .explosion = false});
     result.killed = outcome == HitResult::Killed;
     return result;
 }

@@ -95,7 +95,8 @@ void TouchControls::sample(engine::Engine& e, InputHub& hub) {
                 if (mouseAsFinger && !ev.onUi) down(kMouseFinger, toCanvas(ev.position), hub);
                 break;
             case InputEvent::Kind::MouseMove:
-                move(kMouseFinger, toCanvas(ev.position), Vec2{ev.motion.x, -ev.motion.y} / canvasScale_, hub);
+                move(kMouseFinger, toCanvas(ev.position), Vec2{ev.motion.x, -ev.motion.y} / canvasScale_,
+                     hub);
                 break;
             case InputEvent::Kind::MouseUp:
                 if (ev.button == engine::MouseButton::Left) up(kMouseFinger, hub);
@@ -136,7 +137,8 @@ void TouchControls::down(std::int64_t id, Vec2 at, InputHub& hub) {
         f.holds = Holds::Stick;
         setStick(at, hub);
     }
-    if (f.holds == Holds::Nothing && lookArea.get() && rectOf(*lookArea.get()).contains(at)) f.holds = Holds::Look;
+    if (f.holds == Holds::Nothing && lookArea.get() && rectOf(*lookArea.get()).contains(at))
+        f.holds = Holds::Look;
     if (f.holds != Holds::Nothing) fingers_[fingerCount_++] = f;
 }
 
@@ -202,10 +204,11 @@ void TouchControls::onLateUpdate() {
     const bool touchLayout = hub && hub->mode() == ControlMode::Touch;
     if (engine::SceneObject* shown = pad.get(); shown && shown->ownActive() != touchLayout)
         shown->setActive(touchLayout);
-    if (engine::RectLayout* knob = stickKnob.get()) knob->anchoredPosition = stickValue * stickRadius;
+    if (engine::RectLayout* knob = stickKnob.get()) knob->offsetFromAnchors = stickValue * stickRadius;
     for (const engine::Ref<TouchButton>& ref : buttons)
         if (TouchButton* b = ref.get())
-            if (auto* image = b->object().getComponent<engine::Image>()) image->color = b->held ? b->heldColor : b->idleColor;
+            if (auto* image = b->object().getComponent<engine::Image>())
+                image->color = b->held ? b->heldColor : b->idleColor;
 }
 
 }  // namespace touch

@@ -9,7 +9,6 @@
 #include "app/Registration.h"
 #include "game/ads/showAds.h"
 #include "game/missions/GamePlay.h"
-#include "support/MissionScene.h"
 #include "game/props/RandomSounds.h"
 #include "game/props/Rotate.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "support/MissionScene.h"
 #include "support/ScenarioRun.h"
 
 namespace {
@@ -155,7 +155,7 @@ TEST_F(DeathModeSceneTest, EveryMapHasItsAmbienceAndTurningPropsAndResultPanelsS
         const auto* source = ambience->getComponent<engine::AudioSource>();
         const auto* sounds = ambience->getComponent<game::RandomSounds>();
         ASSERT_TRUE(source && sounds);
-        EXPECT_FALSE(source->playOnAwake);
+        EXPECT_FALSE(source->playOnEnable);
         EXPECT_EQ(sounds->AS.get(), source);
         ASSERT_GE(sounds->RandomSound.size(), 2u);
         EXPECT_EQ(sounds->Totalsounds, static_cast<int>(sounds->RandomSound.size()));

@@ -2,11 +2,11 @@
 // the hit marker and the side a hit came from.
 #include "platform/fps/PlayerHud.h"
 
-#include "support/PlayerFixture.h"
-#include "platform/fps/CameraRig.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps/CameraRig.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 using namespace playertest;
@@ -49,13 +49,14 @@ class PlayerHudTest : public PlayerTest {
 
 TEST_F(PlayerHudTest, AmmunitionReloadAndCrosshairFollowTheGun) {
     seconds(1);
-    EXPECT_EQ(text("Ammo"), std::to_string(gun().stats.clipSize) + " / " + std::to_string(gun().stats.reserveAmmo));
+    EXPECT_EQ(text("Ammo"),
+              std::to_string(gun().stats.clipSize) + " / " + std::to_string(gun().stats.reserveAmmo));
     EXPECT_EQ(text("Name"), gun().stats.name);
     const float hipGap = hud().crossOffset;
     hold(Action::Aim);
     seconds(0.3f);
     EXPECT_LT(hud().crossOffset, hipGap) << "aimed, the cone and the crosshair close in";
-    EXPECT_FLOAT_EQ(hud().crossTop.get()->anchoredPosition.y, hud().crossOffset);
+    EXPECT_FLOAT_EQ(hud().crossTop.get()->offsetFromAnchors.y, hud().crossOffset);
     gun().reserveAmmo = 1000000000;  // kept full by the mission
     aimAt(e.findObject("Enemy/Body")->transform().position());
     tap(Action::Fire);

@@ -21,7 +21,7 @@ class InputSourcesTest : public PlayerTest {
     void SetUp() override {
         load([](engine::Scene& s) {
             SceneObject& c = s.createRoot("Touch Canvas");
-            c.addComponent<engine::Canvas>().referenceResolution = {1280, 720};
+            c.addComponent<engine::Canvas>().referenceSize = {1280, 720};
             auto& controls = c.addComponent<touch::TouchControls>();
             auto pad = std::make_shared<SceneObject>("Pad");
             SceneObject& padRef = *pad;
@@ -31,7 +31,7 @@ class InputSourcesTest : public PlayerTest {
                 auto o = std::make_shared<SceneObject>(name);
                 auto& layout = o->addComponent<engine::RectLayout>();
                 layout.anchorMin = layout.anchorMax = layout.pivot = anchor;
-                layout.anchoredPosition = at;
+                layout.offsetFromAnchors = at;
                 layout.sizeBeyondAnchors = size;
                 SceneObject& ref = *o;
                 padRef.addChild(o);
@@ -41,9 +41,9 @@ class InputSourcesTest : public PlayerTest {
             // the top of it, their centres at y 650 and x 1170, 1030, 890.
             controls.stick = widget("Stick", {0, 0}, {60, 60}, {240, 240}).getComponent<engine::RectLayout>();
             controls.lookArea = widget("Look", {1, 0}, {0, 0}, {720, 480}).getComponent<engine::RectLayout>();
-            for (auto [name, action, x] : {std::tuple{"Jump", Action::Jump, -60.f},
-                                           std::tuple{"Crouch", Action::Crouch, -200.f},
-                                           std::tuple{"Fire", Action::Fire, -340.f}}) {
+            for (auto [name, action, x] :
+                 {std::tuple{"Jump", Action::Jump, -60.f}, std::tuple{"Crouch", Action::Crouch, -200.f},
+                  std::tuple{"Fire", Action::Fire, -340.f}}) {
                 auto& b = widget(name, {1, 0}, {x, 600}, {100, 100}).addComponent<touch::TouchButton>();
                 b.action = action;
                 controls.buttons.emplace_back(&b);
@@ -51,12 +51,12 @@ class InputSourcesTest : public PlayerTest {
             // A HUD button over the look area, on a canvas drawn above it.
             SceneObject& hud = s.createRoot("Hud");
             auto& hudCanvas = hud.addComponent<engine::Canvas>();
-            hudCanvas.referenceResolution = {1280, 720};
-            hudCanvas.sortingOrder = 1;
+            hudCanvas.referenceSize = {1280, 720};
+            hudCanvas.drawOrder = 1;
             auto pause = std::make_shared<SceneObject>("Pause");
             auto& layout = pause->addComponent<engine::RectLayout>();
             layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
-            layout.anchoredPosition = {650, 50};
+            layout.offsetFromAnchors = {650, 50};
             layout.sizeBeyondAnchors = {100, 100};
             pause->addComponent<engine::Image>();
             pause->addComponent<engine::Button>();
@@ -92,7 +92,8 @@ class InputSourcesTest : public PlayerTest {
                 break;
             case touch::Source::Touch:
                 hubOf().setMode(ControlMode::Touch);
-                post(down ? InputEvent::touchDown(7, buttonAt(action)) : InputEvent::touchUp(7, buttonAt(action)));
+                post(down ? InputEvent::touchDown(7, buttonAt(action))
+                          : InputEvent::touchUp(7, buttonAt(action)));
                 break;
             default:
                 hub.setHeld(touch::Source::Script, action, down);
@@ -102,7 +103,8 @@ class InputSourcesTest : public PlayerTest {
 };
 
 TEST_F(InputSourcesTest, KeysTouchesAndScriptsPressTheSameActions) {
-    for (const touch::Source source : {touch::Source::KeyboardMouse, touch::Source::Touch, touch::Source::Script})
+    for (const touch::Source source :
+         {touch::Source::KeyboardMouse, touch::Source::Touch, touch::Source::Script})
         for (const Action action : {Action::Jump, Action::Crouch, Action::Fire}) {
             const std::string what = std::string(touch::actionName(action)) + " from source " +
                                      std::to_string(static_cast<int>(source));
@@ -132,14 +134,17 @@ TEST_F(InputSourcesTest, TheKeysTheStickAndTheMoveCommandWalkAlike) {
         e.stepFrames(2);
         return std::pair{moveY, position().z};
     };
-    const auto keys = walkFor([this] { post(InputEvent::keyDown(Key::W)); }, [this] { post(InputEvent::keyUp(Key::W)); });
+    const auto keys =
+        walkFor([this] { post(InputEvent::keyDown(Key::W)); }, [this] { post(InputEvent::keyUp(Key::W)); });
     const auto touches = walkFor(
         [this] {
             hubOf().setMode(ControlMode::Touch);
             post(InputEvent::touchDown(3, pixel({180, 180})));
             post(InputEvent::touchMove(3, pixel({180, 300}), {0, -120}));  // pushed all the way up
         },
-        [this] { post(InputEvent::touchUp(3, pixel({180, 300}))); });
+        [this] {
+            post(InputEvent::touchUp(3, pixel({180, 300})));
+        });
     const auto script = walkFor([this] { stick(0, 1); }, [this] { stick(0, 0); });
     EXPECT_FLOAT_EQ(keys.first, 1);
     EXPECT_FLOAT_EQ(touches.first, 1);

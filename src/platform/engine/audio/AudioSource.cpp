@@ -20,7 +20,7 @@ void AudioSource::describe(FieldVisitor& v) {
     v.field("maxDistance", maxDistance);
     v.field("rolloffMode", rolloffMode);
     v.field("rolloffCurve", rolloffCurve);
-    v.field("playOnAwake", playOnAwake);
+    v.field("playOnEnable", playOnEnable);
     v.field("loop", loop);
     v.field("mute", mute);
 }
@@ -82,7 +82,7 @@ void AudioSource::setTime(float seconds) {
 }
 
 void AudioSource::onEnable() {
-    if (playOnAwake && clip) play();
+    if (playOnEnable && clip) play();
 }
 
 void AudioSource::onDisable() {

@@ -13,7 +13,7 @@
 // Parameter changes (volume, pitch, loop, mute, 3D settings, the object's
 // position) reach playing voices at the end of the frame. Setting `clip` to
 // another clip stops the playing one. Disabling the source or deactivating or
-// destroying its object stops everything; with playOnAwake set, the clip
+// destroying its object stops everything; with playOnEnable set, the clip
 // starts whenever the source becomes enabled in an active object (scene start
 // included). A disabled source, or a null clip, plays nothing.
 #include <vector>
@@ -41,7 +41,7 @@ class AudioSource : public Component {
     float maxDistance = 500;  // world units
     RolloffMode rolloffMode = RolloffMode::Logarithmic;
     std::vector<float> rolloffCurve;  // gains for RolloffMode::Custom (see distanceGain)
-    bool playOnAwake = true;
+    bool playOnEnable = true;
     bool loop = false;
     bool mute = false;
 

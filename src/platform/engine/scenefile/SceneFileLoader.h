@@ -4,7 +4,7 @@
 //   {"objects": [
 //     {"name": "UI Canvas", "tag": "Untagged", "layer": 5, "active": true,
 //      "transform": {"position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
-//      "components": [{"type": "Canvas", "fields": {"sortingOrder": 1}},
+//      "components": [{"type": "Canvas", "fields": {"drawOrder": 1}},
 //                     {"type": "Text", "enabled": false, "fields": {"text": "30"}}],
 //      "children": [ ...objects... ]},
 //     {"prefab": "Soldier", "name": "Soldier (2)", "active": false, "transform": {...},

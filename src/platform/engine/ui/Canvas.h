@@ -9,8 +9,8 @@ namespace engine {
 
 class Canvas : public Component {
   public:
-    Vec2 referenceResolution{1280, 720};
-    int sortingOrder = 0;  // higher draws on top and gets pointer presses first
+    Vec2 referenceSize{1280, 720};  // the layout's size in reference pixels, scaled to the window
+    int drawOrder = 0;              // higher draws on top and gets pointer presses first
 
     void describe(FieldVisitor& v) override;
     // Reference-pixel width of a window of the given size at the reference height.

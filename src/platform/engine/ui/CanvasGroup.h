@@ -9,7 +9,7 @@ class CanvasGroup : public Component {
   public:
     float alpha = 1;
     bool interactable = true;    // false: buttons below cannot be pressed
-    bool blocksRaycasts = true;  // false: pointer presses pass through
+    bool catchesPresses = true;  // false: pointer presses pass through
 
     void describe(FieldVisitor& v) override;
 

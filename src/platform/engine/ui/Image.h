@@ -13,9 +13,9 @@ class Image : public Component {
     Color color{1, 1, 1, 1};
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1;    // 0..1, used when type is Filled
-    float cornerRadius = 0;  // reference pixels, for the rounded panel look
-    bool raycastTarget = true;
+    float fillAmount = 1;        // 0..1, used when type is Filled
+    float cornerRadius = 0;      // reference pixels, for the rounded panel look
+    bool catchesPresses = true;  // false: pointer presses pass through to what lies below
 
     void describe(FieldVisitor& v) override;
     void setAlpha(float a) { color.a = a; }

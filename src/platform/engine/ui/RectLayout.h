@@ -18,7 +18,7 @@ class RectLayout : public Component {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
+    Vec2 offsetFromAnchors{0, 0};
     Vec2 sizeBeyondAnchors{100, 100};
 
     void describe(FieldVisitor& v) override;

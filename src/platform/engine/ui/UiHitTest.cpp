@@ -13,8 +13,7 @@ namespace engine {
 namespace {
 
 bool takesPointer(const SceneObject& o) {
-    if (const auto* image = o.getComponent<Image>();
-        image && image->enabled() && image->raycastTarget)
+    if (const auto* image = o.getComponent<Image>(); image && image->enabled() && image->catchesPresses)
         return true;
     return o.getComponent<Button>() || o.getComponent<Slider>();
 }
@@ -35,9 +34,8 @@ UiTarget UiHitTester::at(const Engine& engine, Vec2 pointer, Vec2 window) {
     UiTarget hit;
     sliders_.clear();
     walker_.walk(engine, window, [&](const UiElement& e) {
-        if (e.object->getComponent<Slider>())
-            sliders_.push_back({e.object, e.frame->toWindow(e.rect)});
-        if (e.alpha <= 0.f || !e.blocksRaycasts) return;
+        if (e.object->getComponent<Slider>()) sliders_.push_back({e.object, e.frame->toWindow(e.rect)});
+        if (e.alpha <= 0.f || !e.catchesPresses) return;
         if (!e.rect.contains(e.frame->toCanvas(pointer))) return;
         if (takesPointer(*e.object)) hit.object = e.object;  // later ones draw on top
     });
@@ -50,8 +48,7 @@ UiTarget UiHitTester::at(const Engine& engine, Vec2 pointer, Vec2 window) {
     return hit;
 }
 
-std::optional<Rect> UiHitTester::windowRect(const Engine& engine,
-                                                    const SceneObject& object, Vec2 window) {
+std::optional<Rect> UiHitTester::windowRect(const Engine& engine, const SceneObject& object, Vec2 window) {
     std::optional<Rect> found;
     walker_.walk(engine, window, [&](const UiElement& e) {
         if (e.object == &object) found = e.frame->toWindow(e.rect);

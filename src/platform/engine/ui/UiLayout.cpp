@@ -34,11 +34,10 @@ void UiWalker::collectCanvases(const Engine& engine, Vec2 window) {
         // A canvas inside another is drawn as part of the outer one.
         const SceneObject* parent = canvas->object().parent();
         if (parent && parent->getComponentInParent<Canvas>()) continue;
-        canvases_.push_back({&canvas->object(), canvas->sortingOrder, canvasFrame(*canvas, window)});
+        canvases_.push_back({&canvas->object(), canvas->drawOrder, canvasFrame(*canvas, window)});
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const RootCanvas& a, const RootCanvas& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const RootCanvas& a, const RootCanvas& b) { return a.drawOrder < b.drawOrder; });
 }
 
 void UiWalker::applyGroup(const SceneObject& object, UiElement& element) {
@@ -46,7 +45,7 @@ void UiWalker::applyGroup(const SceneObject& object, UiElement& element) {
     if (!group || !group->enabled()) return;
     element.alpha *= group->alpha;
     element.interactable = element.interactable && group->interactable;
-    element.blocksRaycasts = element.blocksRaycasts && group->blocksRaycasts;
+    element.catchesPresses = element.catchesPresses && group->catchesPresses;
 }
 
 Rect UiWalker::childRect(const SceneObject& child, const Rect& parent) {

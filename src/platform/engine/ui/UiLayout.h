@@ -19,8 +19,8 @@ class Canvas;
 class Engine;
 
 struct CanvasFrame {
-    Rect rect;  // the canvas in reference pixels, origin bottom-left
-    float scale = 1;    // window pixels per reference pixel
+    Rect rect;        // the canvas in reference pixels, origin bottom-left
+    float scale = 1;  // window pixels per reference pixel
     Vec2 window{0, 0};
 
     // Window pixels (origin top-left, y down) to reference pixels (origin bottom-left, y up).
@@ -33,10 +33,10 @@ CanvasFrame canvasFrame(const Canvas& canvas, Vec2 windowPixels);
 
 struct UiElement {
     SceneObject* object = nullptr;
-    Rect rect;         // reference pixels of its canvas
+    Rect rect;                 // reference pixels of its canvas
     float alpha = 1;           // product of the canvas groups on it and above
     bool interactable = true;  // no canvas group on it or above forbids input
-    bool blocksRaycasts = true;
+    bool catchesPresses = true;
     const CanvasFrame* frame = nullptr;
 };
 
@@ -59,7 +59,7 @@ class UiWalker {
   private:
     struct RootCanvas {
         SceneObject* object;
-        int sortingOrder;
+        int drawOrder;
         CanvasFrame frame;
     };
     void collectCanvases(const Engine& engine, Vec2 window);

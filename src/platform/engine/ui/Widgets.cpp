@@ -20,7 +20,7 @@ void RectLayout::describe(FieldVisitor& v) {
     v.field("anchorMin", anchorMin);
     v.field("anchorMax", anchorMax);
     v.field("pivot", pivot);
-    v.field("anchoredPosition", anchoredPosition);
+    v.field("offsetFromAnchors", offsetFromAnchors);
     v.field("sizeBeyondAnchors", sizeBeyondAnchors);
 }
 
@@ -32,8 +32,8 @@ Rect RectLayout::resolve(const Rect& parent) const {
     const float width = right - left + sizeBeyondAnchors.x;
     const float height = top - bottom + sizeBeyondAnchors.y;
     // The anchor point the pivot sits on, inside the anchored span.
-    const float ax = left + (right - left) * pivot.x + anchoredPosition.x;
-    const float ay = bottom + (top - bottom) * pivot.y + anchoredPosition.y;
+    const float ax = left + (right - left) * pivot.x + offsetFromAnchors.x;
+    const float ay = bottom + (top - bottom) * pivot.y + offsetFromAnchors.y;
     return {ax - width * pivot.x, ay - height * pivot.y, width, height};
 }
 
@@ -41,31 +41,31 @@ Rect RectLayout::canvasRect() const {
     const SceneObject* parent = object().parent();
     Rect parentRect{0, 0, 1280, 720};
     if (const Canvas* canvas = object().getComponent<Canvas>()) {
-        return {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+        return {0, 0, canvas->referenceSize.x, canvas->referenceSize.y};
     }
     if (parent) {
         if (const RectLayout* layout = parent->getComponent<RectLayout>())
             parentRect = layout->canvasRect();
         else if (const Canvas* canvas = parent->getComponentInParent<Canvas>())
-            parentRect = {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+            parentRect = {0, 0, canvas->referenceSize.x, canvas->referenceSize.y};
     }
     return resolve(parentRect);
 }
 
 void Canvas::describe(FieldVisitor& v) {
-    v.field("referenceResolution", referenceResolution);
-    v.field("sortingOrder", sortingOrder);
+    v.field("referenceSize", referenceSize);
+    v.field("drawOrder", drawOrder);
 }
 
 Vec2 Canvas::sizeFor(Vec2 windowPixels) const {
-    if (windowPixels.y <= 0) return referenceResolution;
-    return {referenceResolution.y * windowPixels.x / windowPixels.y, referenceResolution.y};
+    if (windowPixels.y <= 0) return referenceSize;
+    return {referenceSize.y * windowPixels.x / windowPixels.y, referenceSize.y};
 }
 
 void CanvasGroup::describe(FieldVisitor& v) {
     v.field("alpha", alpha);
     v.field("interactable", interactable);
-    v.field("blocksRaycasts", blocksRaycasts);
+    v.field("catchesPresses", catchesPresses);
 }
 
 float CanvasGroup::effectiveAlpha(const SceneObject& object) {
@@ -81,7 +81,7 @@ void Image::describe(FieldVisitor& v) {
     v.field("fillMethod", fillMethod);
     v.field("fillAmount", fillAmount);
     v.field("cornerRadius", cornerRadius);
-    v.field("raycastTarget", raycastTarget);
+    v.field("catchesPresses", catchesPresses);
 }
 
 void Text::describe(FieldVisitor& v) {

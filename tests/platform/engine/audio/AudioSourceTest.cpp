@@ -29,11 +29,11 @@ class AudioSourceTest : public ::testing::Test {
             npc.addChild(voiceObject);
             auto& source = voiceObject->addComponent<AudioSource>();
             source.clip = second;
-            source.playOnAwake = false;
+            source.playOnEnable = false;
             auto& musicSource = s->createRoot("Music").addComponent<AudioSource>();
             musicSource.clip = AudioClip::silent("music_loop", 2.f);
             musicSource.loop = true;
-            musicSource.playOnAwake = playMusicOnAwake;
+            musicSource.playOnEnable = playMusicOnEnable;
             return s;
         });
         e.loadScene("T");
@@ -48,7 +48,7 @@ class AudioSourceTest : public ::testing::Test {
     AudioSource* voice = nullptr;
     AudioSource* music = nullptr;
     engine::AudioClipRef second = AudioClip::silent("chirp", 1.f);
-    bool playMusicOnAwake = true;
+    bool playMusicOnEnable = true;
 };
 
 TEST_F(AudioSourceTest, PlayRecordsTheSoundAndItEndsAfterItsLengthOverPitchInRealTime) {
@@ -78,10 +78,10 @@ TEST_F(AudioSourceTest, PlayRecordsTheSoundAndItEndsAfterItsLengthOverPitchInRea
     EXPECT_EQ(rec->playCount("chirp"), 4);
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakeStartsTheSceneMusicAndALoopGoesOnUntilStopped) {
+TEST_F(AudioSourceTest, PlayOnEnableStartsTheSceneMusicAndALoopGoesOnUntilStopped) {
     ASSERT_TRUE(rec->wasPlayed("music_loop")) << "started with the scene";
     EXPECT_TRUE(rec->last("music_loop")->loop);
-    EXPECT_FALSE(rec->wasPlayed("chirp")) << "playOnAwake off";
+    EXPECT_FALSE(rec->wasPlayed("chirp")) << "playOnEnable off";
     e.stepSeconds(4.5f);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_NEAR(music->time(), 0.5f, 0.02f) << "wrapped twice";
@@ -169,7 +169,7 @@ TEST_F(AudioSourceTest, SourcesAddedAtRunTimeAreSetUpBeforeTheyPlay) {
     fx.rolloffMode = engine::RolloffMode::Linear;
     fx.minDistance = 1;
     fx.maxDistance = 10;
-    fx.playOnAwake = false;
+    fx.playOnEnable = false;
     e.step();
     EXPECT_EQ(rec->playCount("chirp"), 0);
 

@@ -72,15 +72,15 @@ TEST_F(UiHitTestTest, TheTopmostVisibleButtonTakesThePress) {
 TEST_F(UiHitTestTest, AHiddenCanvasGroupNeitherTakesNorBlocksPresses) {
     struct Case {
         float alpha;
-        bool blocksRaycasts;
+        bool catchesPresses;
         const char* pressed;
     };
     const Case cases[] = {
         {1, true, "HUD/Above"}, {0, true, "Menu/Below"}, {1, false, "Menu/Below"}, {0.5f, true, "HUD/Above"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " blocks " << c.blocksRaycasts);
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " blocks " << c.catchesPresses);
         hudGroup().alpha = c.alpha;
-        hudGroup().blocksRaycasts = c.blocksRaycasts;
+        hudGroup().catchesPresses = c.catchesPresses;
         engine::Button* hit = at(centre).button;
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(&hit->object(), e.findObject(c.pressed));
