@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
@@ -57,7 +58,10 @@ class Fnv {
         for (const char c : bytes) h_ = (h_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         return *this;
     }
+    // Numbers by their bytes; a string must come through the overload above, or its heap
+    // address would be hashed and the draw would change from run to run.
     template <class T>
+        requires std::is_arithmetic_v<T>
     Fnv& add(const T& value) {
         return add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
     }
