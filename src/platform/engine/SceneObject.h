@@ -20,7 +20,7 @@ class Scene;
 
 class SceneObject : public Destroyable, public std::enable_shared_from_this<SceneObject> {
   public:
-    explicit SceneObject(std::string name = "GameObject");
+    explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;

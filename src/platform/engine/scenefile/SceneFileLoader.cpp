@@ -115,7 +115,7 @@ class SceneBuild {
                           "an object");
         auto o = std::make_shared<SceneObject>(node.contains("name")
                                                    ? jsonToString(node["name"], place.key("name"))
-                                                   : std::string("GameObject"));
+                                                   : std::string("Object"));
         placement(*o, node, place);
         if (node.contains("components")) {
             const JsonPlace listPlace = place.key("components");
