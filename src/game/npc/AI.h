@@ -191,6 +191,7 @@ class AI : public fps::NpcAgent {
     void targetPlayerBody();
     void setAnimState(int state);
     void stopMoving();           // the stopping of a posture pass
+    void followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation);
     void haltAgent();            // stop the navigation agent
     bool beginPosturePass();     // common start of a pass; true: attack now
     void updateWorkingRange();

@@ -61,6 +61,24 @@ bool AI::beginPosturePass() {
     return false;
 }
 
+// A follower stops close to the player, runs when it has fallen behind and keeps running a while
+// after, and walks once it has caught up.
+void AI::followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation) {
+    const float dp = glm::distance(playerAt, position());
+    if (dp <= pickNextDestDist) {
+        stopMoving();
+        return;
+    }
+    if (dp > 2 * pickNextDestDist) {
+        speedAmt = runSpeed;
+        lastRunTime = t;
+    } else if (t > lastRunTime + kFollowRunHold) {
+        speedAmt = walkSpeed;
+    }
+    if (startAnimation) InitializeAnim();
+    TravelToPoint(playerAt);
+}
+
 void AI::stopMoving() {
     speedAmt = 0;
     haltAgent();
@@ -90,20 +108,7 @@ engine::Sequence AI::StandWatch() {
                     stopMoving();
                 }
             } else {
-                const engine::Vec3 playerAt = player->transform().position();
-                const float dp = glm::distance(playerAt, position());
-                if (dp <= pickNextDestDist) {
-                    stopMoving();
-                } else {
-                    if (dp > 2 * pickNextDestDist) {
-                        speedAmt = runSpeed;
-                        lastRunTime = t;
-                    } else if (t > lastRunTime + kFollowRunHold) {
-                        speedAmt = walkSpeed;
-                    }
-                    InitializeAnim();
-                    TravelToPoint(playerAt);
-                }
+                followPlayerStep(player->transform().position(), t, true);
             }
         }
         if (traceDecisions) tracePass(Mind::Watching);
@@ -175,19 +180,7 @@ engine::Sequence AI::Patrol() {
                     co_return;
                 }
             } else if (followPlayer && !orderedMove && player) {
-                const engine::Vec3 playerAt = player->transform().position();
-                const float dp = glm::distance(playerAt, position());
-                if (dp <= pickNextDestDist) {
-                    stopMoving();
-                } else {
-                    if (dp > 2 * pickNextDestDist) {
-                        speedAmt = runSpeed;
-                        lastRunTime = t;
-                    } else if (t > lastRunTime + kFollowRunHold) {
-                        speedAmt = walkSpeed;
-                    }
-                    TravelToPoint(playerAt);
-                }
+                followPlayerStep(player->transform().position(), t, false);
             } else {
                 speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
                 // The waypoint read at the start of the pass: each one is held for one pass.
