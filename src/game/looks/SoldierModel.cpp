@@ -26,7 +26,7 @@ using Shape = render::MeshRenderer::Shape;
 // What a part is made of; the colour follows from the soldier's uniform.
 enum class Stuff { Uniform, Trousers, Vest, Pouch, Helmet, Skin, Glove, Boot, Metal, Dark };
 
-struct JointSpec {
+struct JointPlan {
     Joint joint;
     Joint parent;  // the Root's own entry names itself
     const char* name;
@@ -34,7 +34,7 @@ struct JointSpec {
 };
 
 // The skeleton in metres, standing on the object's origin, facing +z.
-constexpr JointSpec kJoints[] = {
+constexpr JointPlan kJoints[] = {
     {Joint::Root, Joint::Root, "Figure", {0, 0, 0}},
     {Joint::Pelvis, Joint::Root, "Pelvis", {0, 0.95f, 0}},
     {Joint::Spine, Joint::Pelvis, "Spine", {0, 0.08f, 0}},
@@ -50,7 +50,7 @@ constexpr JointSpec kJoints[] = {
     {Joint::KneeR, Joint::HipR, "Knee R", {0, -0.44f, 0}},
 };
 
-struct PartSpec {
+struct PartPlan {
     Joint joint;
     Shape shape;
     Stuff stuff;
@@ -59,7 +59,7 @@ struct PartSpec {
 
 // Unit shapes scaled to size: a box 1 on a side, a sphere 1 across, a capsule
 // and a cylinder 2 tall and 1 across (so their y size is half their length).
-constexpr PartSpec kParts[] = {
+constexpr PartPlan kParts[] = {
     {Joint::Pelvis, Shape::Box, Stuff::Trousers, {0, 0, 0}, {0.34f, 0.2f, 0.22f}},
     {Joint::Pelvis, Shape::Box, Stuff::Dark, {0, 0.09f, 0}, {0.36f, 0.05f, 0.24f}},
     {Joint::Spine, Shape::Box, Stuff::Uniform, {0, 0.27f, 0}, {0.38f, 0.46f, 0.21f}},
@@ -178,21 +178,21 @@ void SoldierModel::build() {
     const Color uniform = uniformColor();
     auto figure = std::make_shared<SceneObject>("Figure");
     joints_[0] = figure.get();
-    for (const JointSpec& spec : kJoints) {
-        if (spec.joint == Joint::Root) continue;
-        auto j = std::make_shared<SceneObject>(spec.name);
-        j->transform().setLocalPosition(spec.position);
-        joints_[static_cast<std::size_t>(spec.joint)] = j.get();
-        joint(spec.parent)->addChild(std::move(j));
+    for (const JointPlan& plan : kJoints) {
+        if (plan.joint == Joint::Root) continue;
+        auto j = std::make_shared<SceneObject>(plan.name);
+        j->transform().setLocalPosition(plan.position);
+        joints_[static_cast<std::size_t>(plan.joint)] = j.get();
+        joint(plan.parent)->addChild(std::move(j));
     }
-    for (const PartSpec& spec : kParts) {
+    for (const PartPlan& plan : kParts) {
         auto part = std::make_shared<SceneObject>("Part");
-        part->transform().setLocalPosition(spec.position);
-        part->transform().setLocalScale(spec.size);
+        part->transform().setLocalPosition(plan.position);
+        part->transform().setLocalScale(plan.size);
         auto& mesh = part->addComponent<render::MeshRenderer>();
-        mesh.shape = spec.shape;
-        mesh.color = colorOf(spec.stuff, uniform, skinColor);
-        joint(spec.joint)->addChild(std::move(part));
+        mesh.shape = plan.shape;
+        mesh.color = colorOf(plan.stuff, uniform, skinColor);
+        joint(plan.joint)->addChild(std::move(part));
     }
     auto muzzle = std::make_shared<SceneObject>("Muzzle");
     muzzle->transform().setLocalPosition(kMuzzle);
