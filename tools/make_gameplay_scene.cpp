@@ -544,6 +544,37 @@ SceneObject& mapFromPlan(Recipe& recipe, engine::Scene& scene, const game::maps:
     return map;
 }
 
+// Survival on the map: the wave rules on its NPC group, their spawners at the file's spawn
+// points, keeping nothing between waves (the rules send each wave).
+void survivalWaves(engine::Scene& scene, const game::maps::MapPlan& plan) {
+    const game::maps::SurvivalPlan& s = *plan.survival;
+    SceneObject& group = at(scene, plan.root + "/" + plan.levelsParent);
+    auto& waves = group.addComponent<game::SurvivalWaves>();
+    waves.firstWaveSize = s.firstWaveSize;
+    waves.waveGrowth = s.waveGrowth;
+    waves.hitPointsGrowth = s.hitPointsGrowth;
+    waves.pauseSeconds = s.pauseSeconds;
+    for (const game::maps::SpawnerPlacement& p : s.spawners) {
+        SceneObject& spawner = teamSpawner(group, p.name, p.position, kSoldierPrefab, 0, true);
+        waves.spawners.emplace_back(spawner.getComponent<fps::NpcSpawner>());
+    }
+}
+
+// Team deathmatch on the map: its own root at the map's origin with the player's spawn point and
+// each team's spawners, which keep the team at its size, a fallen member back after the delay.
+// The red team hunts; the green team follows the player.
+void teamDeathmatch(engine::Scene& scene, const game::maps::MapPlan& plan) {
+    const game::maps::TeamDeathmatchPlan& t = *plan.teamDeathmatch;
+    SceneObject& tdm = root(scene, t.root, false);
+    place(tdm, plan.origin);
+    place(child(tdm, "TDMPlayerSpawnPoint"), t.playerSpawnPoint);
+    for (const game::maps::SpawnerPlacement& p : t.spawners) {
+        SceneObject& o = teamSpawner(tdm, p.name, p.position, p.greenTeam ? kSquadSoldierPrefab : kSoldierPrefab,
+                                     p.alive, !p.greenTeam);
+        o.getComponent<fps::NpcSpawner>()->respawnDelay = t.respawnDelay;
+    }
+}
+
 std::vector<std::string> levelPaths(const std::string& parentPath) {
     std::vector<std::string> paths;
     for (int i = 0; i < kLevelsPerMap; ++i) paths.push_back(parentPath + "/Level " + std::to_string(i));
@@ -982,25 +1013,11 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
         mapFromPlan(recipe, *scene, plans.back());
     }
 
-    // Survival in the arena: waves from the four corners, hunting the player.
-    auto& waves = at(*scene, "Survival Map/SurvivalMode").addComponent<game::SurvivalWaves>();
-    const Vec3 corners[] = {{-30, 0, 50}, {30, 0, 50}, {-30, 0, -8}, {30, 0, -8}};
-    for (int i = 0; i < 4; ++i) {
-        SceneObject& spawner = teamSpawner(at(*scene, "Survival Map/SurvivalMode"),
-                                           "Wave Spawner " + std::to_string(i + 1), corners[i], kSoldierPrefab, 0, true);
-        waves.spawners.emplace_back(spawner.getComponent<fps::NpcSpawner>());
+    // Survival's waves and the team-deathmatch teams, on the maps whose files place them.
+    for (const game::maps::MapPlan& plan : plans) {
+        if (plan.survival) survivalWaves(*scene, plan);
+        if (plan.teamDeathmatch) teamDeathmatch(*scene, plan);
     }
-
-    // Team deathmatch on the Shipment map: five a side, each side kept at five by its spawners,
-    // which bring a fallen member back at the team's end of the port a few seconds later. The
-    // red team hunts; the green team follows the player.
-    SceneObject& tdm = root(*scene, "TDM", false);
-    place(tdm, plans[2].origin);
-    place(child(tdm, "TDMPlayerSpawnPoint"), Vec3(0, 0, -6));
-    teamSpawner(tdm, "Green Spawner 1", Vec3(-6, 0, -4), kSquadSoldierPrefab, 3, false);
-    teamSpawner(tdm, "Green Spawner 2", Vec3(6, 0, -4), kSquadSoldierPrefab, 2, false);
-    teamSpawner(tdm, "Red Spawner 1", Vec3(-8, 0, 46), kSoldierPrefab, 3, true);
-    teamSpawner(tdm, "Red Spawner 2", Vec3(8, 0, 46), kSoldierPrefab, 2, true);
 
     hud(*scene, controller);
     playerHud(*scene, at(*scene, "UI Canvas"));

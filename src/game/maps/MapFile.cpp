@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "game/missions/SurvivalWaves.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 
@@ -185,6 +186,57 @@ LevelPlan level(const Json& v, const JsonPlace& place, bool needsTarget) {
     return l;
 }
 
+// Spawners' names are unique within their list: they become sibling objects.
+template <class F>
+std::vector<SpawnerPlacement> spawners(Reader& r, F&& more) {
+    std::vector<SpawnerPlacement> out;
+    std::set<std::string> names;
+    r.each("spawners", [&](const Json& v, const JsonPlace& at) {
+        Reader s(v, at);
+        SpawnerPlacement p;
+        p.name = s.text("name");
+        if (!names.insert(p.name).second) at.key("name").fail("a second spawner named \"" + p.name + "\"");
+        p.position = s.vec3("position", p.position);
+        more(s, p);
+        s.done();
+        out.push_back(std::move(p));
+    });
+    if (out.empty()) r.at("spawners").fail("at least one spawner is needed");
+    return out;
+}
+
+TeamDeathmatchPlan teamDeathmatch(const Json& v, const JsonPlace& place) {
+    Reader r(v, place);
+    TeamDeathmatchPlan t;
+    t.root = r.text("root");
+    t.playerSpawnPoint = r.vec3("playerSpawnPoint", t.playerSpawnPoint);
+    t.respawnDelay = r.number("respawnDelay", t.respawnDelay, 0, 600);
+    bool green = false, red = false;
+    t.spawners = spawners(r, [&](Reader& s, SpawnerPlacement& p) {
+        const std::string team = s.text("team");
+        if (team != "green" && team != "red") s.at("team").fail("expected \"green\" or \"red\", found \"" + team + "\"");
+        p.greenTeam = team == "green";
+        p.alive = s.integer("alive", 1, 1, 100);
+        (p.greenTeam ? green : red) = true;
+    });
+    if (!green || !red) r.at("spawners").fail("both teams need a spawner, green and red");
+    r.done();
+    return t;
+}
+
+SurvivalPlan survival(const Json& v, const JsonPlace& place) {
+    const game::SurvivalWaves rules;  // the defaults live with the rules
+    Reader r(v, place);
+    SurvivalPlan s;
+    s.firstWaveSize = r.integer("firstWaveSize", rules.firstWaveSize, 1, 1000);
+    s.waveGrowth = r.integer("waveGrowth", rules.waveGrowth, 0, 1000);
+    s.hitPointsGrowth = r.number("hitPointsGrowth", rules.hitPointsGrowth, 0, 100000);
+    s.pauseSeconds = r.number("pauseSeconds", rules.pauseSeconds, 0, 600);
+    s.spawners = spawners(r, [](Reader&, SpawnerPlacement&) {});
+    r.done();
+    return s;
+}
+
 }  // namespace
 
 int LevelPlan::sureEnemies() const {
@@ -229,6 +281,8 @@ MapPlan parseMapPlan(const Json& document, const std::string& file) {
             group["npcs"] = r.raw("npcs");
             m.levels.push_back(level(group, JsonPlace(), false));
         }
+        if (r.has("teamDeathmatch")) m.teamDeathmatch = teamDeathmatch(r.raw("teamDeathmatch"), r.at("teamDeathmatch"));
+        if (r.has("survival")) m.survival = survival(r.raw("survival"), r.at("survival"));
         r.done();
         return m;
     } catch (const engine::DataError& e) {

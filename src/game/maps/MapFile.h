@@ -14,6 +14,15 @@
 //                "routes": {"Market": [[0, 0, 10], [0, 0, 30]]},
 //                "npcs": [{"name": "Soldier 1", "position": [4, 0, 14], "route": "Market"}]}]}
 //
+// A map that hosts team deathmatch adds its teams' spawn points, and the survival arena its
+// waves' spawn points:
+//
+//   "teamDeathmatch": {"root": "TDM", "playerSpawnPoint": [0, 0, -6], "respawnDelay": 3,
+//                      "spawners": [{"name": "Green Spawner 1", "team": "green", "position": [-6, 0, -4],
+//                                    "alive": 3}]},
+//   "survival": {"firstWaveSize": 4, "waveGrowth": 2, "hitPointsGrowth": 20, "pauseSeconds": 5,
+//                "spawners": [{"name": "Wave Spawner 1", "position": [-30, 0, 50]}]}
+//
 // Positions are local to the map's origin; yaw is degrees about the up axis.
 #include <filesystem>
 #include <optional>
@@ -52,6 +61,33 @@ struct NpcPlacement {
     std::string voice;         // whose lines it speaks ("alpha"); empty: the prefab draws one
 };
 
+// Where a spawner brings NPCs in: a team's spawn point in team deathmatch, a wave's in survival.
+struct SpawnerPlacement {
+    std::string name;
+    engine::Vec3 position{0};
+    bool greenTeam = false;  // team deathmatch: the player's side (following him); else red, hunting him
+    int alive = 0;           // team deathmatch: members kept alive at once from this point
+};
+
+// Team deathmatch played on this map: a root of its own at the map's origin (shown in that mode
+// only), the player's spawn point and both teams' spawners.
+struct TeamDeathmatchPlan {
+    std::string root;
+    engine::Vec3 playerSpawnPoint{0};
+    float respawnDelay = 3;  // seconds from a death to the member's return
+    std::vector<SpawnerPlacement> spawners;
+};
+
+// Survival on this map: the waves' spawn points (in the map's NPC group) and how waves grow; the
+// numbers left out keep the wave rules' own defaults.
+struct SurvivalPlan {
+    int firstWaveSize = 0;
+    int waveGrowth = 0;
+    float hitPointsGrowth = 0;
+    float pauseSeconds = 0;
+    std::vector<SpawnerPlacement> spawners;
+};
+
 struct Route {
     std::string name;
     std::vector<engine::Vec3> points;
@@ -81,6 +117,8 @@ struct MapPlan {
     std::vector<PiecePlacement> pieces;
     std::vector<LevelPlan> levels;  // a map without levels has one NPC group in levels[0]
     bool hasLevels = true;
+    std::optional<TeamDeathmatchPlan> teamDeathmatch;
+    std::optional<SurvivalPlan> survival;
 };
 
 // Reads one map file; throws engine::SceneError "FILE: place: reason".

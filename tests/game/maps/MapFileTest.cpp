@@ -41,6 +41,31 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
     EXPECT_EQ(level.sureEnemies(), 1);
 }
 
+// Team deathmatch and survival spawn points are the map's data too; left-out wave numbers keep
+// the wave rules' defaults.
+TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
+    const auto plan = parseMapPlan(doc(R"({
+        "root": "Port", "levelsParent": "Levels", "levels": [],
+        "teamDeathmatch": {"root": "TDM", "playerSpawnPoint": [0, 0, -6], "respawnDelay": 4,
+                           "spawners": [{"name": "G", "team": "green", "position": [1, 0, 0], "alive": 3},
+                                        {"name": "R", "team": "red", "position": [2, 0, 40]}]},
+        "survival": {"waveGrowth": 3, "spawners": [{"name": "W", "position": [5, 0, 5]}]}})"),
+                                   "port.json");
+    ASSERT_TRUE(plan.teamDeathmatch);
+    EXPECT_EQ(plan.teamDeathmatch->playerSpawnPoint, engine::Vec3(0, 0, -6));
+    EXPECT_FLOAT_EQ(plan.teamDeathmatch->respawnDelay, 4);
+    ASSERT_EQ(plan.teamDeathmatch->spawners.size(), 2u);
+    EXPECT_TRUE(plan.teamDeathmatch->spawners[0].greenTeam);
+    EXPECT_EQ(plan.teamDeathmatch->spawners[0].alive, 3);
+    EXPECT_FALSE(plan.teamDeathmatch->spawners[1].greenTeam);
+    EXPECT_EQ(plan.teamDeathmatch->spawners[1].alive, 1);
+    ASSERT_TRUE(plan.survival);
+    EXPECT_EQ(plan.survival->waveGrowth, 3);
+    EXPECT_EQ(plan.survival->firstWaveSize, 4);
+    EXPECT_FLOAT_EQ(plan.survival->pauseSeconds, 5);
+    EXPECT_EQ(plan.survival->spawners[0].position, engine::Vec3(5, 0, 5));
+}
+
 // Each broken file names itself and the place of the fault.
 TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
     struct Case {
@@ -71,6 +96,28 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
         try {
             parseMapPlan(doc(text.c_str()), "town.json");
             ADD_FAILURE() << "accepted: " << c.levels;
+        } catch (const engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    struct Section {
+        const char* text;
+        const char* message;
+    } sections[] = {
+        {R"("teamDeathmatch": {"root": "TDM", "spawners": [{"name": "G", "team": "blue"}]})",
+         "town.json: teamDeathmatch.spawners[0].team: expected \"green\" or \"red\", found \"blue\""},
+        {R"("teamDeathmatch": {"root": "TDM", "spawners": [{"name": "G", "team": "green"}]})",
+         "town.json: teamDeathmatch.spawners: both teams need a spawner, green and red"},
+        {R"("survival": {"spawners": []})", "town.json: survival.spawners: at least one spawner is needed"},
+        {R"("survival": {"spawners": [{"name": "W"}, {"name": "W"}]})",
+         "town.json: survival.spawners[1].name: a second spawner named \"W\""},
+    };
+    for (const Section& c : sections) {
+        const std::string text = std::string(R"({"root": "Town", "levelsParent": "Levels", "levels": [], )") +
+                                 c.text + "}";
+        try {
+            parseMapPlan(doc(text.c_str()), "town.json");
+            ADD_FAILURE() << "accepted: " << c.text;
         } catch (const engine::SceneError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
