@@ -148,7 +148,7 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             if (belongsTo(struck, self)) continue;  // its own body never stops its rounds
             end = hit.point;
             if (auto* player = struck.getComponentInParent<PlayerCharacter>()) {
-                player->applyDamage(damage);
+                player->applyDamage(damage, from, &self);
                 break;
             }
             impacts_.play(e, *hit.collider, hit.point, impactSound);

@@ -9,6 +9,7 @@
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcCommands.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/PlayerDamageFeed.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
@@ -113,16 +114,22 @@ engine::Sequence PlayerCharacter::WriteAutoFire(float afterSeconds, int value) {
     engine::set(engine().prefs(), keys::kAutoFire, value);
 }
 
-void PlayerCharacter::applyDamage(float amount, const engine::Vec3& attackerPosition) {
+void PlayerCharacter::applyDamage(float amount, const engine::Vec3& attackerPosition,
+                                  const engine::SceneObject* attacker) {
     if (dead_) return;
     lastDamageTime = static_cast<float>(engine().clock().now());
     lastDamageFrom = attackerPosition;
-    applyDamage(amount);
+    takeDamage(amount, attacker);
 }
 
 void PlayerCharacter::applyDamage(float amount) {
     if (dead_) return;
+    takeDamage(amount, nullptr);
+}
+
+void PlayerCharacter::takeDamage(float amount, const engine::SceneObject* attacker) {
     hitPoints -= amount;
+    if (auto* feed = engine().system<PlayerDamageFeed>()) feed->report(amount, attacker);
     if (hitPoints <= 0) die();
 }
 

@@ -52,8 +52,10 @@ class PlayerCharacter : public engine::Component {
     // Takes `amount` hit points; the hit that takes them to 0 or below is the death.
     // A dead player takes no more damage.
     void applyDamage(float amount);
-    // The same, from a shooter at `attackerPosition` (the HUD shows where it came from).
-    void applyDamage(float amount, const engine::Vec3& attackerPosition);
+    // The same, from a shooter at `attackerPosition` (the HUD shows where it came from);
+    // `attacker`, the shooter's root object, goes to the engine's PlayerDamageFeed.
+    void applyDamage(float amount, const engine::Vec3& attackerPosition,
+                     const engine::SceneObject* attacker = nullptr);
     // Back in play with `points` as hit points and maximum (a team-deathmatch respawn; the
     // respawn enables the look itself).
     void respawn(float points);
@@ -77,6 +79,7 @@ class PlayerCharacter : public engine::Component {
     AimedAt aimRay() const;
     void autoFire(PlayerInput& in, const WeaponInventory* inventory);
     engine::Sequence WriteAutoFire(float afterSeconds, int value);
+    void takeDamage(float amount, const engine::SceneObject* attacker);
     void die();
     engine::Sequence ShowFailedPanel();
 

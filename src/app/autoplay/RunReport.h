@@ -1,0 +1,57 @@
+#pragma once
+// The outcome of one autoplayed run, as one line of text: the autoplay run prints it as the last
+// line of its standard output and the balance runner reads it back from each child.
+//
+//   outcome mode=sand-city level=3 seed=7 skill=0.5 result=won time=123.4 coins=500 deaths=0
+//           kills=5 top_damage=Soldier_2 stuck=0
+//
+// One line, space-separated key=value pairs after the word "outcome"; values hold no spaces (a
+// name's spaces and other blanks become '_'; no NPC is written "-"). Times are game seconds,
+// written with one decimal. Keys the reader does not know are skipped, so a newer writer can add
+// some; a missing, repeated or malformed known key makes the line unreadable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/common/GameMode.h"
+
+namespace app {
+
+// The words of the game modes on command lines and in outcome lines.
+std::string_view modeWord(game::GameMode mode);
+// A mode word ("tdm", "sand-city", "survival", "tunnel", "shipment") or its number (0..4).
+std::optional<game::GameMode> parseMode(std::string_view text);
+
+enum class RunResult { Won, Lost, Timeout };
+std::string_view resultWord(RunResult result);
+std::optional<RunResult> parseResult(std::string_view text);
+
+struct RunReport {
+    game::GameMode mode = game::GameMode::SandCity;
+    int level = 0;
+    std::uint64_t seed = 0;
+    float skill = 0.5f;
+    RunResult result = RunResult::Timeout;
+    double time = 0;       // game seconds from the start of play to the result
+    int coins = 0;         // earned in this run
+    int deaths = 0;        // the player's
+    int kills = 0;         // NPCs the player killed
+    std::string topDamage;  // object name of the NPC that hurt the player most; empty: none did
+    int stuck = 0;         // episodes of an NPC stuck on its path
+
+    std::string line() const;
+
+    // The report of an outcome line; none when it is not one. `why`, when given, receives what
+    // is wrong with it.
+    static std::optional<RunReport> parse(std::string_view line, std::string* why = nullptr);
+    // The last outcome line of a run's whole output, read as parse() reads one.
+    static std::optional<RunReport> lastIn(std::string_view output, std::string* why = nullptr);
+
+    bool operator==(const RunReport&) const = default;
+};
+
+// A name as an outcome value: blanks become '_', an empty name becomes "-".
+std::string outcomeName(std::string_view name);
+
+}  // namespace app
