@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/autoplay/RunReport.h"
 #include "platform/engine/Clock.h"
 #include "platform/render/Screenshot.h"
 
@@ -48,6 +49,13 @@ std::string usageText() {
            "  --screenshot FILE   write the frame as PNG (offscreen when headless), then end the run\n"
            "  --at SECONDS        when to take the --screenshot (default 0: after the first frame)\n"
            "  --stats             print frame statistics at the end of the run\n"
+           "  --autoplay          the autoplay bot plays one run and prints its outcome line last:\n"
+           "                      deathmode --headless --autoplay --mode sand-city --level 0 --seed 1\n"
+           "  --mode M            with --autoplay: tdm, sand-city, survival, tunnel, shipment or 0..4\n"
+           "  --level L           with --autoplay: the level of a mission map, from 0 (default 0)\n"
+           "  --skill S           with --autoplay: how well the bot plays, 0 to 1 (default 0.7)\n"
+           "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"
+           "                      (default: missions 600, survival 900, team deathmatch 1200)\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
            "  --help              show this and the console commands\n"
            "  --version           show the version\n"
@@ -108,6 +116,34 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             flag(o.help);
         } else if (arg == "--version") {
             flag(o.version);
+        } else if (arg == "--autoplay") {
+            flag(o.autoplay);
+        } else if (arg == "--mode") {
+            if (auto v = value()) {
+                if (const auto mode = parseMode(*v))
+                    o.mode = static_cast<int>(*mode);
+                else
+                    fail("--mode needs tdm, sand-city, survival, tunnel, shipment or 0..4, not '" +
+                         std::string(*v) + "'");
+            }
+        } else if (arg == "--level") {
+            int n = 0;
+            if (auto v = value(); v && (!parseNumber(*v, n) || n < 0))
+                fail("--level needs a whole number of at least 0, not '" + std::string(*v) + "'");
+            else if (v)
+                o.level = n;
+        } else if (arg == "--skill") {
+            float s = 0;
+            if (auto v = value(); v && (!parseNumber(*v, s) || !(s >= 0 && s <= 1)))
+                fail("--skill needs a number from 0 to 1, not '" + std::string(*v) + "'");
+            else if (v)
+                o.skill = s;
+        } else if (arg == "--time-limit") {
+            double s = 0;
+            if (auto v = value(); v && (!parseNumber(*v, s) || !(s > 0) || !std::isfinite(s)))
+                fail("--time-limit needs a number of game seconds above 0, not '" + std::string(*v) + "'");
+            else if (v)
+                o.timeLimit = s;
         } else if (arg == "--frames") {
             long long n = 0;
             if (auto v = value(); v && (!parseNumber(*v, n) || n < 1))
@@ -183,6 +219,13 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     if (result.error.empty() && o.frames && o.seconds) fail("give --frames or --seconds, not both");
     if (result.error.empty() && atGiven && !o.screenshot)
         fail("--at says when to take a --screenshot; give one");
+    if (result.error.empty()) {
+        if (o.autoplay && !o.mode) fail("--autoplay needs --mode M (tdm, sand-city, survival, tunnel, shipment)");
+        else if (o.autoplay && o.script) fail("--autoplay plays by itself; give it or --script, not both");
+        else if (o.autoplay && o.scene) fail("--autoplay starts in the gameplay scene; leave out --scene");
+        else if (!o.autoplay && (o.mode || o.level || o.skill || o.timeLimit))
+            fail("--mode, --level, --skill and --time-limit go with --autoplay");
+    }
     return result;
 }
 

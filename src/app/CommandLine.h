@@ -23,6 +23,12 @@ struct RunOptions {
         screenshot;           // --screenshot FILE.png: the frame as PNG, then the run ends
     double screenshotAt = 0;  // --at SECONDS: how far into the run it is taken
     bool stats = false;       // --stats: frame statistics printed at the end of the run
+    // --autoplay: the bot plays one run of --mode M --level L at --skill S and prints its outcome.
+    bool autoplay = false;
+    std::optional<int> mode;    // a game mode's value, 0..4 (from its word or number)
+    std::optional<int> level;
+    std::optional<float> skill;
+    std::optional<double> timeLimit;  // --time-limit S: game seconds before the run is a timeout
     bool help = false, version = false;
 
     // Frames the run may take, from --frames or --seconds; none: until it ends itself.

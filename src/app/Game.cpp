@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/Registration.h"
+#include "app/autoplay/AutoplayRun.h"
 #include "app/Session.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/common/GameSettings.h"
@@ -52,7 +53,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     // Headless with nothing to play and nothing to end it, a run would go on for ever showing
     // nothing: say what a headless run can do instead.
     if ((options.headless || !hasDisplay()) && !options.script && !options.frameLimit() &&
-        !options.screenshot) {
+        !options.screenshot && !options.autoplay) {
         err << "deathmode: " << (options.headless ? "--headless" : "no display")
             << " and nothing to run: give --script FILE (scenarios/demo.txt plays the whole loop), "
                "--frames N, --seconds S or --screenshot FILE\n(deathmode --help lists the options)\n";
@@ -78,14 +79,20 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
 
     engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
-    const auto prefsPath = options.prefs.value_or(engine::defaultPrefsPath());
-    engine::PrefsOpenResult prefs = engine::Prefs::open(
-        prefsPath, {.log = [&engine](std::string_view line) { engine.log().write(line); }});
-    if (!prefs.prefs) {
-        err << "deathmode: " << prefs.error << "\n";
-        return kExitFailed;
+    const engine::PrefsOptions prefsOptions{.log = [&engine](std::string_view line) { engine.log().write(line); }};
+    if (options.autoplay && !options.prefs) {
+        // A bot's run plays from a fresh save and leaves the player's own alone (and many runs
+        // can play side by side).
+        engine.setPrefs(engine::Prefs::inMemory(prefsOptions));
+    } else {
+        engine::PrefsOpenResult prefs =
+            engine::Prefs::open(options.prefs.value_or(engine::defaultPrefsPath()), prefsOptions);
+        if (!prefs.prefs) {
+            err << "deathmode: " << prefs.error << "\n";
+            return kExitFailed;
+        }
+        engine.setPrefs(std::move(prefs.prefs));
     }
-    engine.setPrefs(std::move(prefs.prefs));
     engine::AudioClipLibrary::global().setDirectory(assets.path / "sounds");
     addLayerSystems(engine);
     // Addresses and ad identifiers; a bad file is reported and the defaults hold.
@@ -124,7 +131,19 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
     // A scene that breaks while playing falls back to the main menu.
     if (engine.hasScene("Main Menu")) engine.setFallbackScene("Main Menu");
-    engine.loadScene(start);
+    std::unique_ptr<AutoplayRun> autoplay;
+    if (options.autoplay) {
+        autoplay = std::make_unique<AutoplayRun>(AutoplayOptions{
+            .mode = static_cast<game::GameMode>(*options.mode),
+            .level = options.level.value_or(0),
+            .seed = options.seed,
+            .skill = options.skill.value_or(kDefaultSkill),
+            .timeLimit = options.timeLimit,
+            .assets = options.assets});
+        autoplay->start(engine);
+    } else {
+        engine.loadScene(start);
+    }
 
     std::string error;
     std::unique_ptr<FrontEnd> frontEnd = FrontEnd::open(engine, options, error);
@@ -135,6 +154,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
 
     engine.setStatsEnabled(options.stats);
     Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);
+    if (autoplay) session.setAutoplay(std::move(autoplay));
     frontEnd->run(session);
     const int status = session.finish();
     if (engine.stats()) out << "frame statistics\n" << engine.stats()->report();

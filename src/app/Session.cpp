@@ -45,11 +45,17 @@ bool Session::beforeFrame() {
         stop(kExitOk);
         return false;
     }
+    if (autoplay_ && !autoplay_->beforeFrame(engine_)) {
+        if (autoplay_->failure().empty()) stop(kExitOk);
+        else stop(autoplay_->failureStatus(), autoplay_->failure());
+        return false;
+    }
     return true;
 }
 
 void Session::afterFrame() {
     ++framesRun_;
+    if (autoplay_) autoplay_->afterFrame(engine_);
     // The start-up scene is asked for before the first frame; nothing active after it means it broke.
     if (framesRun_ == 1 && engine_.activeSceneName().empty()) {
         const auto& lines = engine_.log().lines();
@@ -69,6 +75,8 @@ int Session::finish() {
         }
         out_ << scenario_->summary() << "\n";
     }
+    if (autoplay_) autoplay_->close(engine_);
+    if (autoplay_ && autoplay_->failure().empty()) out_ << autoplay_->report().line() << "\n";
     // A save that did not reach the disk is a failure, never a quiet success.
     if (!engine_.prefs().commitNow()) {
         err_ << "deathmode: saved progress could not be written (see the log)\n";

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/autoplay/AutoplayRun.h"
 #include "app/scenario/ScenarioRunner.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class Session {
             const std::atomic<bool>* interrupt = nullptr);
 
     engine::Engine& engine() { return engine_; }
+    // The autoplay bot drives this run; its outcome line is the last line of the output.
+    void setAutoplay(std::unique_ptr<AutoplayRun> autoplay) { autoplay_ = std::move(autoplay); }
 
     // False when the run is over.
     bool beforeFrame();
@@ -45,6 +48,7 @@ class Session {
     engine::Engine& engine_;
     std::optional<long long> frameLimit_;
     std::unique_ptr<ScenarioRunner> scenario_;
+    std::unique_ptr<AutoplayRun> autoplay_;
     std::ostream& out_;
     std::ostream& err_;
     const std::atomic<bool>* interrupt_;

@@ -46,6 +46,18 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.frameLimit(), 120);
 }
 
+TEST(CommandLineTest, ReadsTheAutoplayRunByModeWordOrNumber) {
+    const CommandLine words = parse({"--headless", "--autoplay", "--mode", "shipment", "--level=4", "--skill",
+                                     "0.25", "--time-limit", "90"});
+    ASSERT_EQ(words.error, "");
+    EXPECT_TRUE(words.options.autoplay);
+    EXPECT_EQ(words.options.mode, 4);
+    EXPECT_EQ(words.options.level, 4);
+    EXPECT_FLOAT_EQ(*words.options.skill, 0.25f);
+    EXPECT_DOUBLE_EQ(*words.options.timeLimit, 90);
+    EXPECT_EQ(parse({"--autoplay", "--mode=0"}).options.mode, 0);
+}
+
 TEST(CommandLineTest, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
     EXPECT_EQ(parse({"--seconds", "2"}).options.frameLimit(), 120);
     EXPECT_EQ(parse({"--seconds", "0.001"}).options.frameLimit(), 1);
@@ -80,6 +92,16 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--windowed"}, "unknown option '--windowed'"},
         {{"--window"}, "--window needs a value"},
         {{"extra"}, "unexpected argument 'extra'"},
+        {{"--autoplay"}, "--autoplay needs --mode M (tdm, sand-city, survival, tunnel, shipment)"},
+        {{"--autoplay", "--mode", "arena"},
+         "--mode needs tdm, sand-city, survival, tunnel, shipment or 0..4, not 'arena'"},
+        {{"--autoplay", "--mode", "5"}, "--mode needs tdm, sand-city, survival, tunnel, shipment or 0..4, not '5'"},
+        {{"--autoplay", "--mode", "tdm", "--skill", "1.5"}, "--skill needs a number from 0 to 1, not '1.5'"},
+        {{"--autoplay", "--mode", "tdm", "--level", "-1"}, "--level needs a whole number of at least 0, not '-1'"},
+        {{"--autoplay", "--mode", "tdm", "--time-limit", "0"},
+         "--time-limit needs a number of game seconds above 0, not '0'"},
+        {{"--autoplay", "--mode", "1", "--script", "x.txt"}, "--autoplay plays by itself; give it or --script, not both"},
+        {{"--mode", "tdm"}, "--mode, --level, --skill and --time-limit go with --autoplay"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];
 }

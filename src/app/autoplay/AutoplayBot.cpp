@@ -1,0 +1,65 @@
+#include "app/autoplay/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/touch/InputHub.h"
+
+namespace app {
+namespace {
+
+constexpr touch::Source kBotHand = touch::Source::Script;
+constexpr float kWalkingPitch = 5;  // eyes a little down the road while walking
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(float skill) : brain_(BotSkill::at(skill)) {
+    view_.soldiers.reserve(64);
+}
+
+void AutoplayBot::beforeFrame(engine::Engine& engine) {
+    senses_.sense(engine, view_);
+    intent_ = brain_.decide(view_, engine.random());
+    const Steering steering = navigator_.steer(engine, view_, intent_);
+    press(engine, steering);
+}
+
+void AutoplayBot::press(engine::Engine& engine, const Steering& steering) {
+    touch::InputHub* hub = touch::InputHub::of(engine);
+    if (!hub) return;
+    if (!view_.playing) {
+        hub->releaseAll(kBotHand);
+        return;
+    }
+    // The stick, in the view's frame (the body turns with the view).
+    const float yaw = glm::radians(view_.viewYaw);
+    const engine::Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
+    const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
+    hub->setAxis(kBotHand, touch::Axis::MoveX, glm::dot(steering.direction, right));
+    hub->setAxis(kBotHand, touch::Axis::MoveY, glm::dot(steering.direction, forward));
+
+    // The view swings toward what it wants to see, no faster than the hand can turn.
+    float wantYaw = view_.viewYaw, wantPitch = view_.viewPitch;
+    if (intent_.turn) {
+        wantYaw = intent_.lookYaw;
+        wantPitch = intent_.lookPitch;
+    } else if (steering.hasHeading) {
+        wantYaw = steering.heading;
+        wantPitch = kWalkingPitch;
+    }
+    const float most = brain_.skill().turnSpeed * view_.frameTime;
+    const float turnYaw = std::clamp(engine::deltaAngle(view_.viewYaw, wantYaw), -most, most);
+    const float turnPitch = std::clamp(wantPitch - view_.viewPitch, -most, most);
+    const float perUnit = std::max(view_.lookDegreesPerUnit, 1e-4f);
+    hub->addAxis(kBotHand, touch::Axis::LookX, turnYaw / perUnit);
+    hub->addAxis(kBotHand, touch::Axis::LookY, -turnPitch / perUnit);  // positive looks up
+
+    hub->setHeld(kBotHand, touch::Action::Fire, intent_.fire);
+    hub->setHeld(kBotHand, touch::Action::Aim, intent_.aim);
+    hub->setHeld(kBotHand, touch::Action::Sprint, intent_.sprint && !intent_.aim);
+    if (intent_.reload) hub->tap(kBotHand, touch::Action::Reload);
+    if (steering.jump) hub->tap(kBotHand, touch::Action::Jump);
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// The autoplay bot: a player made of code. Before each frame it looks at the game as a player
+// would (BotSenses), decides (BotBrain), finds its way (BotNavigator) and then works the
+// player's controls through the input hub's script source, exactly where scenario scripts
+// press them: the stick, the look axes, fire, aim, reload, sprint and jump. It never moves,
+// turns or hurts anything itself.
+//
+//   AutoplayBot bot(0.7f);
+//   for (;;) { bot.beforeFrame(engine); engine.step(); }
+#include "app/autoplay/BotBrain.h"
+#include "app/autoplay/BotNavigator.h"
+#include "app/autoplay/BotSenses.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class AutoplayBot {
+  public:
+    // `skill` 0..1 (BotSkill); values outside are clamped.
+    explicit AutoplayBot(float skill);
+
+    void beforeFrame(engine::Engine& engine);
+
+    const BotView& view() const { return view_; }
+    const BotIntent& intent() const { return intent_; }
+    const BotSkill& skill() const { return brain_.skill(); }
+    int stuckEpisodes() const { return navigator_.stuckEpisodes(); }
+
+  private:
+    void press(engine::Engine& engine, const Steering& steering);
+
+    BotSenses senses_;
+    BotBrain brain_;
+    BotNavigator navigator_;
+    BotView view_;
+    BotIntent intent_;
+};
+
+}  // namespace app

@@ -1,0 +1,210 @@
+#include "app/autoplay/AutoplayRun.h"
+
+#include <sstream>
+#include <vector>
+
+#include "app/Game.h"
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/SceneNames.h"
+#include "game/missions/Gameplay1.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/fps/CameraRig.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/WeaponController.h"
+#include "platform/fps/WeaponInventory.h"
+
+namespace app {
+namespace {
+
+constexpr double kMissionLimit = 10 * 60;
+constexpr double kSurvivalLimit = 15 * 60;
+constexpr double kDeathmatchLimit = 20 * 60;
+// Frames the gameplay scene has to come up in before the run counts as broken.
+constexpr long long kStartFrames = 10;
+// Frames a decided run may wait for its result panel (a frozen game still runs frames).
+constexpr long long kPanelFrames = 60 * 30;
+
+bool shown(const engine::Ref<engine::SceneObject>& object) {
+    const engine::SceneObject* o = object.get();
+    return o && o->ownActive();
+}
+
+}  // namespace
+
+double defaultTimeLimit(game::GameMode mode) {
+    switch (mode) {
+        case game::GameMode::Survival: return kSurvivalLimit;
+        case game::GameMode::TeamDeathmatch: return kDeathmatchLimit;
+        default: return kMissionLimit;
+    }
+}
+
+AutoplayRun::AutoplayRun(const AutoplayOptions& options) : options_(options), bot_(options.skill) {
+    report_.mode = options.mode;
+    report_.level = options.level;
+    report_.seed = options.seed;
+    report_.skill = bot_.skill().level;
+    report_.result = RunResult::Timeout;
+}
+
+AutoplayRun::~AutoplayRun() = default;
+
+void AutoplayRun::start(engine::Engine& engine) {
+    engine::Prefs& prefs = engine.prefs();
+    const game::ModeInfo* mode = game::modeInfo(static_cast<int>(options_.mode));
+    set(prefs, game::keys::kMode, static_cast<int>(options_.mode));
+    if (mode && mode->levelKey) {
+        set(prefs, *mode->levelKey, options_.level);
+        // The menu offers only unlocked levels: a player who picked this one had unlocked it.
+        if (get(prefs, *mode->unlockKey) < options_.level) set(prefs, *mode->unlockKey, options_.level);
+    }
+    set(prefs, game::keys::kGunSelect, 0);
+    coinsBefore_ = get(prefs, game::keys::kCoins);
+    engine.loadScene(game::kDeathMode1Scene);
+}
+
+bool AutoplayRun::readOutcome(engine::Engine& engine) {
+    const game::Gameplay1* mission = game::Gameplay1::instance();
+    if (!mission) return false;
+    const bool tdm = options_.mode == game::GameMode::TeamDeathmatch;
+    const bool survival = options_.mode == game::GameMode::Survival;
+    std::optional<RunResult> result;
+    bool panel = false;
+    if (tdm) {
+        if (shown(mission->GreenTeamWinTag)) result = RunResult::Won;
+        if (shown(mission->RedTeamWinTag)) result = RunResult::Lost;
+        panel = shown(mission->TdmResultPanel);
+    } else if (survival) {
+        panel = shown(mission->MissionCompletedPanel);
+        if (panel) result = RunResult::Lost;
+    } else {
+        if (shown(mission->TdmWinTag) || shown(mission->MissionCompletedPanel)) result = RunResult::Won;
+        if (shown(mission->TdmLoseTag) || shown(mission->MissionFailedPanel)) result = RunResult::Lost;
+        panel = shown(mission->MissionCompletedPanel) || shown(mission->MissionFailedPanel);
+    }
+    if (result && !decided_) {
+        decided_ = true;
+        report_.result = *result;
+        report_.time = engine.clock().now() - playStart_;
+    }
+    return panel;
+}
+
+void AutoplayRun::countKillsAndDeaths(engine::Engine& engine) {
+    if (!player_) {
+        engine::SceneObject* player = fps::CameraRig::findPlayer(engine);
+        player_ = engine::Ref<fps::PlayerCharacter>(player ? player->getComponent<fps::PlayerCharacter>() : nullptr);
+        if (const fps::PlayerCharacter* p = player_.get()) lastHitPoints_ = p->hitPoints;
+    }
+    const fps::PlayerCharacter* player = player_.get();
+    if (!player) return;
+    // A death is the fall itself, or a team-deathmatch respawn (the take-down and the respawn
+    // happen in one frame, so the hit points come back up instead).
+    if ((player->isDead() && !wasDead_) || player->hitPoints > lastHitPoints_) ++report_.deaths;
+    wasDead_ = player->isDead();
+    lastHitPoints_ = player->hitPoints;
+
+    const engine::SceneObject* weapons = player->weaponObj.get();
+    const fps::WeaponInventory* inventory = weapons ? weapons->getComponent<fps::WeaponInventory>() : nullptr;
+    fps::WeaponController* gun = inventory ? inventory->current() : nullptr;
+    if (gun != gun_.get()) {
+        gun_ = engine::Ref<fps::WeaponController>(gun);
+        shotsSeen_ = gun ? gun->shotsFired : 0;
+    }
+    if (gun && gun->shotsFired != shotsSeen_ && !decided_) {
+        shotsSeen_ = gun->shotsFired;
+        for (const fps::ShotResult& ray : gun->lastShot()) report_.kills += ray.killed ? 1 : 0;
+    }
+}
+
+bool AutoplayRun::levelExists(std::string& why) const {
+    const game::Gameplay1* mission = game::Gameplay1::instance();
+    const std::vector<engine::Ref<engine::SceneObject>>* levels = nullptr;
+    switch (options_.mode) {
+        case game::GameMode::SandCity: levels = &mission->Levels; break;
+        case game::GameMode::Tunnel: levels = &mission->TunnelModeLevels; break;
+        case game::GameMode::Shipment: levels = &mission->ShipmentModeLevels; break;
+        default: return true;
+    }
+    if (options_.level < static_cast<int>(levels->size())) return true;
+    why = "deathmode: --level " + std::to_string(options_.level) + ": " + std::string(modeWord(options_.mode)) +
+          " has levels 0 to " + std::to_string(static_cast<int>(levels->size()) - 1);
+    return false;
+}
+
+void AutoplayRun::close(engine::Engine& engine) {
+    if (!decided_) {
+        report_.result = RunResult::Timeout;
+        report_.time = playStart_ >= 0 ? engine.clock().now() - playStart_ : 0;
+        decided_ = true;
+    }
+    report_.coins = get(engine.prefs(), game::keys::kCoins) - coinsBefore_;
+    over_ = true;
+}
+
+bool AutoplayRun::beforeFrame(engine::Engine& engine) {
+    if (over_) return false;
+    if (frames_ > 0 && playStart_ < 0) {
+        if (game::Gameplay1::instance()) {
+            playStart_ = engine.clock().now();
+            if (!levelExists(failure_)) {
+                failureStatus_ = 2;
+                over_ = true;
+                return false;
+            }
+        } else if (frames_ > kStartFrames) {
+            failure_ = "deathmode: --autoplay: the gameplay scene \"" + std::string(game::kDeathMode1Scene) +
+                       "\" did not start (see the log)";
+            over_ = true;
+            return false;
+        }
+    }
+    if (playStart_ >= 0) {
+        const bool panel = readOutcome(engine);
+        const double played = engine.clock().now() - playStart_;
+        const double limit = options_.timeLimit.value_or(defaultTimeLimit(options_.mode));
+        if (!decided_ && played >= limit) {
+            report_.result = RunResult::Timeout;
+            report_.time = played;
+            decided_ = true;
+            over_ = true;
+        }
+        if (panel || (decided_ && frames_ > static_cast<long long>(limit / engine.options().fixedFrameTime) + kPanelFrames))
+            over_ = true;
+        if (over_) {
+            close(engine);
+            return false;
+        }
+    }
+    bot_.beforeFrame(engine);
+    return true;
+}
+
+void AutoplayRun::afterFrame(engine::Engine& engine) {
+    ++frames_;
+    if (playStart_ >= 0) countKillsAndDeaths(engine);
+}
+
+std::optional<RunReport> runAutoplay(const AutoplayOptions& options, std::string* error) {
+    const std::string mode(modeWord(options.mode));
+    const std::string level = std::to_string(options.level);
+    const std::string seed = std::to_string(options.seed);
+    const std::string skill = std::to_string(options.skill);
+    std::vector<std::string> words = {"--headless", "--autoplay", "--mode", mode, "--level", level,
+                                      "--seed", seed, "--skill", skill};
+    if (options.timeLimit) words.insert(words.end(), {"--time-limit", std::to_string(*options.timeLimit)});
+    if (options.assets) words.insert(words.end(), {"--assets", options.assets->string()});
+    std::vector<const char*> args;
+    for (const std::string& w : words) args.push_back(w.c_str());
+    std::ostringstream out, err;
+    const int status = runMain(args, out, err);
+    std::string why;
+    std::optional<RunReport> report = RunReport::lastIn(out.str(), &why);
+    if (error && (status != 0 || !report))
+        *error = err.str().empty() ? "the run printed no outcome line: " + why : err.str();
+    return status == 0 ? report : std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#pragma once
+// One autoplayed run: the bot plays a mode and level from the gameplay scene to its result,
+// and the run reports how it went (RunReport).
+//
+// How the run starts: it writes the keys a player's choice in the menu writes ("Mode", the
+// mode's level key, the level unlocked as far as that, "GunSelect" 0) and loads "DeathMode 1",
+// the scene every mode is played in. The menus before it (consent, ads, the team-deathmatch
+// wait) decide nothing the gameplay scene reads but these keys, and they have their own
+// scenarios.
+//
+// How it ends, read off the screen as a player would:
+//   missions   won at the victory banner, lost at the defeat banner; over at the result panel
+//   survival   lost when the player falls (the run-over panel)
+//   team deathmatch   won or lost when a team reaches 30; over at the result panel
+//   any mode   timeout when the time limit of game time passes first (missions 10 min,
+//              survival 15 min, team deathmatch 20 min unless given)
+//
+// The session calls beforeFrame() before each frame (the bot works the controls there, where
+// scenario scripts do) and afterFrame() after it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/RunReport.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+}
+namespace fps {
+class PlayerCharacter;
+class WeaponController;
+}  // namespace fps
+
+namespace app {
+
+inline constexpr float kDefaultSkill = 0.7f;
+
+struct AutoplayOptions {
+    game::GameMode mode = game::GameMode::SandCity;
+    int level = 0;
+    std::uint64_t seed = 0;
+    float skill = kDefaultSkill;
+    std::optional<double> timeLimit;  // game seconds; none: the mode's own limit
+    std::optional<std::filesystem::path> assets;
+};
+
+// The time limit of a mode when none is given, game seconds.
+double defaultTimeLimit(game::GameMode mode);
+
+class AutoplayRun {
+  public:
+    AutoplayRun(const AutoplayOptions& options);
+    ~AutoplayRun();
+
+    // Writes the choice into the save and loads the gameplay scene.
+    void start(engine::Engine& engine);
+    // False once the run is over (its result showed, or the time ran out).
+    bool beforeFrame(engine::Engine& engine);
+    void afterFrame(engine::Engine& engine);
+    // The run ends here whatever its state (a frame limit, an interrupt): an undecided one is a
+    // timeout at the time played so far.
+    void close(engine::Engine& engine);
+
+    // What stops the run as an internal error (the gameplay scene never came up); empty else.
+    const std::string& failure() const { return failure_; }
+    // The exit status that goes with the failure: a level the map does not have is a bad
+    // command line, a scene that did not start an internal error.
+    int failureStatus() const { return failureStatus_; }
+    const RunReport& report() const { return report_; }
+    const AutoplayBot& bot() const { return bot_; }
+
+  private:
+    bool readOutcome(engine::Engine& engine);
+    bool levelExists(std::string& why) const;
+    void countKillsAndDeaths(engine::Engine& engine);
+
+    AutoplayOptions options_;
+    AutoplayBot bot_;
+    RunReport report_;
+    std::string failure_;
+    int failureStatus_ = 1;
+    bool decided_ = false;  // the result is known; the run waits for the panel
+    bool over_ = false;
+    double playStart_ = -1;  // game time the gameplay scene's first frame ran
+    long long frames_ = 0;
+    int coinsBefore_ = 0;
+    engine::Ref<fps::PlayerCharacter> player_;
+    engine::Ref<fps::WeaponController> gun_;
+    int shotsSeen_ = 0;
+    float lastHitPoints_ = 0;
+    bool wasDead_ = false;
+};
+
+// Plays one run in this process, headless, and returns its report; none with `error` when the
+// run could not be played.
+std::optional<RunReport> runAutoplay(const AutoplayOptions& options, std::string* error = nullptr);
+
+}  // namespace app

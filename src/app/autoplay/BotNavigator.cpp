@@ -1,0 +1,279 @@
+#include "app/autoplay/BotNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/fps/FpsLayers.h"
+#include "platform/nav/NavQuery.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace app {
+namespace {
+
+constexpr float kCornerReached = 0.6f;
+constexpr float kGoalReached = 1.5f;
+constexpr double kRepathSeconds = 1;
+constexpr double kExploreGiveUpSeconds = 25;
+constexpr float kGoalMoved = 3;  // the place moved this far: a new path
+constexpr float kExploreNear = 8, kExploreFar = 35;
+constexpr int kExploreTries = 16;
+constexpr float kCoverRadii[] = {3, 6, 10};
+constexpr int kCoverBearings = 16;
+constexpr float kRetreatDistance = 6;
+constexpr float kEyeHeight = 1.6f;     // a standing player's eye over his feet
+constexpr float kShooterHeight = 1.4f;  // a soldier's muzzle over his feet
+constexpr double kStuckSeconds = 1;
+constexpr float kStuckDistance = 0.3f;
+constexpr double kUnstickSeconds = 0.4;
+constexpr int kStuckGiveUp = 3;
+constexpr engine::Vec3 kMeshSearch{2, 4, 2};
+
+// What hides a player: the level, never a soldier's body.
+constexpr physics::LayerMask kCoverMask = fps::kPlayerShotMask & ~physics::layerBit(fps::kNpcHitLayer);
+
+engine::Vec3 flat(const engine::Vec3& v) {
+    return {v.x, 0, v.z};
+}
+
+float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::length(flat(a - b));
+}
+
+engine::Vec3 flatUnit(const engine::Vec3& v) {
+    const engine::Vec3 f = flat(v);
+    const float length = glm::length(f);
+    return length > 1e-4f ? f / length : engine::Vec3{0};
+}
+
+float pathLength(const std::vector<engine::Vec3>& corners) {
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+}  // namespace
+
+int BotNavigator::cellIndex(const engine::Vec3& point) const {
+    const int x = static_cast<int>(std::floor((point.x - gridOrigin_.x) / kCellSize)) + kGridSide / 2;
+    const int z = static_cast<int>(std::floor((point.z - gridOrigin_.z) / kCellSize)) + kGridSide / 2;
+    if (x < 0 || z < 0 || x >= kGridSide || z >= kGridSide) return -1;
+    return z * kGridSide + x;
+}
+
+bool BotNavigator::visited(const engine::Vec3& point) const {
+    const int cell = cellIndex(point);
+    return cell < 0 || visited_[static_cast<std::size_t>(cell)];
+}
+
+void BotNavigator::markVisited(const engine::Vec3& feet) {
+    if (!gridPlaced_) {
+        gridOrigin_ = feet;
+        gridPlaced_ = true;
+    }
+    if (const int cell = cellIndex(feet); cell >= 0) visited_[static_cast<std::size_t>(cell)] = true;
+}
+
+bool BotNavigator::pathTo(const nav::NavQuery& query, const engine::Vec3& from, const engine::Vec3& to) {
+    nextCorner_ = 1;
+    return query.findPath(from, to, corners_) != nav::PathStatus::None && corners_.size() >= 2;
+}
+
+bool BotNavigator::pickExploreGoal(const nav::NavQuery& query, engine::Random& random, const engine::Vec3& feet) {
+    for (int attempt = 0; attempt < kExploreTries; ++attempt) {
+        const float bearing = random.range(0.f, glm::two_pi<float>());
+        const float radius = random.range(kExploreNear, kExploreFar);
+        const engine::Vec3 wish = feet + engine::Vec3{std::sin(bearing), 0, std::cos(bearing)} * radius;
+        const auto point = query.nearestPoint(wish, kMeshSearch);
+        // Late tries take walked ground too: a small map is soon all walked.
+        if (!point || (attempt < kExploreTries / 2 && visited(point->position))) continue;
+        if (query.findPath(feet, point->position, corners_) != nav::PathStatus::Complete) continue;
+        goal_ = point->position;
+        nextCorner_ = 1;
+        return true;
+    }
+    return false;
+}
+
+bool BotNavigator::pickCover(engine::Engine& engine, const nav::NavQuery& query, const engine::Vec3& eye,
+                             const engine::Vec3& feet, const engine::Vec3& threat) {
+    auto* physicsSystem = engine.system<physics::PhysicsSystem>();
+    if (!physicsSystem) return false;
+    const physics::QueryFilter filter{kCoverMask, physics::TriggerHits::Ignore, {}};
+    const engine::Vec3 shooter = threat + engine::Vec3{0, kShooterHeight, 0};
+    // Already hidden where it stands: stay.
+    if (physicsSystem->world().linecast(eye, shooter, filter)) {
+        goal_ = feet;
+        corners_.assign({feet, feet});
+        nextCorner_ = 1;
+        return true;
+    }
+    float best = engine::kInfinity;
+    engine::Vec3 bestSpot{0};
+    for (const float radius : kCoverRadii) {
+        for (int i = 0; i < kCoverBearings; ++i) {
+            const float bearing = glm::two_pi<float>() * static_cast<float>(i) / kCoverBearings;
+            const engine::Vec3 wish = feet + engine::Vec3{std::sin(bearing), 0, std::cos(bearing)} * radius;
+            const auto point = query.nearestPoint(wish, kMeshSearch);
+            if (!point) continue;
+            const engine::Vec3 spotEye = point->position + engine::Vec3{0, kEyeHeight, 0};
+            if (!physicsSystem->world().linecast(spotEye, shooter, filter)) continue;
+            if (query.findPath(feet, point->position, corners_) != nav::PathStatus::Complete) continue;
+            // Not toward the shooter: a spot past him is no cover.
+            const float length = pathLength(corners_) +
+                                 (flatDistance(point->position, threat) < flatDistance(feet, threat) ? radius : 0.f);
+            if (length < best) best = length, bestSpot = point->position;
+        }
+        if (best < engine::kInfinity) break;  // the nearest ring with cover wins
+    }
+    if (!(best < engine::kInfinity)) return false;
+    goal_ = bestSpot;
+    return pathTo(query, feet, bestSpot);
+}
+
+bool BotNavigator::pickRetreat(const nav::NavQuery& query, const engine::Vec3& feet, const engine::Vec3& threat) {
+    const engine::Vec3 away = flatUnit(feet - threat);
+    if (glm::length(away) < 0.5f) return false;
+    for (const float turn : {0.f, 35.f, -35.f, 70.f, -70.f, 110.f, -110.f}) {
+        const engine::Vec3 direction = engine::angleAxis(turn, engine::kUp) * away;
+        const auto point = query.nearestPoint(feet + direction * kRetreatDistance, kMeshSearch);
+        if (!point || flatDistance(point->position, feet) < kRetreatDistance * 0.5f) continue;
+        if (query.findPath(feet, point->position, corners_) != nav::PathStatus::Complete) continue;
+        goal_ = point->position;
+        nextCorner_ = 1;
+        return true;
+    }
+    return false;
+}
+
+void BotNavigator::dropGoal() {
+    hasGoal_ = false;
+    corners_.clear();
+    nextCorner_ = 0;
+}
+
+engine::Vec3 BotNavigator::followPath(const engine::Vec3& feet) {
+    while (nextCorner_ < corners_.size() && flatDistance(corners_[nextCorner_], feet) < kCornerReached)
+        ++nextCorner_;
+    if (nextCorner_ >= corners_.size()) return engine::Vec3{0};
+    return flatUnit(corners_[nextCorner_] - feet);
+}
+
+void BotNavigator::watchProgress(const BotView& view, bool pushing, Steering& steering, engine::Random& random) {
+    if (view.now < unstickUntil_) {
+        steering.direction = unstickDirection_;
+        return;
+    }
+    if (!pushing || flatDistance(view.feet, progressFrom_) > kStuckDistance) {
+        progressFrom_ = view.feet;
+        progressSince_ = view.now;
+        if (pushing) stuckInARow_ = 0;
+        return;
+    }
+    if (view.now - progressSince_ < kStuckSeconds) return;
+    // Pushed a second and stood still: hop and side-step, then think again.
+    ++stuckEpisodes_;
+    ++stuckInARow_;
+    const engine::Vec3 side = engine::Vec3{steering.direction.z, 0, -steering.direction.x};
+    unstickDirection_ = side * (random.value() < 0.5f ? -1.f : 1.f) - steering.direction * 0.3f;
+    unstickUntil_ = view.now + kUnstickSeconds;
+    steering.jump = true;
+    steering.direction = unstickDirection_;
+    progressFrom_ = view.feet;
+    progressSince_ = view.now + kUnstickSeconds;
+    repathAt_ = 0;
+    if (stuckInARow_ >= kStuckGiveUp) {
+        if (const int cell = cellIndex(goal_); cell >= 0) visited_[static_cast<std::size_t>(cell)] = true;
+        dropGoal();
+        stuckInARow_ = 0;
+    }
+}
+
+Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const BotIntent& intent) {
+    Steering steering;
+    if (!view.playing) {
+        dropGoal();
+        return steering;
+    }
+    markVisited(view.feet);
+    const nav::NavSystem* navSystem = engine.system<nav::NavSystem>();
+    const nav::NavQuery* query = navSystem ? navSystem->query() : nullptr;
+    engine::Random& random = engine.random();
+
+    if (intent.move == BotMove::Stay) {
+        dropGoal();
+        goalKind_ = BotMove::Stay;
+        watchProgress(view, false, steering, random);
+        return steering;
+    }
+    if (intent.move == BotMove::Strafe) {
+        dropGoal();
+        goalKind_ = BotMove::Strafe;
+        const float yaw = glm::radians(view.viewYaw);
+        const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
+        // Turns back at the mesh's edge rather than stepping off a roof or into a wall.
+        if (query && !query->nearestPoint(view.feet + right * (intent.strafeSide * strafeSide_ * 1.2f),
+                                          {0.3f, 1.f, 0.3f}))
+            strafeSide_ = -strafeSide_;
+        steering.direction = right * (intent.strafeSide * strafeSide_);
+        watchProgress(view, true, steering, random);
+        return steering;
+    }
+    if (!query) {
+        // No mesh: walk straight at the place, or straight on.
+        steering.direction = intent.move == BotMove::Explore ? flatUnit(engine::Vec3{std::sin(glm::radians(view.viewYaw)), 0,
+                                                                                   std::cos(glm::radians(view.viewYaw))})
+                                                             : flatUnit(intent.place - view.feet);
+        if (intent.move == BotMove::Retreat) steering.direction = -steering.direction;
+        watchProgress(view, true, steering, random);
+        return steering;
+    }
+
+    // A new goal when the kind of move changes, else at most once a second: when there is none,
+    // the place moved, the path ran out, or an exploration got there or took too long.
+    const bool kindChanged = intent.move != goalKind_;
+    const bool placeMoved = intent.move != BotMove::Explore && glm::distance(intent.place, goalFor_) > kGoalMoved;
+    const bool pathDone = nextCorner_ >= corners_.size();
+    const bool exploreOver = intent.move == BotMove::Explore &&
+                             (flatDistance(view.feet, goal_) < kGoalReached ||
+                              view.now - goalChosenAt_ > kExploreGiveUpSeconds);
+    const bool due = view.now >= repathAt_;
+    if (kindChanged || (due && (!hasGoal_ || placeMoved || pathDone || exploreOver))) {
+        goalKind_ = intent.move;
+        goalFor_ = intent.place;
+        goalChosenAt_ = view.now;
+        switch (intent.move) {
+            case BotMove::Explore: hasGoal_ = pickExploreGoal(*query, random, view.feet); break;
+            case BotMove::Approach:
+                goal_ = intent.place;
+                hasGoal_ = pathTo(*query, view.feet, intent.place);
+                break;
+            case BotMove::TakeCover:
+                hasGoal_ = pickCover(engine, *query, view.eye, view.feet, intent.place) ||
+                           pickRetreat(*query, view.feet, intent.place);
+                break;
+            case BotMove::Retreat: hasGoal_ = pickRetreat(*query, view.feet, intent.place); break;
+            default: hasGoal_ = false;
+        }
+        repathAt_ = view.now + kRepathSeconds;
+    } else if (due && intent.move == BotMove::Approach) {
+        hasGoal_ = pathTo(*query, view.feet, goal_);
+        repathAt_ = view.now + kRepathSeconds;
+    }
+    if (!hasGoal_) {
+        watchProgress(view, false, steering, random);
+        return steering;
+    }
+    steering.direction = followPath(view.feet);
+    const bool pushing = glm::length(steering.direction) > 0.1f;
+    if (pushing) {
+        steering.hasHeading = true;
+        steering.heading = glm::degrees(std::atan2(steering.direction.x, steering.direction.z));
+    }
+    watchProgress(view, pushing, steering, random);
+    return steering;
+}
+
+}  // namespace app
