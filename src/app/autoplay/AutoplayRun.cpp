@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/autoplay/RunObserver.h"
 #include "game/common/GameMode.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/SceneNames.h"
@@ -62,6 +63,7 @@ void AutoplayRun::start(engine::Engine& engine) {
     }
     set(prefs, game::keys::kGunSelect, 0);
     coinsBefore_ = get(prefs, game::keys::kCoins);
+    observer_ = std::make_unique<RunObserver>(engine);
     engine.loadScene(game::kDeathMode1Scene);
 }
 
@@ -141,6 +143,7 @@ void AutoplayRun::close(engine::Engine& engine) {
         decided_ = true;
     }
     report_.coins = get(engine.prefs(), game::keys::kCoins) - coinsBefore_;
+    if (observer_) observer_->fill(report_);
     over_ = true;
 }
 
@@ -184,6 +187,7 @@ bool AutoplayRun::beforeFrame(engine::Engine& engine) {
 
 void AutoplayRun::afterFrame(engine::Engine& engine) {
     ++frames_;
+    if (observer_) observer_->frame(engine);
     if (playStart_ >= 0) countKillsAndDeaths(engine);
 }
 

@@ -37,6 +37,8 @@ class WeaponController;
 
 namespace app {
 
+class RunObserver;
+
 inline constexpr float kDefaultSkill = 0.7f;
 
 struct AutoplayOptions {
@@ -56,7 +58,7 @@ class AutoplayRun {
     AutoplayRun(const AutoplayOptions& options);
     ~AutoplayRun();
 
-    // Writes the choice into the save and loads the gameplay scene.
+    // Writes the choice into the save and loads the gameplay scene. The engine outlives the run.
     void start(engine::Engine& engine);
     // False once the run is over (its result showed, or the time ran out).
     bool beforeFrame(engine::Engine& engine);
@@ -80,6 +82,7 @@ class AutoplayRun {
 
     AutoplayOptions options_;
     AutoplayBot bot_;
+    std::unique_ptr<RunObserver> observer_;  // the harness's measures, never the bot's
     RunReport report_;
     std::string failure_;
     int failureStatus_ = 1;
