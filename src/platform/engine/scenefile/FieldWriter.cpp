@@ -16,7 +16,10 @@ Json FieldWriter::vec3(const Vec3& v) {
 Json FieldWriter::object(const SceneObject* o) const {
     if (!o) return nullptr;
     if (context_.scene && o->scene() != context_.scene) return nullptr;
-    if (context_.scopeRoot && o != context_.scopeRoot && !o->isChildOf(*context_.scopeRoot)) return nullptr;
+    if (context_.scopeRoot && o != context_.scopeRoot && !o->isChildOf(*context_.scopeRoot)) {
+        leftScope_ = true;
+        return nullptr;
+    }
     return objectPathOf(*o, context_.scopeRoot);
 }
 

@@ -32,6 +32,8 @@ class FieldWriter final : public FieldVisitorOf<FieldWriter> {
     // {"name": value, ...} in the order the component describes them.
     const Json& fields() const { return fields_; }
     bool wrote(std::string_view name) const { return fields_.contains(name); }
+    // Whether a reference written so far pointed outside `scopeRoot` (and was written as null).
+    bool leftScope() const { return leftScope_; }
 
     // One field of any type in the field-type list.
     template <class T>
@@ -71,6 +73,7 @@ class FieldWriter final : public FieldVisitorOf<FieldWriter> {
     const FieldWriteContext& context_;
     std::string only_;
     Json fields_ = Json::object();
+    mutable bool leftScope_ = false;
 };
 
 }  // namespace engine

@@ -112,6 +112,23 @@ TEST_F(SceneFileWriterTest, AFileWrittenAsAPersonWouldLoadsIntoTheSameScene) {
     EXPECT_EQ(describeScene(*parse(written.dump())), describeScene(*scene));
 }
 
+// A reference the prefab leaves empty, set on the instance to an object outside it (a soldier's
+// patrol route in its level), reads as empty within the instance but is an override all the same.
+TEST_F(SceneFileWriterTest, AnInstancesReferenceOutOfItselfIsAnOverride) {
+    assets.prefab("Post", R"({"name": "Post", "components": [{"type": "Probe"}]})");
+    auto scene = parse(R"({"objects": [
+      {"name": "Route"},
+      {"prefab": "Post", "name": "Post A", "overrides": [{"component": "Probe", "fields": {"target": "Route"}}]}]})");
+    SceneWriteOptions options;
+    options.leaveOutDefaults = true;
+    options.prefabOf = [this](const SceneObject& o) {
+        return o.name() == "Post A" ? PrefabSource{"Post", loader.instantiatePrefab("Post")} : PrefabSource{};
+    };
+    const Json written = describeScene(*scene, ComponentRegistry::global(), options);
+    EXPECT_EQ(written["objects"][1], Json::parse(R"({"prefab": "Post", "name": "Post A", "overrides": [
+          {"component": "Probe", "fields": {"target": "Route"}}]})"));
+}
+
 TEST_F(SceneFileWriterTest, AnInstanceThatGrewAnObjectCannotBeWrittenAsThePrefab) {
     assets.prefab("Crate", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
     auto scene = parse(R"({"objects": [{"prefab": "Crate", "name": "Crate A"}]})");
