@@ -63,6 +63,7 @@
 #include "platform/fps/HitBox.h"
 #include "platform/fps/ImpactSurface.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcMoveTrigger.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/NpcSpawner.h"
 #include "platform/fps/NpcWeapon.h"
@@ -516,6 +517,35 @@ void mapNpc(Recipe& recipe, SceneObject& parent, const game::maps::NpcPlacement&
     parent.addChild(std::move(o));
 }
 
+// The level's move triggers under "Move Triggers": each a trigger volume with its NPCs, and its
+// destination (and the spot they turn to) as children, placed where the file says.
+void mapMoveTriggers(SceneObject& level, const game::maps::LevelPlan& plan) {
+    if (plan.moveTriggers.empty()) return;
+    SceneObject& group = child(level, "Move Triggers");
+    for (const game::maps::MoveTriggerPlan& t : plan.moveTriggers) {
+        SceneObject& o = child(group, t.name);
+        place(o, t.position);
+        // Half a metre below the floor too: the feet of a player standing on it are inside.
+        auto& volume = o.addComponent<physics::BoxCollider>();
+        volume.isTrigger = true;
+        volume.navigationStatic = false;
+        volume.size = Vec3(t.size.x, t.size.y + 0.5f, t.size.z);
+        volume.center = Vec3(0, 0.5f * t.size.y - 0.25f, 0);
+        auto& trigger = o.addComponent<fps::NpcMoveTrigger>();
+        for (const std::string& name : t.npcs) trigger.npcs.emplace_back(level.findChild(name));
+        SceneObject& destination = child(o, "Destination");
+        place(destination, t.destination - t.position);
+        trigger.destination = &destination;
+        if (t.faceTowards) {
+            SceneObject& face = child(o, "Face Towards");
+            place(face, *t.faceTowards - t.position);
+            trigger.faceTowards = &face;
+        }
+        trigger.runToPos = t.runToPos;
+        trigger.everyEntry = t.everyEntry;
+    }
+}
+
 void killCanvas(SceneObject& level, int target) {
     SceneObject& canvas = child(level, "KillCanvas");
     canvas.setTag("KillCanvas");
@@ -540,6 +570,7 @@ SceneObject& mapFromPlan(Recipe& recipe, engine::Scene& scene, const game::maps:
         if (plan.hasLevels) killCanvas(holder, l.target);
         const auto routes = mapRoutes(holder, l);
         for (const game::maps::NpcPlacement& n : l.npcs) mapNpc(recipe, holder, n, routes);
+        mapMoveTriggers(holder, l);
     }
     return map;
 }

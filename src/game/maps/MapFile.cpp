@@ -53,8 +53,8 @@ class Reader {
         if (has(key) && !value_.at(key).is_number_integer()) at(key).fail("expected a whole number");
         return static_cast<int>(f);
     }
-    bool flag(const char* key) {
-        if (!has(key)) return false;
+    bool flag(const char* key, bool fallback = false) {
+        if (!has(key)) return fallback;
         const Json& v = raw(key);
         if (!v.is_boolean()) at(key).fail("expected true or false, found " + engine::describeJson(v));
         return v.get<bool>();
@@ -149,6 +149,29 @@ NpcPlacement npc(const Json& v, const JsonPlace& place) {
     return n;
 }
 
+MoveTriggerPlan moveTrigger(const Json& v, const JsonPlace& place, const std::set<std::string>& npcNames) {
+    Reader r(v, place);
+    MoveTriggerPlan t;
+    t.name = r.text("name");
+    t.position = r.vec3("position", t.position);
+    t.size = r.vec3("size", t.size);
+    if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) r.at("size").fail("every size must be above 0");
+    r.each("npcs", [&](const Json& n, const JsonPlace& at) {
+        if (!n.is_string()) at.fail("expected an NPC's name, found " + engine::describeJson(n));
+        const std::string name = n.get<std::string>();
+        if (!npcNames.contains(name)) at.fail("no NPC \"" + name + "\" in this level");
+        t.npcs.push_back(name);
+    });
+    if (t.npcs.empty()) r.at("npcs").fail("a move trigger needs at least one NPC to send");
+    if (!r.has("destination")) place.fail("missing \"destination\"");
+    t.destination = r.vec3("destination", t.destination);
+    if (r.has("faceTowards")) t.faceTowards = r.vec3("faceTowards", {});
+    t.runToPos = r.flag("runToPos", true);
+    t.everyEntry = r.flag("everyEntry");
+    r.done();
+    return t;
+}
+
 LevelPlan level(const Json& v, const JsonPlace& place, bool needsTarget) {
     Reader r(v, place);
     LevelPlan l;
@@ -178,6 +201,13 @@ LevelPlan level(const Json& v, const JsonPlace& place, bool needsTarget) {
             if (!known) at.key("route").fail("no route \"" + p.route + "\" in this level");
         }
         l.npcs.push_back(std::move(p));
+    });
+    std::set<std::string> triggerNames;
+    r.each("moveTriggers", [&](const Json& t, const JsonPlace& at) {
+        MoveTriggerPlan trigger = moveTrigger(t, at, names);
+        if (!triggerNames.insert(trigger.name).second)
+            at.key("name").fail("a second move trigger named \"" + trigger.name + "\"");
+        l.moveTriggers.push_back(std::move(trigger));
     });
     r.done();
     if (l.target > l.sureEnemies())

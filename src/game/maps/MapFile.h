@@ -12,7 +12,10 @@
 //    "pieces": [{"piece": "House", "name": "Bakery", "position": [12, 0, 20], "yaw": 90}],
 //    "levels": [{"target": 3,
 //                "routes": {"Market": [[0, 0, 10], [0, 0, 30]]},
-//                "npcs": [{"name": "Soldier 1", "position": [4, 0, 14], "route": "Market"}]}]}
+//                "npcs": [{"name": "Soldier 1", "position": [4, 0, 14], "route": "Market"}],
+//                "moveTriggers": [{"name": "Market Alarm", "position": [0, 0, 20], "size": [12, 3, 4],
+//                                  "npcs": ["Soldier 1"], "destination": [6, 0, 30],
+//                                  "faceTowards": [0, 0, 20]}]}]}
 //
 // A map that hosts team deathmatch adds its teams' spawn points, and the survival arena its
 // waves' spawn points:
@@ -93,10 +96,25 @@ struct Route {
     std::vector<engine::Vec3> points;
 };
 
+// A volume of the level that sends some of its NPCs somewhere when the player steps in: guards
+// rushing to a doorway as he enters their street. The volume is an upright box standing on
+// `position`, square to the world axes (the trigger tests the player's feet against its bounds).
+struct MoveTriggerPlan {
+    std::string name;
+    engine::Vec3 position{0};   // the middle of the volume's floor
+    engine::Vec3 size{4, 3, 4};
+    std::vector<std::string> npcs;  // names of NPCs of the same level
+    engine::Vec3 destination{0};
+    std::optional<engine::Vec3> faceTowards;  // where they look once there
+    bool runToPos = true;     // run there and hold (false: walk there as their new post)
+    bool everyEntry = false;  // fire on each entry, not only the first
+};
+
 struct LevelPlan {
     int target = 0;  // kills that win the level
     std::vector<Route> routes;
     std::vector<NpcPlacement> npcs;
+    std::vector<MoveTriggerPlan> moveTriggers;
 
     // Hostile NPCs that are there on every run (spawn chance 1): the most a target may ask.
     int sureEnemies() const;

@@ -8,6 +8,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps/NpcMoveTrigger.h"
 #include "platform/fps/NpcSpawner.h"
 #include "platform/fps/WaypointGroup.h"
 #include "platform/nav/NavQuery.h"
@@ -68,6 +69,12 @@ std::vector<std::string> reachabilityProblems(const nav::NavQuery& query, const 
     eachBelow(*area.root, [&](const engine::SceneObject& o) {
         if (o.getComponent<fps::NpcAgent>() || o.getComponent<fps::NpcSpawner>() || isSpawnPoint(o))
             check(o, o.transform().position());
+        // A move trigger the player cannot step into never fires; a destination off the mesh
+        // leaves its NPCs running at a wall.
+        if (const auto* trigger = o.getComponent<fps::NpcMoveTrigger>()) {
+            check(o, o.transform().position());
+            if (const engine::SceneObject* spot = trigger->destination.get()) check(*spot, spot->transform().position());
+        }
         if (const auto* route = o.getComponent<fps::WaypointGroup>())
             for (const auto& w : route->waypoints)
                 if (const engine::SceneObject* point = w.get()) check(*point, point->transform().position());

@@ -25,8 +25,8 @@ struct ReachArea {
     const engine::SceneObject* root = nullptr;
 };
 
-// Objects below the area's root that an NPC must reach: NPCs, spawners, waypoints of routes and
-// spawn points. Problems read "MAP: PATH at (x, y, z): REASON".
+// Objects below the area's root that an NPC or the player must reach: NPCs, spawners, waypoints
+// of routes, spawn points, move triggers (where the player steps in) and their destinations. Problems read "MAP: PATH at (x, y, z): REASON".
 std::vector<std::string> reachabilityProblems(const nav::NavQuery& query, const ReachArea& area);
 
 // Each level below `levelsParent` (children with a "KillCanvas" whose text is the target):

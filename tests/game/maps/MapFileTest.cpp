@@ -22,7 +22,10 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
                     "routes": {"Street": [[0, 0, 0], [0, 0, 10]]},
                     "npcs": [{"name": "Guard", "position": [3, 0, 3], "route": "Street", "hitPoints": 150},
                              {"name": "Maybe", "spawnChance": 0.5},
-                             {"name": "Friend", "faction": 1, "follow": true, "voice": "delta"}]}]})"),
+                             {"name": "Friend", "faction": 1, "follow": true, "voice": "delta"}],
+                    "moveTriggers": [{"name": "Alarm", "position": [0, 0, 8], "size": [6, 3, 2],
+                                      "npcs": ["Guard", "Maybe"], "destination": [4, 0, 12],
+                                      "runToPos": false}]}]})"),
                                     "town.json");
     EXPECT_EQ(plan.root, "Town");
     EXPECT_EQ(plan.origin, engine::Vec3(200, 0, 0));
@@ -37,6 +40,14 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
     EXPECT_FLOAT_EQ(level.npcs[0].hitPoints, 150);
     EXPECT_EQ(level.npcs[2].voice, "delta");
     EXPECT_EQ(level.npcs[0].voice, "") << "no voice named: the prefab draws one";
+    ASSERT_EQ(level.moveTriggers.size(), 1u);
+    const auto& alarm = level.moveTriggers[0];
+    EXPECT_EQ(alarm.npcs, (std::vector<std::string>{"Guard", "Maybe"}));
+    EXPECT_EQ(alarm.destination, engine::Vec3(4, 0, 12));
+    EXPECT_EQ(alarm.size, engine::Vec3(6, 3, 2));
+    EXPECT_FALSE(alarm.runToPos);
+    EXPECT_FALSE(alarm.everyEntry);
+    EXPECT_FALSE(alarm.faceTowards);
     // Only the guard is sure: the extra may not come and the friend is on the player's side.
     EXPECT_EQ(level.sureEnemies(), 1);
 }
@@ -87,6 +98,13 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
         {R"([{"npcs": [{"name": "A"}]}])", "town.json: levels[0]: missing \"target\""},
         {R"([{"target": 1, "npcs": [{"name": "A", "faction": 2, "follow": true}]}])",
          "town.json: levels[0].npcs[0].follow: only the player's side (faction 1) follows him"},
+        {R"([{"target": 1, "npcs": [{"name": "A"}],
+              "moveTriggers": [{"name": "T", "npcs": ["B"], "destination": [0, 0, 0]}]}])",
+         "town.json: levels[0].moveTriggers[0].npcs[0]: no NPC \"B\" in this level"},
+        {R"([{"target": 1, "npcs": [{"name": "A"}], "moveTriggers": [{"name": "T", "npcs": ["A"]}]}])",
+         "town.json: levels[0].moveTriggers[0]: missing \"destination\""},
+        {R"([{"target": 1, "npcs": [{"name": "A"}], "moveTriggers": [{"name": "T", "destination": [0, 0, 0]}]}])",
+         "town.json: levels[0].moveTriggers[0].npcs: a move trigger needs at least one NPC to send"},
         {R"([{"target": 1, "npcs": [{"name": "A", "voice": "../alpha"}]}])",
          "town.json: levels[0].npcs[0].voice: expected a voice's name (letters, digits, '_' and '-')"},
     };

@@ -103,6 +103,17 @@ TEST_F(ReachabilityTest, AWaypointInAWallIsNamed) {
                             "/Waypoint 1 at (0.0, 0.0, -2.0) is off the navigation mesh");
 }
 
+// A move trigger's destination put inside a container: its soldier would run at a wall.
+TEST_F(ReachabilityTest, AMoveTriggersDestinationInsideAContainerIsNamed) {
+    const std::string trigger = "Shipment Map/ShipmentMode/Level 4/Move Triggers/Crane Ambush West";
+    object(trigger + "/Destination").transform().setPosition(engine::Vec3(390, 0, 12));  // in "Container 4"
+    bake();
+    const auto found = problems();
+    ASSERT_EQ(found.size(), 1u) << joined(found);
+    EXPECT_EQ(found[0], "Shipment Map: ShipmentMode/Level 4/Move Triggers/Crane Ambush West/Destination at "
+                        "(390.0, 0.0, 12.0) is off the navigation mesh");
+}
+
 // A guard put on a roof no stairs lead to stands on the mesh (the bake keeps where NPCs stand)
 // but cannot be reached; a level whose sure enemies fall below its target says so.
 TEST_F(ReachabilityTest, AnNpcOnAClosedRoofAndATargetTooHighAreNamed) {
