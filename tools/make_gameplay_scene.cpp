@@ -1039,7 +1039,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
 
     // The maps in the order of Gameplay1's `Map`, each from its file under assets/maps.
     std::vector<game::maps::MapPlan> plans;
-    for (const char* file : {"Sand City", "Tunnel", "Shipment", "Survival"}) {
+    for (std::string_view file : game::maps::kMapFiles) {
         plans.push_back(game::maps::readMapFile(recipe.assets / "maps" / (std::string(file) + ".json")));
         mapFromPlan(recipe, *scene, plans.back());
     }

@@ -57,6 +57,8 @@ std::string usageText() {
            "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"
            "                      (default: missions 600, survival 900, team deathmatch 1200)\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
+           "  --balance           play every level with the autoplay bot over many seeds and write the\n"
+           "                      balance table (deathmode --balance --help lists its options)\n"
            "  --help              show this and the console commands\n"
            "  --version           show the version\n"
            "Without a display (or with --headless) a run needs --script, --frames, --seconds or\n"

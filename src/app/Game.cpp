@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <iostream>
 
 #include "app/AssetsFolder.h"
 #include "app/CommandLine.h"
@@ -8,6 +11,7 @@
 #include "app/Registration.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/Session.h"
+#include "app/balance/BalanceRunner.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/common/GameSettings.h"
 #include "platform/engine/Engine.h"
@@ -33,6 +37,23 @@ void printHelp(std::ostream& out) {
 
 int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& err,
             const std::atomic<bool>* interrupt) {
+    // The balance runner is a program of its own that starts this one as its children.
+    if (asksForBalance(args)) {
+        const BalanceCommandLine balance = parseBalanceCommandLine(args);
+        if (!balance.error.empty()) {
+            err << "deathmode: " << balance.error << "\n(deathmode --balance --help lists its options)\n";
+            return kExitBadUsage;
+        }
+        if (balance.help) {
+            out << balanceUsageText();
+            return kExitOk;
+        }
+        BalanceOptions options = balance.options;
+        // A bar redrawn in place only where someone watches it; tests pass streams of their own.
+        options.terminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
+        return runBalance(options, out, err, interrupt);
+    }
+
     registerAllComponents();
     registerAllConsoleCommands();
 

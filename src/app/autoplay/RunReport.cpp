@@ -27,13 +27,6 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The shortest text that reads back as the same float.
-std::string shortest(float value) {
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
-
 template <class T>
 bool assign(const std::optional<T>& parsed, T& out) {
     if (parsed) out = *parsed;
@@ -72,6 +65,12 @@ std::optional<RunResult> parseResult(std::string_view text) {
     return std::nullopt;
 }
 
+std::string shortestText(float value) {
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
 std::string outcomeName(std::string_view name) {
     if (name.empty()) return std::string(kNoNpc);
     std::string out(name);
@@ -91,7 +90,7 @@ std::string RunReport::line() const {
     add("mode", modeWord(mode));
     add("level", std::to_string(level));
     add("seed", std::to_string(seed));
-    add("skill", shortest(skill));
+    add("skill", shortestText(skill));
     add("result", resultWord(result));
     add("time", oneDecimal(time));
     add("coins", std::to_string(coins));

@@ -51,6 +51,9 @@ struct RunReport {
     bool operator==(const RunReport&) const = default;
 };
 
+// The shortest text that reads back as the same float (a skill on a line or a command line).
+std::string shortestText(float value);
+
 // A name as an outcome value: blanks become '_', an empty name becomes "-".
 std::string outcomeName(std::string_view name);
 

@@ -27,15 +27,21 @@
 //                "spawners": [{"name": "Wave Spawner 1", "position": [-30, 0, 50]}]}
 //
 // Positions are local to the map's origin; yaw is degrees about the up axis.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/scenefile/Json.h"
 
 namespace game::maps {
+
+// The map files under assets/maps (without ".json"), in the order of Gameplay1's `Map`, which
+// ModeInfo::mapIndex counts in.
+inline constexpr std::array<std::string_view, 4> kMapFiles = {"Sand City", "Tunnel", "Shipment", "Survival"};
 
 struct PiecePlacement {
     std::string piece;  // prefab name under assets/prefabs

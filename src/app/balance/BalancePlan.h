@@ -1,0 +1,46 @@
+#pragma once
+// What a balance run plays: every level of every mission map, survival and team deathmatch, each
+// over a number of seeds, and the command line of the child process that plays one of them.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/common/GameMode.h"
+
+namespace app {
+
+// One level of one mode; survival and team deathmatch have the one level 0.
+struct BalanceLevel {
+    game::GameMode mode = game::GameMode::SandCity;
+    int level = 0;
+
+    std::string label() const;  // "sand-city 3", "survival"
+    bool operator==(const BalanceLevel&) const = default;
+};
+
+struct BalanceRun {
+    BalanceLevel level;
+    std::uint64_t seed = 0;
+};
+
+// Team deathmatch and survival first (their runs are the longest, so the pool starts them early),
+// then the mission maps in the order of the game's modes, each with as many levels as its map file
+// under `assets`/maps holds. Throws engine::SceneError naming a map file that does not read.
+std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets);
+
+// Every level over seeds 1..seeds, level by level.
+std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, int seeds);
+
+struct ChildSetup {
+    std::filesystem::path program;  // the deathmode executable
+    std::filesystem::path assets;
+    std::optional<float> skill;  // none: the bot's own default
+};
+
+// The argv of the child that plays `run` on the fresh save `prefs`.
+std::vector<std::string> childCommand(const ChildSetup& setup, const BalanceRun& run,
+                                      const std::filesystem::path& prefs);
+
+}  // namespace app
