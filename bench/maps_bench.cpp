@@ -22,7 +22,6 @@ struct Quiet : engine::ProgressReporter {
 
 void BM_LoadDeathModeAndBake(benchmark::State& state) {
     app::registerAllComponents();
-    engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
     Quiet progress;
     for (auto _ : state) {
         engine::SceneFileLoader loader(kAssets);

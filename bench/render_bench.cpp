@@ -29,9 +29,9 @@ std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& sc
     auto stage = std::make_unique<Stage>();
     const app::AssetsFolder assets = app::findAssetsFolder(std::nullopt);
     if (!assets.error.empty()) return state.SkipWithError(assets.error.c_str()), nullptr;
-    engine::AudioClipLibrary::global().setDirectory(assets.path / "sounds");
+    stage->engine.clips().setDirectory(assets.path / "sounds");
     app::addLayerSystems(stage->engine);
-    engine::registerSceneFiles(stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path));
+    engine::registerSceneFiles(stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path, stage->engine.clips().lookup()));
     if (!stage->engine.hasScene(scene))
         return state.SkipWithError(("no scene '" + scene + "' yet").c_str()), nullptr;
     stage->engine.loadScene(scene);

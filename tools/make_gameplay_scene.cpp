@@ -1153,9 +1153,6 @@ std::string fileText(const Json& document) {
 
 // The three files as the recipes make them, by path below the assets folder.
 std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::filesystem::path& assets) {
-    // The piece prefabs name clips too (what they sound like when struck); the loader finds them
-    // through the shared library, which must look in this assets folder, not the working one.
-    engine::AudioClipLibrary::global().setDirectory(assets / "sounds");
     Recipe recipe{engine::AudioClipLibrary(assets / "sounds"), {}, assets, {}, {}};
     engine::SceneWriteOptions options;
     options.leaveOutDefaults = true;

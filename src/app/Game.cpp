@@ -16,7 +16,6 @@
 #include "game/common/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/fps/WeaponData.h"
 
@@ -114,7 +113,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         }
         engine.setPrefs(std::move(prefs.prefs));
     }
-    engine::AudioClipLibrary::global().setDirectory(assets.path / "sounds");
+    engine.clips().setDirectory(assets.path / "sounds");
     addLayerSystems(engine);
     // Addresses and ad identifiers; a bad file is reported and the defaults hold.
     game::settings::load(engine, assets.path / "settings.json");
@@ -134,7 +133,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
 
     std::vector<std::string> scenes;
     try {
-        scenes = engine::registerSceneFiles(engine, std::make_unique<engine::SceneFileLoader>(assets.path));
+        scenes = engine::registerSceneFiles(engine, std::make_unique<engine::SceneFileLoader>(assets.path, engine.clips().lookup()));
     } catch (const engine::SceneError& e) {
         err << "deathmode: " << e.what() << "\n";
         return kExitFailed;

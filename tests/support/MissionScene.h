@@ -228,7 +228,7 @@ class MissionTest : public ::testing::Test {
     }
 
     game::Gameplay1& g() {
-        return test::require(game::Gameplay1::instance(), "no mission controller in the scene");
+        return test::require(game::Gameplay1::instance(e), "no mission controller in the scene");
     }
     fps::PlayerCharacter& player() {
         return test::require(e.findComponent<fps::PlayerCharacter>(), "no active player character");

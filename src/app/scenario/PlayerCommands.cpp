@@ -180,16 +180,16 @@ CommandOutcome key(ConsoleContext& c, const ConsoleArgs& a) {
     return CommandOutcome::done();
 }
 
-// Where each scripted finger was last, so that a move carries its motion as a real one does.
-std::vector<std::pair<std::int64_t, engine::Vec2>>& fingers() {
-    static std::vector<std::pair<std::int64_t, engine::Vec2>> at;
-    return at;
-}
+// Where each scripted finger of a run was last, so that a move carries its motion as a real one
+// does. Kept per run: a second run in the process starts with no finger down.
+struct ScriptedFingers {
+    std::vector<std::pair<std::int64_t, engine::Vec2>> at;
+};
 
 CommandOutcome touchAt(ConsoleContext& c, const ConsoleArgs& a) {
     const std::int64_t id = a[0].integer;
     const engine::Vec2 at{a[2].number, a[3].number};
-    auto& known = fingers();
+    auto& known = c.engine.runState<ScriptedFingers>().at;
     auto it = std::find_if(known.begin(), known.end(), [id](const auto& f) { return f.first == id; });
     const engine::Vec2 from = it == known.end() ? at : it->second;
     engine::EventSystem& events = c.engine.eventSystem();

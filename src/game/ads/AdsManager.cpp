@@ -16,7 +16,6 @@
 
 namespace game {
 
-engine::Ref<AdsManager> AdsManager::instance_;
 
 namespace {
 
@@ -59,15 +58,17 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names
 
 }  // namespace
 
-AdsManager* AdsManager::Instance() {
-    if (AdsManager* live = instance_.get()) return live;
-    engine::Engine* running = engine::Engine::current();
-    if (!running) return nullptr;
-    AdsManager* found = running->findComponent<AdsManager>();
+AdsManager* AdsManager::Instance(engine::Engine& engine) {
+    if (AdsManager* live = engine.classInstance<AdsManager>()) return live;
+    AdsManager* found = engine.findComponent<AdsManager>();
     if (!found) return nullptr;
-    instance_ = found;
-    running->keepAcrossScenes(found->object());
+    engine.setClassInstance(found);
+    engine.keepAcrossScenes(found->object());
     return found;
+}
+
+bool AdsManager::isTheInstance() const {
+    return engine().classInstance<AdsManager>() == this;
 }
 
 void AdsManager::describe(engine::FieldVisitor& v) {
@@ -83,9 +84,9 @@ void AdsManager::describe(engine::FieldVisitor& v) {
 }
 
 void AdsManager::onCreate() {
-    AdsManager* live = instance_.get();
+    AdsManager* live = engine().classInstance<AdsManager>();
     if (!live) {
-        instance_ = this;
+        engine().setClassInstance(this);
         engine().keepAcrossScenes(object());
     } else if (live != this) {
         engine().destroy(object());
@@ -96,13 +97,13 @@ void AdsManager::onCreate() {
 void AdsManager::onStart() {
     // A second ad manager is on its way out at the end of this frame: it prepares no
     // ads of its own, whose events would find nobody left to handle them.
-    if (instance_.get() != this) return;
+    if (!isTheInstance()) return;
     if (consented()) prepareAds();
 }
 
 // Waits for consent on a first launch; once the ads are prepared there is nothing to do.
 void AdsManager::onUpdate() {
-    if (adsPrepared_ || instance_.get() != this || !consented()) return;
+    if (adsPrepared_ || !isTheInstance() || !consented()) return;
     initializeService();
     prepareAds();
 }

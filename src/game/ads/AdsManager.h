@@ -32,9 +32,9 @@ namespace game {
 
 class AdsManager : public engine::Component {
   public:
-    // The live ad manager: the stored one, else the first found among the active
-    // objects of the loaded scenes (then kept across scenes); nullptr if there is none.
-    static AdsManager* Instance();
+    // The live ad manager of `engine`: the stored one, else the first found among the active
+    // objects of its loaded scenes (then kept across scenes); nullptr if there is none.
+    static AdsManager* Instance(engine::Engine& engine);
 
     // Ads of the service.
     adservice::RewardedAd rewardedAd;  // replaced by a new one after each close
@@ -119,7 +119,7 @@ class AdsManager : public engine::Component {
     template <class... Args>
     auto handler(void (AdsManager::*operation)(Args...));
 
-    static engine::Ref<AdsManager> instance_;
+    bool isTheInstance() const;
     bool toldNoService_ = false;
     bool adsPrepared_ = false;  // the ads were created and requested (once consent was given)
     // The button whose press put the rewarded ad up: the reward rules read its tag, whatever

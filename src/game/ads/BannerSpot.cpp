@@ -22,7 +22,7 @@ void BannerSpot::onDisable() {
 // Through the registry, as a button bound to the operation would call it; enabling is rare,
 // so the look-up by name costs nothing that matters.
 void BannerSpot::call(const char* verb) {
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(engine());
     if (!ads) return;
     const engine::ComponentType* type = engine::ComponentRegistry::global().find("AdsManager");
     const std::string name = verb + slot;

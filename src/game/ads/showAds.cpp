@@ -5,7 +5,7 @@
 namespace game {
 
 void showAds::onEnable() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+    if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowInterstitial();
 }
 
 }  // namespace game

@@ -30,8 +30,6 @@ void zeroMissionCounters(engine::Prefs& prefs) {
 
 }  // namespace
 
-engine::Ref<Gameplay1> Gameplay1::stored_;
-
 void Gameplay1::show(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* o = object.get()) o->setActive(active);
 }
@@ -41,13 +39,12 @@ bool Gameplay1::ownFlagSet(const engine::Ref<engine::SceneObject>& object) {
     return o && o->ownActive();
 }
 
-Gameplay1* Gameplay1::instance() {
-    engine::Engine* running = engine::Engine::current();
-    if (!running) return nullptr;
-    // A stored controller of an unloaded scene (or of another engine) is never handed out.
-    if (Gameplay1* g = stored_.get(); g && g->isAttached() && &g->engine() == running) return g;
-    stored_ = running->findComponent<Gameplay1>();
-    return stored_.get();
+Gameplay1* Gameplay1::instance(engine::Engine& engine) {
+    // A stored controller of an unloaded scene is never handed out.
+    if (Gameplay1* g = engine.classInstance<Gameplay1>(); g && g->isAttached()) return g;
+    Gameplay1* found = engine.findComponent<Gameplay1>();
+    engine.setClassInstance(found);
+    return found;
 }
 
 void Gameplay1::describe(engine::FieldVisitor& v) {

@@ -13,7 +13,7 @@
 //
 // The counters it reads are raised by the package's damage and hit-box components through the
 // saved keys. To the package it is the running fps::Mission: the player character and the hit
-// boxes find it through `instance()` (the finder the mission components register) and raise
+// boxes find it through `instance(engine)` (the finder the mission components register) and raise
 // mission failure and the head-shot icon through that interface.
 #include <memory>
 #include <string>
@@ -101,10 +101,10 @@ class Gameplay1 : public engine::Component, public fps::Mission {
     engine::Ref<engine::Text> ResultTitle;
     std::string survivalResultTitle = "RUN OVER";
 
-    // The controller of the loaded gameplay scene: the stored one while it lives, else the first
-    // active Gameplay1 of the running engine (then stored). Never a destroyed one; nullptr when
-    // no gameplay scene is loaded.
-    static Gameplay1* instance();
+    // The controller of `engine`'s loaded gameplay scene: the stored one while it lives, else its
+    // first active Gameplay1 (then stored). Never a destroyed one; nullptr when no gameplay scene
+    // is loaded.
+    static Gameplay1* instance(engine::Engine& engine);
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -182,8 +182,6 @@ class Gameplay1 : public engine::Component, public fps::Mission {
     // Null-safe switches on the scene's references.
     static void show(const engine::Ref<engine::SceneObject>& object, bool active = true);
     static bool ownFlagSet(const engine::Ref<engine::SceneObject>& object);
-
-    static engine::Ref<Gameplay1> stored_;
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ void registerMissionComponents() {
     registry.add<AI>("AI");
     registry.add<NpcVoice>("NpcVoice");
     // The package's player character and hit boxes reach the mission controller through this.
-    fps::setMissionFinder([]() -> fps::Mission* { return Gameplay1::instance(); });
+    fps::setMissionFinder([](engine::Engine& e) -> fps::Mission* { return Gameplay1::instance(e); });
 }
 
 }  // namespace game

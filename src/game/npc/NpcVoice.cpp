@@ -20,12 +20,12 @@ constexpr int kMostLinesOfAKind = 16;
 
 class VoiceLines {
   public:
-    explicit VoiceLines(const std::string& voice) : voice_(voice) {}
+    VoiceLines(engine::AudioClipLibrary& clips, const std::string& voice) : clips_(clips), voice_(voice) {}
 
     engine::AudioClipRef line(const char* kind, int number) {
         try {
             engine::AudioClipRef clip =
-                engine::AudioClipLibrary::global().find(voice_ + "_" + kind + std::to_string(number));
+                clips_.find(voice_ + "_" + kind + std::to_string(number));
             found_ = found_ || clip;
             return clip;
         } catch (const engine::AudioClipError& e) {
@@ -46,6 +46,7 @@ class VoiceLines {
     const std::string& error() const { return error_; }
 
   private:
+    engine::AudioClipLibrary& clips_;
     std::string voice_;
     bool found_ = false;
     std::string error_;
@@ -101,7 +102,7 @@ void NpcVoice::onCreate() {
 }
 
 void NpcVoice::giveLines() {
-    VoiceLines lines(voice);
+    VoiceLines lines(engine().clips(), voice);
     if (AI* agent = object().getComponent<AI>()) {
         fill(agent->alertSnds, lines.all("alert"));
         fill(agent->tauntSnds, lines.all("taunt"));

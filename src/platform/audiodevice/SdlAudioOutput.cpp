@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 
@@ -13,17 +12,10 @@ namespace audiodevice {
 
 namespace {
 
-// The mixing thread needs its own hold on a voice's clip. The system hands over
-// the clip by reference; it is the source's clip or one of the library's.
+// The mixing thread needs its own hold on a voice's clip: the shared reference the system
+// hands over, or a copy when a caller started a voice without one.
 engine::AudioClipRef holdClip(const engine::VoiceStart& start) {
-    if (start.source.clip.get() == &start.clip) return start.source.clip;
-    try {
-        if (auto known = engine::AudioClipLibrary::global().find(start.clip.name());
-            known.get() == &start.clip)
-            return known;
-    } catch (const engine::AudioClipError&) {
-    }
-    // A clip made in code for a one-shot: the mixer plays its own copy.
+    if (start.clipRef.get() == &start.clip) return start.clipRef;
     return engine::AudioClip::make(start.clip.name(), start.clip.channels(), start.clip.sampleRate(),
                                    {start.clip.samples().begin(), start.clip.samples().end()});
 }

@@ -64,6 +64,8 @@ class ComponentRegistry {
         ComponentType& type_;
     };
 
+    // Process-wide on purpose: the types are the program's code, the same for every engine, and
+    // filled once at start-up; nothing of a run is kept here.
     static ComponentRegistry& global();
 
     // Registers T under `name`; registering again is harmless.

@@ -9,10 +9,6 @@
 #include "platform/engine/Prefs.h"
 
 namespace engine {
-namespace {
-thread_local Engine* currentEngine = nullptr;
-
-}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(options),
@@ -23,8 +19,6 @@ Engine::Engine(EngineOptions options)
       scheduler_(clock_.nowRef()),
       keptScene_(std::make_unique<Scene>("Kept Objects")) {
     log_.setQuiet(options.quietLog);
-    previous_ = currentEngine;
-    currentEngine = this;
 }
 
 Engine::~Engine() {
@@ -35,11 +29,6 @@ Engine::~Engine() {
     for (auto* root : kept) destroyNow(*root);
     keptScene_->roots_.clear();
     if (prefs_) prefs_->commitNow();
-    if (currentEngine == this) currentEngine = previous_;
-}
-
-Engine* Engine::current() {
-    return currentEngine;
 }
 
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {

@@ -24,7 +24,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scheduler.h"
@@ -55,10 +57,6 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this thread's game (the last one constructed that is still alive).
-    // Class-wide singletons of the game find their scene's instance through it.
-    static Engine* current();
-
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Log& log() { return log_; }
@@ -66,6 +64,8 @@ class Engine {
     Application& app() { return app_; }
     EventSystem& eventSystem() { return eventSystem_; }
     const EventSystem& eventSystem() const { return eventSystem_; }
+    // The sound clips of this run: scene files, guns and voices name them.
+    AudioClipLibrary& clips() { return clips_; }
     Prefs& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<Prefs> prefs);
     SequenceRunner& sequences() { return sequences_; }
@@ -157,6 +157,28 @@ class Engine {
 
     std::size_t componentCount() const { return liveComponents_; }
 
+    // Class-wide instances of the game (its mission controller, its ad manager) are held here,
+    // one per engine, so that two runs in one process never hand out each other's.
+    // The slot is weak: it reads none once the instance is destroyed.
+    template <class T>
+    T* classInstance() const {
+        auto it = classInstances_.find(typeid(T));
+        return it == classInstances_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void setClassInstance(T* instance) {
+        classInstances_[typeid(T)] = static_cast<Component*>(instance);
+    }
+
+    // State that a layer above keeps for one run (scripted fingers, a warning given once per
+    // scene): made on first use, gone with the engine, so nothing of a run outlives it.
+    template <class T>
+    T& runState() {
+        std::shared_ptr<void>& slot = runState_[typeid(T)];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
   private:
     friend class SceneObject;
     friend class Component;
@@ -203,6 +225,7 @@ class Engine {
     EngineOptions options_;
     Clock clock_;
     Log log_;
+    AudioClipLibrary clips_;  // before the systems: a loader's look-up reads it
     Random random_;
     Application app_;
     EventSystem eventSystem_;
@@ -250,7 +273,8 @@ class Engine {
     FrameStats::Clock::time_point firstMeasuredFrame_;
     std::vector<std::weak_ptr<SceneObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
-    Engine* previous_ = nullptr;
+    std::unordered_map<std::type_index, Ref<Component>> classInstances_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
 };
 
 }  // namespace engine

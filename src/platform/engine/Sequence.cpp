@@ -56,6 +56,8 @@ class FramePool {
     FreeNode* free_[kClasses] = {};
 };
 
+// Per thread, not per engine: a coroutine frame is allocated before it knows its engine, and the
+// pool holds only free memory, never state of a run.
 FramePool& framePool() {
     static thread_local FramePool pool;
     return pool;

@@ -43,7 +43,7 @@ HitResult HitBox::applyHit(const Hit& hit) {
 void HitBox::scoreHeadShot() {
     playHeadShotSound();
     scoredHeadShot = true;
-    Mission* mission = currentMission();
+    Mission* mission = currentMission(engine());
     if (mission) mission->showHeadShotIcon();
     if (!(mission && mission->teamDeathmatchRunning()))
         engine::add(engine().prefs(), keys::kHeadshotReward, kCoinsPerHeadShot);

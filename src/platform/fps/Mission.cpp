@@ -9,8 +9,8 @@ void setMissionFinder(MissionFinder finder) {
     finder_ = finder;
 }
 
-Mission* currentMission() {
-    return finder_ ? finder_() : nullptr;
+Mission* currentMission(engine::Engine& engine) {
+    return finder_ ? finder_(engine) : nullptr;
 }
 
 }  // namespace fps

@@ -7,8 +7,12 @@
 //
 // How the game plugs in: its mission controller implements `Mission`, and the game calls
 // `setMissionFinder` when it registers its components, with a function that returns the
-// controller of the loaded gameplay scene (its class-wide instance) or nullptr. The package looks
-// the mission up each time it needs it, never keeps it.
+// controller of an engine's loaded gameplay scene (its class-wide instance) or nullptr. The package
+// looks the mission up each time it needs it, never keeps it.
+namespace engine {
+class Engine;
+}
+
 namespace fps {
 
 class Mission {
@@ -24,11 +28,12 @@ class Mission {
     ~Mission() = default;
 };
 
-using MissionFinder = Mission* (*)();
+using MissionFinder = Mission* (*)(engine::Engine&);
 
-// The program's wiring, the same for every engine of the process: a plain function, set once.
+// Process-wide on purpose: which class is the mission is program code, the same for every engine;
+// the mission itself is found in the engine asked about.
 void setMissionFinder(MissionFinder finder);
-// The mission of the loaded gameplay scene, or nullptr (none loaded, or no finder set).
-Mission* currentMission();
+// The mission of `engine`'s loaded gameplay scene, or nullptr (none loaded, or no finder set).
+Mission* currentMission(engine::Engine& engine);
 
 }  // namespace fps

@@ -212,10 +212,17 @@ void NpcRegistry::moveOrder(const engine::Vec3& spot) {
     }
 }
 
+namespace {
+// The scene of a run already told it has no registry.
+struct MissingRegistryReport {
+    std::weak_ptr<engine::SceneObject> scene;
+};
+}  // namespace
+
 void NpcRegistry::reportMissing(engine::Engine& engine) {
     // One line per scene. A scene is told apart by its first root object: a weak reference to
     // it expires with the scene, so a later scene never passes for the one already reported.
-    static std::weak_ptr<engine::SceneObject> reportedScene;
+    std::weak_ptr<engine::SceneObject>& reportedScene = engine.runState<MissingRegistryReport>().scene;
     const engine::Scene* scene = engine.activeScene();
     if (!scene || scene->roots().empty()) return;
     const std::shared_ptr<engine::SceneObject>& firstRoot = scene->roots().front();

@@ -143,7 +143,7 @@ void PlayerCharacter::die() {
     dead_ = true;
     if (PlayerLook* l = look.get()) l->setEnabled(false);
 
-    Mission* mission = currentMission();
+    Mission* mission = currentMission(engine());
     if (!mission) return;
     if (mission->teamDeathmatchRunning() || mission->survivalRunning()) return;
     mission->showDefeatBanner(true);
@@ -152,7 +152,7 @@ void PlayerCharacter::die() {
 
 engine::Sequence PlayerCharacter::ShowFailedPanel() {
     co_await engine::Wait{kDefeatBannerSeconds};
-    Mission* mission = currentMission();
+    Mission* mission = currentMission(engine());
     if (!mission) co_return;
     mission->showDefeatBanner(false);
     mission->openFailedPanel();

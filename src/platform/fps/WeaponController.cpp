@@ -84,7 +84,7 @@ void WeaponController::applyStats(const WeaponStats& gun) {
 engine::AudioClipRef WeaponController::soundNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     try {
-        if (engine::AudioClipRef clip = engine::AudioClipLibrary::global().find(name)) return clip;
+        if (engine::AudioClipRef clip = engine().clips().find(name)) return clip;
         engine().log().write("weapon " + stats.name + ": no sound clip \"" + name + "\"");
     } catch (const engine::AudioClipError& e) {
         engine().log().write("weapon " + stats.name + ": " + e.what());

@@ -67,7 +67,7 @@ class AdsFixture : public ::testing::Test {
         e.stepSeconds(kAdLength + 0.1f);
     }
 
-    game::AdsManager* manager() { return game::AdsManager::Instance(); }
+    game::AdsManager* manager() { return game::AdsManager::Instance(e); }
     int key(const char* name) { return e.prefs().getInt(name); }
     std::size_t count(adservice::RecordKind kind, adservice::AdFormat format) {
         return service->record().count(kind, format);

@@ -343,7 +343,7 @@ TEST_F(AdsFixture, WithoutAnAdManagerShowAdsDoesNothing) {
     });
     e.loadScene("Results");
     e.stepFrames(2);
-    EXPECT_EQ(AdsManager::Instance(), nullptr);
+    EXPECT_EQ(AdsManager::Instance(e), nullptr);
     EXPECT_EQ(count(RecordKind::LoadRequested, AdFormat::Interstitial), 0u);
 }
 
@@ -356,7 +356,7 @@ TEST(AdsManagerWithoutService, SaysSoOnceAndShowsNothing) {
     });
     e.loadScene("Start");
     e.stepFrames(3);
-    AdsManager& m = *AdsManager::Instance();
+    AdsManager& m = *AdsManager::Instance(e);
     m.ShowBannerSmart();
     m.ShowInterstitial();
     m.WatchAd();
@@ -368,6 +368,28 @@ TEST(AdsManagerWithoutService, SaysSoOnceAndShowsNothing) {
     EXPECT_EQ(lines, 1);
     EXPECT_FALSE(m.bannerViewSmart);
     EXPECT_FALSE(m.rewardedAd);
+}
+
+// Two runs alive in one process (a sweep of missions plays several): each engine keeps its own
+// ad manager; neither is taken for the other's duplicate and destroyed.
+TEST(AdsManagerWithoutService, EachEngineKeepsItsOwn) {
+    const auto start = [](engine::ProgressReporter&) {
+        auto scene = std::make_unique<engine::Scene>("Start");
+        scene->createRoot("Ad Manager").addComponent<AdsManager>();
+        return scene;
+    };
+    engine::Engine first({.quietLog = true});
+    engine::Engine second({.quietLog = true});
+    for (engine::Engine* e : {&first, &second}) {
+        e->registerScene("Start", start);
+        e->loadScene("Start");
+        e->stepFrames(2);
+    }
+    AdsManager* mine = AdsManager::Instance(first);
+    AdsManager* theirs = AdsManager::Instance(second);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(&mine->engine(), &first);
+    EXPECT_EQ(&theirs->engine(), &second);
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ class ReachabilityTest : public ::testing::Test {
   protected:
     ReachabilityTest() {
         app::registerAllComponents();
-        engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
         engine::SceneFileLoader loader(kAssets);
         struct Quiet : engine::ProgressReporter {
             void report(float) override {}

@@ -41,7 +41,6 @@ class MenuScenesTest : public testing::Test {
     MenuScenesTest() {
         // The files carry other layers' components too (the ad manager rides in the start-up scene).
         app::registerAllComponents();
-        engine::AudioClipLibrary::global().setDirectory(assetsDir() / "sounds");
         for (const char* name : {"Start", "Main Menu"})
             e.registerScene(name,
                             [this, name](engine::ProgressReporter& p) { return loader.loadScene(name, p); });

@@ -29,8 +29,8 @@ class DeathModeSceneTest : public ::testing::Test {
   protected:
     DeathModeSceneTest() {
         app::registerAllComponents();
-        engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
-        engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets));
+        e.clips().setDirectory(kAssets / "sounds");
+        engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
     }
     void load(int mode, int level = 0) {
         game::set(e.prefs(), keys::kMode, mode);
@@ -41,7 +41,7 @@ class DeathModeSceneTest : public ::testing::Test {
         ASSERT_EQ(e.activeSceneName(), "DeathMode 1")
             << (e.log().lines().empty() ? "" : e.log().lines().back());
     }
-    game::Gameplay1& g() { return *game::Gameplay1::instance(); }
+    game::Gameplay1& g() { return *game::Gameplay1::instance(e); }
     engine::Rect rectOf(const Ref<SceneObject>& o) {
         return o->getComponent<engine::RectLayout>()->canvasRect();
     }

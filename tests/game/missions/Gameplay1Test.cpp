@@ -154,19 +154,19 @@ TEST_F(Gameplay1SetupTest, TheLevelMusicPlaysAtTheSavedMusicVolume) {
 
 TEST_F(Gameplay1SetupTest, InstanceIsTheLoadedScenesControllerAndNeverADestroyedOne) {
     play(1, 0);
-    game::Gameplay1* first = game::Gameplay1::instance();
+    game::Gameplay1* first = game::Gameplay1::instance(e);
     ASSERT_TRUE(first);
     EXPECT_EQ(first, e.findObject("Gameplay")->getComponent<game::Gameplay1>());
 
     e.loadScene("DeathMode 1");
     e.step();
-    game::Gameplay1* second = game::Gameplay1::instance();
+    game::Gameplay1* second = game::Gameplay1::instance(e);
     ASSERT_TRUE(second);
     EXPECT_EQ(second, e.findObject("Gameplay")->getComponent<game::Gameplay1>());
 
     e.loadScene("Main Menu");
     e.step();
-    EXPECT_EQ(game::Gameplay1::instance(), nullptr);
+    EXPECT_EQ(game::Gameplay1::instance(e), nullptr);
 }
 
 }  // namespace

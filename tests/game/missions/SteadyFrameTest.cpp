@@ -36,11 +36,11 @@ class SilentOutput final : public engine::AudioOutput {
 TEST(SteadyFrameTest, AMissionFrameAllocatesNothing) {
     ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
     app::registerAllComponents();
-    engine::AudioClipLibrary::global().setDirectory(kAssets / "sounds");
     engine::Engine e{{.quietLog = true}};
+    e.clips().setDirectory(kAssets / "sounds");
     app::addLayerSystems(e);
     ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
-    engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets));
+    engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
     const int mode = static_cast<int>(game::GameMode::SandCity);
     game::set(e.prefs(), keys::kMode, mode);
     if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)

@@ -11,10 +11,14 @@
 namespace {
 using namespace npctest;
 
-engine::AudioClipRef line(const std::string& name) {
+engine::AudioClipRef line(engine::Engine& into, const std::string& name) {
     engine::AudioClipRef clip = engine::AudioClip::silent(name, 0.2f);
-    engine::AudioClipLibrary::global().add(clip);
+    into.clips().add(clip);
     return clip;
+}
+
+void alertLines(engine::Engine& into) {
+    for (const char* v : {"va", "vb", "vc", "vd"}) line(into, std::string(v) + "_alert1");
 }
 
 std::string nameOf(const engine::AudioClipRef& clip) { return clip ? clip->name() : "(none)"; }
@@ -44,8 +48,8 @@ class NpcVoiceTest : public NpcWorld {
 TEST_F(NpcVoiceTest, AVoiceFillsTheLinesTheNpcLeavesEmptyInNumberOrder) {
     for (const char* n : {"tv_alert1", "tv_alert2", "tv_alert4", "tv_taunt1", "tv_follow1", "tv_follow2",
                           "tv_stay1", "tv_stay2", "tv_moveto2", "tv_joke1", "tv_grunt1", "tv_death1"})
-        line(n);
-    const engine::AudioClipRef own = line("own_stay");
+        line(e, n);
+    const engine::AudioClipRef own = line(e, "own_stay");
     game::AI& npc = speaker("Talker", [&](SceneObject& o) {
         o.getComponent<game::NpcVoice>()->voice = "tv";
         o.getComponent<game::AI>()->stayFx1 = own;
@@ -67,6 +71,7 @@ TEST_F(NpcVoiceTest, AVoiceFillsTheLinesTheNpcLeavesEmptyInNumberOrder) {
 // The voices of eight soldiers of one squad, loaded in a fresh game run with `seed`.
 std::vector<std::string> squadVoices(std::uint64_t seed) {
     engine::Engine run{{.seed = seed, .quietLog = true}};
+    alertLines(run);
     run.registerScene("Squad", [](engine::ProgressReporter&) {
         auto scene = std::make_unique<engine::Scene>("Squad");
         for (int n = 1; n <= 8; ++n) {
@@ -90,7 +95,7 @@ std::vector<std::string> squadVoices(std::uint64_t seed) {
 }
 
 TEST_F(NpcVoiceTest, ADrawnVoiceDependsOnTheSeedAndWhereAndWhenTheNpcAppears) {
-    for (const char* v : {"va", "vb", "vc", "vd"}) line(std::string(v) + "_alert1");
+    alertLines(e);
     const auto pool = [](SceneObject& o) { o.getComponent<game::NpcVoice>()->voices = {"va", "vb", "vc", "vd"}; };
     const std::vector<std::string> first = squadVoices(7);
     EXPECT_GE(std::set<std::string>(first.begin(), first.end()).size(), 3u) << "a squad does not sound alike";

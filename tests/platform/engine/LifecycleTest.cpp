@@ -298,4 +298,29 @@ TEST(SearchTest, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
     journal = nullptr;
 }
 
+// What a run keeps (its clips, its class-wide instances, state of layers above) belongs to its
+// engine: a second engine in the process sees none of it, and an instance's slot reads none once
+// the instance is gone.
+TEST_F(LifecycleTest, WhatARunKeepsBelongsToItsEngine) {
+    struct Fingers {
+        int down = 0;
+    };
+    Engine other{{.quietLog = true}};
+    e.clips().add(engine::AudioClip::silent("only-here", 0.1f));
+    e.runState<Fingers>().down = 2;
+    EXPECT_TRUE(e.clips().find("only-here"));
+    EXPECT_FALSE(other.clips().find("only-here"));
+    EXPECT_EQ(e.runState<Fingers>().down, 2);
+    EXPECT_EQ(other.runState<Fingers>().down, 0);
+
+    load([](engine::Scene& s) { s.createRoot("Controller").addComponent<Recorder>(); });
+    Recorder* controller = e.findComponent<Recorder>();
+    e.setClassInstance(controller);
+    EXPECT_EQ(e.classInstance<Recorder>(), controller);
+    EXPECT_EQ(other.classInstance<Recorder>(), nullptr);
+    e.destroy(controller->object());
+    e.step();
+    EXPECT_EQ(e.classInstance<Recorder>(), nullptr);
+}
+
 }  // namespace

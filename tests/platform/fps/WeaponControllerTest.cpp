@@ -157,11 +157,11 @@ TEST_F(WeaponTest, RaysHandTheirHitToTheHitBoxTheyStrikeAndAHeadTakesDouble) {
 TEST_F(WeaponTest, ShotsReloadsAndEmptyPullsSoundAndRoundsSoundLikeWhatTheyStrike) {
     auto& audio = e.addSystem(std::make_unique<engine::AudioSystem>());
     for (const char* n : {"t_shot", "t_reload", "t_empty", "t_wall", "t_flesh"})
-        engine::AudioClipLibrary::global().add(engine::AudioClip::silent(n, 0.1f));
-    play(0, [](engine::Scene& s) {
+        e.clips().add(engine::AudioClip::silent(n, 0.1f));
+    play(0, [this](engine::Scene& s) {
         box(s, "Wall", {0, 1.6f, 10.5f}, {60, 20, 1});
         soldier(s, "Target", {6, 0, 6}).addComponent<fps::ImpactSurface>().impactSound =
-            engine::AudioClipLibrary::global().find("t_flesh");
+            e.clips().find("t_flesh");
     });
     const engine::RecordingAudioOutput& heard = *audio.recording();
     gun().stats.hipSpread = 0;  // every round where it is aimed

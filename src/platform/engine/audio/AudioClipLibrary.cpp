@@ -6,17 +6,11 @@
 #include "platform/engine/audio/Wav.h"
 
 namespace engine {
-namespace {
-std::filesystem::path defaultDirectory() {
+
+std::filesystem::path AudioClipLibrary::defaultDirectory() {
     if (const char* assets = std::getenv("DEATHMODE_ASSETS"); assets && *assets)
         return std::filesystem::path(assets) / "sounds";
     return std::filesystem::path("assets") / "sounds";
-}
-}  // namespace
-
-AudioClipLibrary& AudioClipLibrary::global() {
-    static AudioClipLibrary library(defaultDirectory());
-    return library;
 }
 
 AudioClipLibrary::AudioClipLibrary(std::filesystem::path directory) : directory_(std::move(directory)) {}

@@ -4,6 +4,7 @@
 // their own names (tests, generated sounds). Every call is thread-safe: the scene
 // loader resolves the clip fields of a scene on its worker thread.
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -23,12 +24,13 @@ class AudioClipError : public std::runtime_error {
 
 class AudioClipLibrary {
   public:
-    // The library the game and the scene loader share. Its folder is
-    // $DEATHMODE_ASSETS/sounds when that variable is set, else assets/sounds
-    // under the working directory; setDirectory changes it.
-    static AudioClipLibrary& global();
+    // $DEATHMODE_ASSETS/sounds when that variable is set, else assets/sounds under the
+    // working directory: where an engine's library looks until told otherwise.
+    static std::filesystem::path defaultDirectory();
 
-    explicit AudioClipLibrary(std::filesystem::path directory);
+    explicit AudioClipLibrary(std::filesystem::path directory = defaultDirectory());
+    AudioClipLibrary(const AudioClipLibrary&) = delete;
+    AudioClipLibrary& operator=(const AudioClipLibrary&) = delete;
 
     // Clips read from the old folder are dropped; clips added in code stay.
     void setDirectory(std::filesystem::path directory);
@@ -41,6 +43,11 @@ class AudioClipLibrary {
 
     // Adds a clip made in code under clip->name(), replacing one of that name.
     void add(AudioClipRef clip);
+
+    // find() as a scene loader's clip look-up; the library must outlive the loader.
+    std::function<AudioClipRef(std::string_view)> lookup() {
+        return [this](std::string_view name) { return find(name); };
+    }
 
     // Every clip name there is (files in the folder and added clips), sorted.
     std::vector<std::string> names() const;

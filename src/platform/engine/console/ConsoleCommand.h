@@ -117,7 +117,9 @@ struct ConsoleCommand {
 
 class ConsoleCommands {
   public:
-    // The table scenario scripts and the in-game console use.
+    // The table scenario scripts and the in-game console use. Process-wide on purpose: commands
+    // are the program's code, filled once at start-up; what a command keeps of a run lives on
+    // the engine it runs against (Engine::runState).
     static ConsoleCommands& global();
 
     // Adds a command, replacing one of the same name (registering twice is harmless).

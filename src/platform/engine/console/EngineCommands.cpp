@@ -44,11 +44,11 @@ bool nearly(float a, float b, float tolerance) {
     return std::abs(a - b) <= tolerance;
 }
 
-FieldLoadContext fieldContext(const RunningScenesScope& scope) {
+FieldLoadContext fieldContext(Engine& engine, const RunningScenesScope& scope) {
     FieldLoadContext context;
     context.scope = &scope;
-    // Sounds resolve as scene files do: from the shared library.
-    context.findClip = [](std::string_view name) { return AudioClipLibrary::global().find(name); };
+    // Sounds resolve as the engine's scene files do: from its library.
+    context.findClip = engine.clips().lookup();
     return context;
 }
 
@@ -348,7 +348,7 @@ Outcome expectField(Context& c, const Args& a) {
     Component* owner = fieldOwner(c, a[0], failure);
     if (!owner) return failure;
     const RunningScenesScope scope(c.engine);
-    const FieldLoadContext context = fieldContext(scope);
+    const FieldLoadContext context = fieldContext(c.engine, scope);
     if (fieldMatchesText(*owner, a[0].field.field, a[1].text, context)) return Outcome::passed();
     return Outcome::expected(a[0].text + " = " + a[1].text, readFieldText(*owner, a[0].field.field, context));
 }
@@ -358,7 +358,7 @@ Outcome setField(Context& c, const Args& a) {
     Component* owner = fieldOwner(c, a[0], failure);
     if (!owner) return failure;
     const RunningScenesScope scope(c.engine);
-    writeFieldText(*owner, a[0].field.field, a[1].text, fieldContext(scope));
+    writeFieldText(*owner, a[0].field.field, a[1].text, fieldContext(c.engine, scope));
     return Outcome::done();
 }
 
@@ -389,7 +389,7 @@ Outcome printField(Context& c, const Args& a) {
     Component* owner = fieldOwner(c, a[0], failure);
     if (!owner) return failure;
     const RunningScenesScope scope(c.engine);
-    c.print("print: " + readFieldText(*owner, a[0].field.field, fieldContext(scope)));
+    c.print("print: " + readFieldText(*owner, a[0].field.field, fieldContext(c.engine, scope)));
     return Outcome::done();
 }
 

@@ -288,7 +288,8 @@ SceneFileLoader::SceneFileLoader(std::filesystem::path assetsDir, ClipLookup cli
                                  const ComponentRegistry& registry)
     : assetsDir_(std::move(assetsDir)), clips_(std::move(clips)), registry_(registry) {
     if (!clips_) {
-        clips_ = [](std::string_view name) { return AudioClipLibrary::global().find(name); };
+        ownClips_ = std::make_unique<AudioClipLibrary>(assetsDir_ / "sounds");
+        clips_ = ownClips_->lookup();
     }
 }
 

@@ -31,6 +31,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/System.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/FieldLoader.h"
 #include "platform/engine/scenefile/Json.h"
 
@@ -39,7 +40,9 @@ namespace engine {
 class SceneFileLoader final : public System {
   public:
     // Scenes live in assetsDir/scenes, prefabs in assetsDir/prefabs. Sounds are looked
-    // up through `clips` (the shared clip library when empty).
+    // up through `clips`; without one, in a library of the loader's own on assetsDir/sounds.
+    // An engine's loader takes the engine's library (`engine.clips().lookup()`), so that the
+    // clips a scene names are the ones its guns and voices find by name.
     explicit SceneFileLoader(std::filesystem::path assetsDir, ClipLookup clips = {},
                              const ComponentRegistry& registry = ComponentRegistry::global());
 
@@ -62,6 +65,7 @@ class SceneFileLoader final : public System {
     std::shared_ptr<const Json> prefabDocument(std::string_view name) const;
 
     std::filesystem::path assetsDir_;
+    std::unique_ptr<AudioClipLibrary> ownClips_;
     ClipLookup clips_;
     const ComponentRegistry& registry_;
     mutable std::mutex prefabsMutex_;

@@ -15,11 +15,6 @@ EventSystem::EventSystem() : pointer_(std::make_unique<PointerInput>()) {
 
 EventSystem::~EventSystem() = default;
 
-SceneObject* EventSystem::currentSelected() {
-    Engine* e = Engine::current();
-    return e ? e->eventSystem().selected() : nullptr;
-}
-
 bool EventSystem::press(Button& button) {
     if (!takesInput() || !button.canBePressed()) return false;
     setSelected(&button.object());

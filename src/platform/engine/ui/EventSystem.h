@@ -65,9 +65,6 @@ class EventSystem {
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // The selected object of the running engine's UI, or nullptr.
-    static SceneObject* currentSelected();
-
     SceneObject* selected() const { return selected_.get(); }
     void setSelected(SceneObject* object) { selected_ = object; }
 

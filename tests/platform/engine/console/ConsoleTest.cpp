@@ -281,9 +281,9 @@ TEST_F(ConsoleTest, APathBeforeTheFieldPicksOneComponentAmongMany) {
     EXPECT_EQ(parseError("print UI:Panel"), "print: 'UI:Panel': after ':' comes Component.field");
 }
 
-TEST_F(ConsoleTest, SoundFieldsNameClipsOfTheSharedLibrary) {
+TEST_F(ConsoleTest, SoundFieldsNameClipsOfTheEnginesLibrary) {
     const AudioClipRef beep = AudioClip::silent("console-beep", 0.1f);
-    AudioClipLibrary::global().add(beep);
+    e.clips().add(beep);
     expectPass("set-field Probe.sound console-beep");
     EXPECT_EQ(probe->sound, beep);
     expectPass("expect-field Probe.sound console-beep");
