@@ -1,13 +1,10 @@
 // The start-up scene: consent on the first launch only, then the progress-bar load of the menu.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "game/common/GameSettings.h"
 #include "game/menus/MenuFixture.h"
 #include "platform/engine/Settings.h"
+#include "support/LoadSteps.h"
 
 namespace {
 using namespace menus_test;
@@ -73,24 +70,14 @@ TEST_F(LoadingTest, AnyValueButOneAsksForConsentAgain) {
 }
 
 TEST_F(LoadingTest, TheProgressBarFollowsTheLoadUntilItIsDone) {
-    // A menu whose build stops half-way until released: the engine then reports 0.45.
-    std::atomic<float> reached{0};
-    std::atomic<bool> release{false};
-    e.registerScene(std::string(game::kMainMenuScene), [&](engine::ProgressReporter& progress) {
-        progress.report(0.5f);
-        reached = 0.5f;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return buildMenu(layout);
-    });
+    // A preparation as heavy as the build: the first frame of the load ends at 0.45.
+    e.addSystem(std::make_unique<test::HalfwayLoadStep>());
     setKey(keys::kPrivacy, 1);
     auto& loading = launch();
-    for (int i = 0; i < 2000 && reached < 0.5f; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     e.step();
     EXPECT_FLOAT_EQ(loading.fillimage->fillAmount, 0.5f);
     EXPECT_EQ(loading.progrestext->text, "50%");
 
-    release = true;
     stepUntilScene(game::kMainMenuScene);
     EXPECT_EQ(e.activeSceneName(), game::kMainMenuScene);
 }

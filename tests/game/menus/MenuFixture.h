@@ -4,10 +4,8 @@
 // a start-up scene with Loading. "DeathMode 1" and "Main Menu" are registered so that loads land.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/common/SavedKeys.h"
@@ -152,13 +150,10 @@ class MenuTest : public testing::Test {
         return *ui;
     }
 
-    // Steps frames until the scene is active; an asynchronous load is prepared on a worker
-    // thread, so the frames are spread over up to a few seconds of real time.
+    // Steps frames until the scene is active. Loads run in lock-step, so a load takes the
+    // same few frames on every run however busy the machine is.
     void stepUntilScene(std::string_view name) {
-        for (int i = 0; i < 5000 && e.activeSceneName() != name; ++i) {
-            e.step();
-            if (e.isLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < 100 && e.activeSceneName() != name; ++i) e.step();
     }
 
     SceneObject& object(std::string_view path) {
@@ -172,7 +167,7 @@ class MenuTest : public testing::Test {
     void setKey(const game::IntKey& k, int v) { game::set(e.prefs(), k, v); }
 
     MenuLayout layout;
-    engine::Engine e{{.quietLog = true}};
+    engine::Engine e{{.quietLog = true, .deterministicLoads = true}};
 };
 
 }  // namespace menus_test

@@ -2,10 +2,8 @@
 // controllers rely on, the layout on a 1280x720 screen, and a first launch played through them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "app/Registration.h"
 #include "game/ads/BannerSpot.h"
@@ -67,7 +65,7 @@ class MenuScenesTest : public testing::Test {
     }
 
     engine::SceneFileLoader loader{assetsDir()};
-    engine::Engine e{{.quietLog = true}};
+    engine::Engine e{{.quietLog = true, .deterministicLoads = true}};
 };
 
 TEST_F(MenuScenesTest, BothFilesLoad) {
@@ -227,10 +225,7 @@ TEST_F(MenuScenesTest, FirstLaunchThroughTheFilesReachesTheMenuWithOnlyLevelZero
     ASSERT_TRUE(accept->activeInScene()) << "the consent panel shows on the first launch";
     ASSERT_TRUE(e.eventSystem().press(*accept->getComponent<engine::Button>()));
     EXPECT_TRUE(e.activeScene()->findByPath("UI Canvas/LoadingScreen")->ownActive());
-    for (int i = 0; i < 5000 && e.activeSceneName() != game::kMainMenuScene; ++i) {
-        e.step();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    for (int i = 0; i < 100 && e.activeSceneName() != game::kMainMenuScene; ++i) e.step();
     ASSERT_EQ(e.activeSceneName(), game::kMainMenuScene);
     e.step();
     auto* ui = e.findComponent<game::UiManager>();

@@ -2,11 +2,9 @@
 // which loads the gameplay scene behind the progress bar or, in team deathmatch, after 9 s.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "game/menus/MenuFixture.h"
+#include "support/LoadSteps.h"
 
 namespace {
 using namespace menus_test;
@@ -164,18 +162,15 @@ TEST_F(UiManagerGunsTest, AGunOutsideTheListDoesNothingButSayOnce) {
 }
 
 TEST_F(UiManagerGunsTest, MissionModesLoadBehindTheProgressBarAtOnce) {
-    // The mission's build waits until released, so the menu is still up when its
-    // progress text is read, however fast the loader thread is.
-    std::atomic<bool> release{false};
-    e.registerScene(std::string(game::kDeathMode1Scene), [&release](engine::ProgressReporter&) {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The load takes two lock-step frames, so the menu is still up when its progress text is read.
+    e.addSystem(std::make_unique<test::HalfwayLoadStep>());
+    e.registerScene(std::string(game::kDeathMode1Scene), [](engine::ProgressReporter&) {
         auto scene = std::make_unique<engine::Scene>(std::string(game::kDeathMode1Scene));
         scene->createRoot("Mission");
         return scene;
     });
     for (int mode : {1, 2, 3, 4}) {
         SCOPED_TRACE(mode);
-        release = false;
         setKey(keys::kMode, mode);
         auto& ui = openMenu();
         openGunPanel();
@@ -187,7 +182,6 @@ TEST_F(UiManagerGunsTest, MissionModesLoadBehindTheProgressBarAtOnce) {
         ASSERT_TRUE(ui.Loadingoperation);
         e.step();
         EXPECT_EQ(object("Menu/LoadingScreen/Percent").getComponent<engine::Text>()->text.back(), '%');
-        release = true;
         stepUntilScene(game::kDeathMode1Scene);
         EXPECT_EQ(e.activeSceneName(), game::kDeathMode1Scene);
     }

@@ -1,25 +1,33 @@
 // Direct and asynchronous scene loads, their progress and their failures.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <atomic>
 
 #include "platform/engine/Engine.h"
 
 namespace {
 using engine::Engine;
 
-// A scene whose build reports progress in steps and can be held half-way.
-struct SlowBuild {
+// A scene whose build reports half its progress, then waits until it is let go.
+struct HeldBuild {
+    std::atomic<bool>* reported;
     std::atomic<bool>* release;
     std::unique_ptr<engine::Scene> operator()(engine::ProgressReporter& progress) const {
         progress.report(0.5f);
-        while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reported->store(true);
+        reported->notify_all();
+        release->wait(false);
         auto s = std::make_unique<engine::Scene>("Slow");
         s->createRoot("Thing");
         return s;
     }
 };
+
+std::unique_ptr<engine::Scene> quickBuild(engine::ProgressReporter&) {
+    auto s = std::make_unique<engine::Scene>("Slow");
+    s->createRoot("Thing");
+    return s;
+}
 
 class Preparer : public engine::System {
   public:
@@ -40,33 +48,30 @@ class Preparer : public engine::System {
     }
 };
 
-TEST(SceneLoadTest, AsyncLoadReportsHonestProgressAndSwitchesAtAFrameBoundary) {
-    Engine e({.quietLog = true});
-    auto& preparer = e.addSystem(std::make_unique<Preparer>());
-    std::atomic<bool> release{false};
+void startIn(Engine& e) {
     e.registerScene("Start",
                     [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("Start"); });
-    e.registerScene("Slow", SlowBuild{&release});
     e.loadScene("Start");
     e.step();
+}
+
+// In lock-step the worker takes one step per frame: the build (half of this load), then the
+// preparation, and the scene switches at the frame boundary after it.
+TEST(SceneLoadTest, AsyncLoadReportsHonestProgressAndSwitchesAtAFrameBoundary) {
+    Engine e({.quietLog = true, .deterministicLoads = true});
+    auto& preparer = e.addSystem(std::make_unique<Preparer>());
+    e.registerScene("Slow", quickBuild);
+    startIn(e);
 
     auto load = e.loadSceneAsync("Slow");
     ASSERT_TRUE(load);
-    // Progress is published at frame boundaries, one value for a whole frame.
-    for (int i = 0; i < 1000 && load->progress() < 0.2f; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        e.step();
-    }
-    // Half of the build step, which is half of the load: 0.9 * 0.25.
-    EXPECT_NEAR(load->progress(), 0.225f, 1e-4f);
+    e.step();
+    EXPECT_NEAR(load->progress(), 0.45f, 1e-4f);
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(e.activeSceneName(), "Start");
+    EXPECT_EQ(preparer.applied, 0);
 
-    release = true;
-    for (int i = 0; i < 1000 && !load->isDone(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        e.step();
-    }
+    e.step();
     EXPECT_TRUE(load->isDone());
     EXPECT_FLOAT_EQ(load->progress(), 1.f);
     EXPECT_EQ(e.activeSceneName(), "Slow");
@@ -74,8 +79,29 @@ TEST(SceneLoadTest, AsyncLoadReportsHonestProgressAndSwitchesAtAFrameBoundary) {
     EXPECT_NE(e.findObject("Thing"), nullptr);
 }
 
-TEST(SceneLoadTest, BrokenSceneIsReportedAndFallsBackWithoutHalfLoading) {
+// A free-running load: what the worker reported within a step is published at the next frame,
+// one value for the whole frame.
+TEST(SceneLoadTest, AFreeRunningLoadPublishesProgressFromWithinAStep) {
     Engine e({.quietLog = true});
+    e.addSystem(std::make_unique<Preparer>());
+    std::atomic<bool> reported{false}, release{false};
+    e.registerScene("Slow", HeldBuild{&reported, &release});
+    startIn(e);
+
+    auto load = e.loadSceneAsync("Slow");
+    reported.wait(false);
+    EXPECT_EQ(load->progress(), 0) << "nothing is published between frames";
+    e.step();
+    // Half of the build step, which is half of the load: 0.9 * 0.25.
+    EXPECT_NEAR(load->progress(), 0.225f, 1e-4f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(e.activeSceneName(), "Start");
+    release = true;
+    release.notify_all();  // the engine's end joins the worker
+}
+
+TEST(SceneLoadTest, BrokenSceneIsReportedAndFallsBackWithoutHalfLoading) {
+    Engine e({.quietLog = true, .deterministicLoads = true});
     e.registerScene("Main Menu", [](engine::ProgressReporter&) {
         auto s = std::make_unique<engine::Scene>("Main Menu");
         s->createRoot("Menu");
@@ -94,10 +120,7 @@ TEST(SceneLoadTest, BrokenSceneIsReportedAndFallsBackWithoutHalfLoading) {
     e.step();
 
     auto load = e.loadSceneAsync("Broken");
-    for (int i = 0; i < 1000 && !load->isDone(); ++i) {
-        e.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    e.step();
     EXPECT_TRUE(load->failed());
     EXPECT_TRUE(
         e.log().contains("scene 'Broken' failed to load: Broken.json: objects[0].name: expected a string"));

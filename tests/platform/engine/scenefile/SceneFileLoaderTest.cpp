@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "support/Probe.h"
@@ -359,15 +357,13 @@ TEST_F(SceneFileTest, BuildOrderComesFromBuildJsonThenTheOtherFiles) {
     EXPECT_EQ(sceneBuildOrder(assets.root() / "scenes"),
               (std::vector<std::string>{"Start", "Main Menu", "Arena"}));
 
-    Engine e({.quietLog = true});
+    Engine e({.quietLog = true, .deterministicLoads = true});
     registerSceneFiles(e, std::make_unique<SceneFileLoader>(assets.root(), testClips()));
     EXPECT_EQ(e.sceneNames().front(), "Start");
     ASSERT_NE(e.system<SceneFileLoader>(), nullptr);
     auto load = e.loadSceneAsync("Main Menu");
-    for (int i = 0; i < 2000 && !load->isDone(); ++i) {
-        e.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    e.step();
+    EXPECT_TRUE(load->isDone());
     EXPECT_EQ(e.activeSceneName(), "Main Menu");
     EXPECT_NE(e.findObject("Menu"), nullptr);
 
