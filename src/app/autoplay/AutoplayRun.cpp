@@ -68,7 +68,7 @@ void AutoplayRun::start(engine::Engine& engine) {
 }
 
 bool AutoplayRun::readOutcome(engine::Engine& engine) {
-    const game::Gameplay1* mission = game::Gameplay1::instance();
+    const game::Gameplay1* mission = game::Gameplay1::instance(engine);
     if (!mission) return false;
     const bool tdm = options_.mode == game::GameMode::TeamDeathmatch;
     const bool survival = options_.mode == game::GameMode::Survival;
@@ -121,8 +121,7 @@ void AutoplayRun::countKillsAndDeaths(engine::Engine& engine) {
     }
 }
 
-bool AutoplayRun::levelExists(std::string& why) const {
-    const game::Gameplay1* mission = game::Gameplay1::instance();
+bool AutoplayRun::levelExists(const game::Gameplay1* mission, std::string& why) const {
     const std::vector<engine::Ref<engine::SceneObject>>* levels = nullptr;
     switch (options_.mode) {
         case game::GameMode::SandCity: levels = &mission->Levels; break;
@@ -150,9 +149,9 @@ void AutoplayRun::close(engine::Engine& engine) {
 bool AutoplayRun::beforeFrame(engine::Engine& engine) {
     if (over_) return false;
     if (frames_ > 0 && playStart_ < 0) {
-        if (game::Gameplay1::instance()) {
+        if (const game::Gameplay1* mission = game::Gameplay1::instance(engine)) {
             playStart_ = engine.clock().now();
-            if (!levelExists(failure_)) {
+            if (!levelExists(mission, failure_)) {
                 failureStatus_ = 2;
                 over_ = true;
                 return false;

@@ -30,6 +30,9 @@
 namespace engine {
 class Engine;
 }
+namespace game {
+class Gameplay1;
+}
 namespace fps {
 class PlayerCharacter;
 class WeaponController;
@@ -77,7 +80,7 @@ class AutoplayRun {
 
   private:
     bool readOutcome(engine::Engine& engine);
-    bool levelExists(std::string& why) const;
+    bool levelExists(const game::Gameplay1* mission, std::string& why) const;
     void countKillsAndDeaths(engine::Engine& engine);
 
     AutoplayOptions options_;
