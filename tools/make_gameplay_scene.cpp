@@ -292,10 +292,11 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     }
     // Rounds striking any part of a soldier sound like flesh.
     soldier->addComponent<fps::ImpactSurface>().impactSound = recipe.sound("impact_flesh");
-    // The gun: short bursts with the shot sound, a flash at the muzzle and a tracer along each
-    // round, so a player sees where the fire comes from.
+    // The gun: short bursts with a rifle's shot (levels give snipers, hunters and others their
+    // own class), a flash at the muzzle and a tracer along each round, so a player sees where
+    // the fire comes from.
     auto& gun = soldier->addComponent<fps::NpcWeapon>();
-    gun.fireSound = recipe.sound("gunshot");
+    gun.fireSound = recipe.sound("shot_rifle");
     gun.fireVolume = 0.8f;
     gun.impactSound = recipe.sound("impact_stone");
     // Idle, walk, run and aim follow "AnimState" (0 to 3); the "Attack" trigger plays one shot's
@@ -490,7 +491,7 @@ std::map<std::string, fps::WaypointGroup*> mapRoutes(SceneObject& level, const g
     return groups;
 }
 
-void mapNpc(Recipe& recipe, SceneObject& parent, const game::maps::NpcPlacement& n,
+void mapNpc(Recipe& recipe, const game::maps::MapPlan& plan, SceneObject& parent, const game::maps::NpcPlacement& n,
             const std::map<std::string, fps::WaypointGroup*>& routes) {
     std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
     o->setName(n.name);
@@ -509,6 +510,14 @@ void mapNpc(Recipe& recipe, SceneObject& parent, const game::maps::NpcPlacement&
     auto& gun = *o->getComponent<fps::NpcWeapon>();
     gun.damage = n.damage;
     gun.baseSpread = n.spread;
+    if (!n.gun.empty()) {
+        try {
+            gun.fireSound = recipe.sound("shot_" + n.gun);
+        } catch (const std::exception&) {
+            throw std::runtime_error(plan.file + ": NPC \"" + n.name + "\": no shot for the gun class \"" + n.gun +
+                                     "\" (assets/sounds/shot_" + n.gun + ".wav)");
+        }
+    }
     if (!n.voice.empty()) {
         recipe.sound(n.voice + "_alert1");  // a misspelt voice stops the tool
         o->getComponent<game::NpcVoice>()->voice = n.voice;
@@ -569,7 +578,7 @@ SceneObject& mapFromPlan(Recipe& recipe, engine::Scene& scene, const game::maps:
         SceneObject& holder = plan.hasLevels ? child(parent, "Level " + std::to_string(i), false) : parent;
         if (plan.hasLevels) killCanvas(holder, l.target);
         const auto routes = mapRoutes(holder, l);
-        for (const game::maps::NpcPlacement& n : l.npcs) mapNpc(recipe, holder, n, routes);
+        for (const game::maps::NpcPlacement& n : l.npcs) mapNpc(recipe, plan, holder, n, routes);
         mapMoveTriggers(holder, l);
     }
     return map;

@@ -141,10 +141,14 @@ NpcPlacement npc(const Json& v, const JsonPlace& place) {
     n.shootRange = r.number("shootRange", n.shootRange, 1, 1000);
     n.attackRange = r.number("attackRange", n.attackRange, 1, 1000);
     n.voice = r.text("voice", "");
+    n.gun = r.text("gun", "");
     r.done();
+    // Both name sound files: plain names only.
     const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
     if (!std::all_of(n.voice.begin(), n.voice.end(), plain))
         place.key("voice").fail("expected a voice's name (letters, digits, '_' and '-')");
+    if (!std::all_of(n.gun.begin(), n.gun.end(), plain))
+        place.key("gun").fail("expected a gun class (letters, digits, '_' and '-')");
     if (n.follow && n.faction != 1) place.key("follow").fail("only the player's side (faction 1) follows him");
     return n;
 }

@@ -68,6 +68,7 @@ struct NpcPlacement {
     float shootRange = 15;
     float attackRange = 30;
     std::string voice;         // whose lines it speaks ("alpha"); empty: the prefab draws one
+    std::string gun;           // its gun's class, heard as "shot_<gun>" ("sniper"); empty: the prefab's
 };
 
 // Where a spawner brings NPCs in: a team's spawn point in team deathmatch, a wave's in survival.

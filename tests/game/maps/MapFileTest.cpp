@@ -22,7 +22,7 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
                     "routes": {"Street": [[0, 0, 0], [0, 0, 10]]},
                     "npcs": [{"name": "Guard", "position": [3, 0, 3], "route": "Street", "hitPoints": 150},
                              {"name": "Maybe", "spawnChance": 0.5},
-                             {"name": "Friend", "faction": 1, "follow": true, "voice": "delta"}],
+                             {"name": "Friend", "faction": 1, "follow": true, "voice": "delta", "gun": "sniper"}],
                     "moveTriggers": [{"name": "Alarm", "position": [0, 0, 8], "size": [6, 3, 2],
                                       "npcs": ["Guard", "Maybe"], "destination": [4, 0, 12],
                                       "runToPos": false}]}]})"),
@@ -40,6 +40,8 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
     EXPECT_FLOAT_EQ(level.npcs[0].hitPoints, 150);
     EXPECT_EQ(level.npcs[2].voice, "delta");
     EXPECT_EQ(level.npcs[0].voice, "") << "no voice named: the prefab draws one";
+    EXPECT_EQ(level.npcs[2].gun, "sniper");
+    EXPECT_EQ(level.npcs[0].gun, "") << "no gun named: the prefab's";
     ASSERT_EQ(level.moveTriggers.size(), 1u);
     const auto& alarm = level.moveTriggers[0];
     EXPECT_EQ(alarm.npcs, (std::vector<std::string>{"Guard", "Maybe"}));
@@ -105,6 +107,8 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
          "town.json: levels[0].moveTriggers[0]: missing \"destination\""},
         {R"([{"target": 1, "npcs": [{"name": "A"}], "moveTriggers": [{"name": "T", "destination": [0, 0, 0]}]}])",
          "town.json: levels[0].moveTriggers[0].npcs: a move trigger needs at least one NPC to send"},
+        {R"([{"target": 1, "npcs": [{"name": "A", "gun": "../../x"}]}])",
+         "town.json: levels[0].npcs[0].gun: expected a gun class (letters, digits, '_' and '-')"},
         {R"([{"target": 1, "npcs": [{"name": "A", "voice": "../alpha"}]}])",
          "town.json: levels[0].npcs[0].voice: expected a voice's name (letters, digits, '_' and '-')"},
     };
