@@ -148,7 +148,9 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             if (belongsTo(struck, self)) continue;  // its own body never stops its rounds
             end = hit.point;
             if (auto* player = struck.getComponentInParent<PlayerCharacter>()) {
-                player->applyDamage(damage, from, &self);
+                // His own side's rounds stop at him unhurt, as they stop at its own NPCs.
+                if (NpcRegistry::hostile(shooter.factionNum, kPlayersFaction))
+                    player->applyDamage(damage, from, &self);
                 break;
             }
             impacts_.play(e, *hit.collider, hit.point, impactSound);

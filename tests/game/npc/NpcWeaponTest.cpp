@@ -94,6 +94,25 @@ TEST_F(NpcGun, RoundsHurtNpcsOfAHostileSideOnlyAndTurnThemOnTheShooter) {
     EXPECT_FALSE(buddy.damaged);
 }
 
+// A squad mate firing past the player at an enemy: its rounds stop at him and hurt neither.
+TEST_F(NpcGun, ThePlayersOwnSideNeverHurtsHim) {
+    placePlayer({0, 0, 5});
+    game::AI& enemy = addSoldier("Enemy", {0, 0, 10}, {.yaw = 180});
+    enemy.stopAllSequences();
+    for (const int side : {1, 2}) {
+        game::AI& npc = gunner({0, 0, 0}, enemy.object(), side);
+        fps::NpcWeapon& weapon = gunOf(npc);
+        weapon.baseSpread = weapon.rangeSpread = 0;
+        character->hitPoints = 100;
+        ASSERT_TRUE(weapon.fire());
+        seconds(1);
+        EXPECT_EQ(character->hitPoints == 100, side == 1) << "side " << side;
+        EXPECT_FLOAT_EQ(enemy.object().getComponent<fps::NpcDamage>()->hitPoints, 100);
+        e.destroy(npc.object());
+        e.step();
+    }
+}
+
 TEST_F(NpcGun, RoundsMissMoreOftenFarAway) {
     placePlayer({0, 0, 35});
     game::AI& npc = gunner({0, 0, 0}, *player);
