@@ -7,6 +7,7 @@
 
 #include "app/autoplay/RunReport.h"
 #include "platform/engine/Clock.h"
+#include "platform/fps/FpsKeys.h"
 #include "platform/render/Screenshot.h"
 
 namespace app {
@@ -54,6 +55,8 @@ std::string usageText() {
            "  --mode M            with --autoplay: tdm, sand-city, survival, tunnel, shipment or 0..4\n"
            "  --level L           with --autoplay: the level of a mission map, from 0 (default 0)\n"
            "  --skill S           with --autoplay: how well the bot plays, 0 to 1 (default 0.7)\n"
+           "  --gun N             with --autoplay: the gun taken in, 0 to 12 as the menu numbers\n"
+           "                      them (default 0, the pistol)\n"
            "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"
            "                      (default: missions 600, survival 900, team deathmatch 1200)\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
@@ -140,6 +143,13 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                 fail("--skill needs a number from 0 to 1, not '" + std::string(*v) + "'");
             else if (v)
                 o.skill = s;
+        } else if (arg == "--gun") {
+            constexpr int kLastGun = static_cast<int>(fps::keys::kBoughtGun.size()) - 1;
+            int n = 0;
+            if (auto v = value(); v && (!parseNumber(*v, n) || n < 0 || n > kLastGun))
+                fail("--gun needs a gun number from 0 to " + std::to_string(kLastGun) + ", not '" + std::string(*v) + "'");
+            else if (v)
+                o.gun = n;
         } else if (arg == "--time-limit") {
             double s = 0;
             if (auto v = value(); v && (!parseNumber(*v, s) || !(s > 0) || !std::isfinite(s)))
@@ -225,8 +235,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         if (o.autoplay && !o.mode) fail("--autoplay needs --mode M (tdm, sand-city, survival, tunnel, shipment)");
         else if (o.autoplay && o.script) fail("--autoplay plays by itself; give it or --script, not both");
         else if (o.autoplay && o.scene) fail("--autoplay starts in the gameplay scene; leave out --scene");
-        else if (!o.autoplay && (o.mode || o.level || o.skill || o.timeLimit))
-            fail("--mode, --level, --skill and --time-limit go with --autoplay");
+        else if (!o.autoplay && (o.mode || o.level || o.skill || o.gun || o.timeLimit))
+            fail("--mode, --level, --skill, --gun and --time-limit go with --autoplay");
     }
     return result;
 }

@@ -28,6 +28,7 @@ struct RunOptions {
     std::optional<int> mode;    // a game mode's value, 0..4 (from its word or number)
     std::optional<int> level;
     std::optional<float> skill;
+    std::optional<int> gun;     // the gun the player takes in (and so owns), as "GunSelect" holds it
     std::optional<double> timeLimit;  // --time-limit S: game seconds before the run is a timeout
     bool help = false, version = false;
 

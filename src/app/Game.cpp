@@ -158,6 +158,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
             .level = options.level.value_or(0),
             .seed = options.seed,
             .skill = options.skill.value_or(kDefaultSkill),
+            .gun = options.gun.value_or(0),
             .timeLimit = options.timeLimit,
             .assets = options.assets});
         autoplay->start(engine);

@@ -48,12 +48,13 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
 
 TEST(CommandLineTest, ReadsTheAutoplayRunByModeWordOrNumber) {
     const CommandLine words = parse({"--headless", "--autoplay", "--mode", "shipment", "--level=4", "--skill",
-                                     "0.25", "--time-limit", "90"});
+                                     "0.25", "--gun", "5", "--time-limit", "90"});
     ASSERT_EQ(words.error, "");
     EXPECT_TRUE(words.options.autoplay);
     EXPECT_EQ(words.options.mode, 4);
     EXPECT_EQ(words.options.level, 4);
     EXPECT_FLOAT_EQ(*words.options.skill, 0.25f);
+    EXPECT_EQ(words.options.gun, 5);
     EXPECT_DOUBLE_EQ(*words.options.timeLimit, 90);
     EXPECT_EQ(parse({"--autoplay", "--mode=0"}).options.mode, 0);
 }
@@ -101,7 +102,8 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--autoplay", "--mode", "tdm", "--time-limit", "0"},
          "--time-limit needs a number of game seconds above 0, not '0'"},
         {{"--autoplay", "--mode", "1", "--script", "x.txt"}, "--autoplay plays by itself; give it or --script, not both"},
-        {{"--mode", "tdm"}, "--mode, --level, --skill and --time-limit go with --autoplay"},
+        {{"--mode", "tdm"}, "--mode, --level, --skill, --gun and --time-limit go with --autoplay"},
+        {{"--autoplay", "--mode", "tdm", "--gun", "13"}, "--gun needs a gun number from 0 to 12, not '13'"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];
 }

@@ -14,6 +14,13 @@ constexpr float kWalkingPitch = 5;  // eyes a little down the road while walking
 
 }  // namespace
 
+engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw) {
+    const float yaw = glm::radians(viewYaw);
+    const engine::Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
+    const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
+    return {glm::dot(direction, right), glm::dot(direction, forward)};
+}
+
 AutoplayBot::AutoplayBot(float skill) : brain_(BotSkill::at(skill)) {
     view_.soldiers.reserve(64);
 }
@@ -32,12 +39,9 @@ void AutoplayBot::press(engine::Engine& engine, const Steering& steering) {
         hub->releaseAll(kBotHand);
         return;
     }
-    // The stick, in the view's frame (the body turns with the view).
-    const float yaw = glm::radians(view_.viewYaw);
-    const engine::Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
-    const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
-    hub->setAxis(kBotHand, touch::Axis::MoveX, glm::dot(steering.direction, right));
-    hub->setAxis(kBotHand, touch::Axis::MoveY, glm::dot(steering.direction, forward));
+    const engine::Vec2 stick = stickFor(steering.direction, view_.viewYaw);
+    hub->setAxis(kBotHand, touch::Axis::MoveX, stick.x);
+    hub->setAxis(kBotHand, touch::Axis::MoveY, stick.y);
 
     // The view swings toward what it wants to see, no faster than the hand can turn.
     float wantYaw = view_.viewYaw, wantPitch = view_.viewPitch;

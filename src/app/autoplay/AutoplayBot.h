@@ -17,6 +17,10 @@ class Engine;
 
 namespace app {
 
+// The movement stick (x right, y forward) that walks along the flat world `direction` while
+// the view faces `viewYaw` degrees (the body turns with the view).
+engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw);
+
 class AutoplayBot {
   public:
     // `skill` 0..1 (BotSkill); values outside are clamped.

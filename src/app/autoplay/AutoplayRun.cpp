@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/FpsKeys.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
@@ -61,7 +62,10 @@ void AutoplayRun::start(engine::Engine& engine) {
         // The menu offers only unlocked levels: a player who picked this one had unlocked it.
         if (get(prefs, *mode->unlockKey) < options_.level) set(prefs, *mode->unlockKey, options_.level);
     }
-    set(prefs, game::keys::kGunSelect, 0);
+    // A gun the menu lets a player take in is one he owns.
+    set(prefs, game::keys::kGunSelect, options_.gun);
+    if (options_.gun >= 0 && options_.gun < static_cast<int>(fps::keys::kBoughtGun.size()))
+        set(prefs, fps::keys::kBoughtGun[static_cast<std::size_t>(options_.gun)], 1);
     coinsBefore_ = get(prefs, game::keys::kCoins);
     observer_ = std::make_unique<RunObserver>(engine);
     engine.loadScene(game::kDeathMode1Scene);
@@ -196,7 +200,7 @@ std::optional<RunReport> runAutoplay(const AutoplayOptions& options, std::string
     const std::string seed = std::to_string(options.seed);
     const std::string skill = std::to_string(options.skill);
     std::vector<std::string> words = {"--headless", "--autoplay", "--mode", mode, "--level", level,
-                                      "--seed", seed, "--skill", skill};
+                                      "--seed", seed, "--skill", skill, "--gun", std::to_string(options.gun)};
     if (options.timeLimit) words.insert(words.end(), {"--time-limit", std::to_string(*options.timeLimit)});
     if (options.assets) words.insert(words.end(), {"--assets", options.assets->string()});
     std::vector<const char*> args;

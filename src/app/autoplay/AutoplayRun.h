@@ -3,10 +3,10 @@
 // and the run reports how it went (RunReport).
 //
 // How the run starts: it writes the keys a player's choice in the menu writes ("Mode", the
-// mode's level key, the level unlocked as far as that, "GunSelect" 0) and loads "DeathMode 1",
-// the scene every mode is played in. The menus before it (consent, ads, the team-deathmatch
-// wait) decide nothing the gameplay scene reads but these keys, and they have their own
-// scenarios.
+// mode's level key, the level unlocked as far as that, "GunSelect" and that gun's "BoughtGun"
+// key) and loads "DeathMode 1", the scene every mode is played in. The menus before it
+// (consent, ads, the team-deathmatch wait) decide nothing the gameplay scene reads but these
+// keys, and they have their own scenarios.
 //
 // How it ends, read off the screen as a player would:
 //   missions   won at the victory banner, lost at the defeat banner; over at the result panel
@@ -49,6 +49,7 @@ struct AutoplayOptions {
     int level = 0;
     std::uint64_t seed = 0;
     float skill = kDefaultSkill;
+    int gun = 0;  // "GunSelect": the gun taken in, owned as if bought
     std::optional<double> timeLimit;  // game seconds; none: the mode's own limit
     std::optional<std::filesystem::path> assets;
 };

@@ -11,7 +11,8 @@ namespace {
 constexpr float kAimSettleSeconds = 0.8f;  // the drawn error halves in about half of this
 constexpr float kAimRedrawSeconds = 0.6f;  // a hand never stays quite still
 constexpr float kLeastErrorShare = 0.15f;
-constexpr float kCoverHealthShare = 0.45f;
+constexpr float kCoverHealthShare = 0.7f;  // hurt this much under fire, it breaks the line
+constexpr int kOutnumbered = 2;             // soldiers in sight while under fire: cover first
 constexpr float kUnderFireSeconds = 1.5f;
 constexpr float kCoverSeconds = 2.5f;       // behind cover at least this long each time
 constexpr float kQuietBeforeReload = 1.5f;  // nobody seen for this long: top the clip up
@@ -20,6 +21,7 @@ constexpr float kTurnToNoiseSeconds = 2;
 constexpr float kCloseRange = 5;            // backs off when a soldier comes closer
 constexpr float kFarRange = 28;             // walks up to one farther away
 constexpr float kHeadShotRange = 30;
+constexpr float kHoldSeconds = 3;  // hurt, it waits this long at its corner for the shooter to come
 constexpr float kAimDownSightsRange = 6;
 constexpr float kBodyHalfWidth = 0.3f;
 
@@ -48,7 +50,7 @@ BotSkill BotSkill::at(float level) {
     s.turnSpeed = std::lerp(200.f, 900.f, t);
     s.takesCover = t >= 0.3f;
     s.strafes = t >= 0.6f;
-    s.aimsAtHead = t >= 0.85f;
+    s.aimsAtHead = t >= 0.5f;
     return s;
 }
 
@@ -99,6 +101,7 @@ void BotBrain::aimAt(const BotView& view, const SeenSoldier& target, BotIntent& 
                           std::abs(view.viewPitch - intent.lookPitch) < tolerance * 1.5f;
     const bool reacted = view.now - targetSeenSince_ + 1e-6 >= skill_.reactionTime;
     intent.fire = onTarget && reacted && view.ammo > 0 && !view.reloading;
+    onTarget_ = onTarget && view.ammo > 0 && !view.reloading;
 }
 
 void BotBrain::faceThreat(const BotView& view, BotIntent& intent) const {
@@ -113,8 +116,10 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
     const float healthShare = view.maxHealth > 0 ? view.health / view.maxHealth : 1.f;
     const bool underFire = now - view.hurtTime < kUnderFireSeconds;
     const bool threatKnown = now - threatTime_ < kThreatMemory;
+    const bool outnumbered = static_cast<int>(view.soldiers.size()) >= kOutnumbered;
     if (skill_.takesCover && threatKnown &&
-        ((healthShare < kCoverHealthShare && underFire) || (target && (view.ammo == 0 || view.reloading))))
+        (((healthShare < kCoverHealthShare || outnumbered) && underFire) ||
+         (target && (view.ammo == 0 || view.reloading))))
         coverUntil_ = std::max(coverUntil_, now + kCoverSeconds);
     if (now < coverUntil_ && threatKnown) {
         intent.move = BotMove::TakeCover;
@@ -129,7 +134,8 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
             intent.move = BotMove::Approach;
         } else if (target->distance < kCloseRange) {
             intent.move = BotMove::Retreat;
-        } else if (skill_.strafes) {
+        } else if (skill_.strafes && !onTarget_) {
+            // Moves between shots and stands for them: a moving gun spreads wider.
             if (now >= nextStrafeTurn_) {
                 strafeSide_ = random.value() < 0.5f ? -1.f : 1.f;
                 nextStrafeTurn_ = now + random.range(0.6f, 1.4f);
@@ -139,6 +145,12 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
         } else {
             intent.move = BotMove::Stay;
         }
+        return;
+    }
+    // Hurt, it holds its corner facing the last shot a while: the shooter comes to it one at a time.
+    if (skill_.takesCover && healthShare < kCoverHealthShare && now - threatTime_ < kHoldSeconds) {
+        intent.move = BotMove::Stay;
+        faceThreat(view, intent);
         return;
     }
     if (threatKnown) {
@@ -168,6 +180,7 @@ BotIntent BotBrain::decide(const BotView& view, engine::Random& random) {
         threat_ = *view.gunfire;
         threatTime_ = view.now;
     }
+    onTarget_ = false;
     const SeenSoldier* target = chooseTarget(view, random);
     if (target) aimAt(view, *target, intent);
     // A gun that fires once per press needs the trigger let go between shots.

@@ -8,8 +8,9 @@
 //   aim error       a drawn offset on each new target that settles while it tracks him:
 //                   about 5 degrees at 0, 0.5 at 1
 //   turn speed      how fast the view swings: 200 to 900 degrees a second
-//   tactics         from 0.3 on it takes cover when hurt under fire and reloads behind it;
-//                   from 0.6 on it strafes while it shoots; from 0.85 on it aims at the head
+//   tactics         from 0.3 on it takes cover when hurt or outnumbered under fire, reloads
+//                   behind it and holds its corner while hurt; from 0.5 on it aims at the head
+//                   of a soldier within 20 units; from 0.6 on it strafes while it shoots
 #include <cstdint>
 
 #include "app/autoplay/BotSenses.h"
@@ -84,6 +85,7 @@ class BotBrain {
     double nextStrafeTurn_ = 0;
     float strafeSide_ = 1;
     bool fireWasHeld_ = false;
+    bool onTarget_ = false;  // this frame's aim rests on the target with a round to fire
 };
 
 }  // namespace app

@@ -24,7 +24,9 @@ constexpr float kCoverRadii[] = {3, 6, 10};
 constexpr int kCoverBearings = 16;
 constexpr float kRetreatDistance = 6;
 constexpr float kEyeHeight = 1.6f;     // a standing player's eye over his feet
-constexpr float kShooterHeight = 1.4f;  // a soldier's muzzle over his feet
+constexpr float kShooterHeight = 1.4f;     // a soldier's muzzle over his feet
+constexpr float kShooterEyeHeight = 1.9f;  // and his eyes
+constexpr float kChestHeight = 1.0f;       // the player's chest over his feet
 constexpr double kStuckSeconds = 1;
 constexpr float kStuckDistance = 0.3f;
 constexpr double kUnstickSeconds = 0.4;
@@ -101,10 +103,19 @@ bool BotNavigator::pickCover(engine::Engine& engine, const nav::NavQuery& query,
                              const engine::Vec3& feet, const engine::Vec3& threat) {
     auto* physicsSystem = engine.system<physics::PhysicsSystem>();
     if (!physicsSystem) return false;
+    const physics::CollisionWorld& world = physicsSystem->world();
     const physics::QueryFilter filter{kCoverMask, physics::TriggerHits::Ignore, {}};
     const engine::Vec3 shooter = threat + engine::Vec3{0, kShooterHeight, 0};
+    const engine::Vec3 shooterEye = threat + engine::Vec3{0, kShooterEyeHeight, 0};
+    // Hidden: neither the shooter's eye nor his muzzle has a line to the player's eye or chest
+    // (a low wall that leaves the head showing is no cover).
+    const auto hidden = [&](const engine::Vec3& spotEye, const engine::Vec3& spotChest) {
+        return world.linecast(spotEye, shooter, filter) && world.linecast(spotEye, shooterEye, filter) &&
+               world.linecast(spotChest, shooter, filter);
+    };
+    const engine::Vec3 chestBelowEye{0, kEyeHeight - kChestHeight, 0};
     // Already hidden where it stands: stay.
-    if (physicsSystem->world().linecast(eye, shooter, filter)) {
+    if (hidden(eye, eye - chestBelowEye)) {
         goal_ = feet;
         corners_.assign({feet, feet});
         nextCorner_ = 1;
@@ -119,7 +130,7 @@ bool BotNavigator::pickCover(engine::Engine& engine, const nav::NavQuery& query,
             const auto point = query.nearestPoint(wish, kMeshSearch);
             if (!point) continue;
             const engine::Vec3 spotEye = point->position + engine::Vec3{0, kEyeHeight, 0};
-            if (!physicsSystem->world().linecast(spotEye, shooter, filter)) continue;
+            if (!hidden(spotEye, spotEye - chestBelowEye)) continue;
             if (query.findPath(feet, point->position, corners_) != nav::PathStatus::Complete) continue;
             // Not toward the shooter: a spot past him is no cover.
             const float length = pathLength(corners_) +
@@ -191,6 +202,16 @@ void BotNavigator::watchProgress(const BotView& view, bool pushing, Steering& st
     }
 }
 
+// Sideways from the view, turning back at the mesh's edge rather than stepping off a roof or
+// into a wall, and every so often on its own.
+engine::Vec3 BotNavigator::strafe(const nav::NavQuery* query, const BotView& view, float side) {
+    const float yaw = glm::radians(view.viewYaw);
+    const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
+    if (query && !query->nearestPoint(view.feet + right * (side * strafeSide_ * 1.2f), {0.3f, 1.f, 0.3f}))
+        strafeSide_ = -strafeSide_;
+    return right * (side * strafeSide_);
+}
+
 Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const BotIntent& intent) {
     Steering steering;
     if (!view.playing) {
@@ -211,13 +232,7 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
     if (intent.move == BotMove::Strafe) {
         dropGoal();
         goalKind_ = BotMove::Strafe;
-        const float yaw = glm::radians(view.viewYaw);
-        const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
-        // Turns back at the mesh's edge rather than stepping off a roof or into a wall.
-        if (query && !query->nearestPoint(view.feet + right * (intent.strafeSide * strafeSide_ * 1.2f),
-                                          {0.3f, 1.f, 0.3f}))
-            strafeSide_ = -strafeSide_;
-        steering.direction = right * (intent.strafeSide * strafeSide_);
+        steering.direction = strafe(query, view, intent.strafeSide);
         watchProgress(view, true, steering, random);
         return steering;
     }
@@ -263,7 +278,10 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
         repathAt_ = view.now + kRepathSeconds;
     }
     if (!hasGoal_) {
-        watchProgress(view, false, steering, random);
+        // Nowhere to hide or fall back to (a dead end): a moving target is harder to hit.
+        const bool cornered = intent.move == BotMove::TakeCover || intent.move == BotMove::Retreat;
+        if (cornered) steering.direction = strafe(query, view, 1);
+        watchProgress(view, cornered, steering, random);
         return steering;
     }
     steering.direction = followPath(view.feet);

@@ -6,7 +6,7 @@
 //              (a coarse grid of visited cells, kept for the run)
 //   Approach   the path to the place, renewed as the place moves
 //   TakeCover  the nearest reachable point within 10 units from which the eye has no line to
-//              the threat; none: it retreats
+//              the threat; none: it retreats; nowhere to retreat: it strafes
 //   Retreat    a reachable point 6 units farther from the threat
 //   Strafe     a step sideways, the other way at the mesh's edge
 // Stuck: pushing the stick for a second without covering 0.3 units is a stuck episode; the
@@ -57,6 +57,7 @@ class BotNavigator {
     int cellIndex(const engine::Vec3& point) const;  // -1 outside the grid
     bool visited(const engine::Vec3& point) const;
     engine::Vec3 followPath(const engine::Vec3& feet);
+    engine::Vec3 strafe(const nav::NavQuery* query, const BotView& view, float side);
     void watchProgress(const BotView& view, bool pushing, Steering& steering, engine::Random& random);
     void dropGoal();
 

@@ -112,7 +112,7 @@ TEST(BotBrainTest, AnEmptyClipIsReloadedAndBehindCoverWhenASoldierIsInSight) {
     for (const Case c : {Case{0, false, false, true, BotMove::Explore},
                          Case{0, true, false, true, BotMove::TakeCover},
                          Case{0, true, true, false, BotMove::TakeCover},
-                         Case{12, true, false, false, BotMove::Strafe}}) {
+                         Case{12, true, false, false, BotMove::Stay}}) {  // stands to shoot
         SCOPED_TRACE(testing::Message() << c.ammo << " rounds, soldier " << c.soldierInSight);
         BotBrain brain(BotSkill::at(0.7f));
         engine::Random random(5);
