@@ -33,4 +33,12 @@ std::vector<std::string> reachabilityProblems(const nav::NavQuery& query, const 
 // a problem when the target asks more kills than the hostile NPCs with a spawn chance of 1.
 std::vector<std::string> killTargetProblems(const std::string& map, const engine::SceneObject& levelsParent);
 
+// Open ground: the ground of the map's built-up area (its "Ground" within the bounds of its
+// "Pieces") that the player can walk to from his start, sampled every `step` metres, each point against the nearest cover (a piece's collider standing on the
+// ground at least chest-high to a crouching player). One problem per map when some point lies
+// farther than `spacing` from any cover: "MAP: open ground at (x, z), D m from cover (N points
+// beyond S m)".
+std::vector<std::string> openGroundProblems(const nav::NavQuery& query, const ReachArea& area, float spacing,
+                                            float step = 2);
+
 }  // namespace game::maps

@@ -90,6 +90,29 @@ TEST_F(ReachabilityTest, EveryMapsNpcsRoutesAndSpawnPointsAreReachableAndEveryTa
     EXPECT_TRUE(found.empty()) << joined(found);
 }
 
+// Cover every few metres: no walkable ground of a map lies farther than this from a wall, a crate,
+// a stall or a container a player can crouch behind.
+constexpr float kCoverSpacing = 8;
+
+TEST_F(ReachabilityTest, EveryMapHasCoverEveryFewMetres) {
+    bake();
+    std::vector<std::string> found;
+    for (const MapCase& m : kMaps)
+        for (std::string& p : game::maps::openGroundProblems(*query, area(m.root), kCoverSpacing))
+            found.push_back(std::move(p));
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+// The four crates of Sand City's entrance street sunk into the ground: the street is open ground.
+TEST_F(ReachabilityTest, OpenGroundIsNamedWithItsWorstSpot) {
+    for (const char* crate : {"Crate 11", "Crate 12", "Crate 13", "Crate 14"})
+        object(std::string("Sand City Map/Pieces/") + crate).transform().setPosition(engine::Vec3(0, -10, 0));
+    bake();
+    const auto found = game::maps::openGroundProblems(*query, area("Sand City Map"), kCoverSpacing);
+    ASSERT_EQ(found.size(), 1u) << joined(found);
+    EXPECT_TRUE(found[0].starts_with("Sand City Map: open ground at (")) << found[0];
+}
+
 // A route's waypoint moved into the compound wall: the only problem, naming map, level and point.
 TEST_F(ReachabilityTest, AWaypointInAWallIsNamed) {
     bake();
