@@ -35,7 +35,9 @@
 #include "game/ads/BannerSpot.h"
 #include "game/ads/showAds.h"
 #include "game/camera/CameraControl.h"
+#include "game/looks/ShotEffects.h"
 #include "game/looks/SoldierModel.h"
+#include "game/looks/WeaponModel.h"
 #include "game/maps/MapFile.h"
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
@@ -61,6 +63,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/HitBox.h"
+#include "platform/fps/HurtVignette.h"
 #include "platform/fps/ImpactSurface.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcMoveTrigger.h"
@@ -333,10 +336,11 @@ std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
     soldier->addComponent<game::SoldierModel>();
     SceneObject& flash = child(*soldier, "Muzzle Flash");
     place(flash, Vec3(0, 1.4f, 0.5f), Vec3(0.18f));
-    mesh(flash, Shape::Sphere, Color{1, 0.85f, 0.3f, 1});
+    // Both glow (unlit), and so cast no shadow.
+    mesh(flash, Shape::Sphere, Color{1, 0.85f, 0.3f, 1}).lit = false;
     flash.setActive(false);
     SceneObject& tracer = child(*soldier, "Tracer");
-    mesh(tracer, Shape::Box, Color{1, 0.95f, 0.6f, 1});
+    mesh(tracer, Shape::Box, Color{1, 0.95f, 0.6f, 1}).lit = false;
     tracer.setActive(false);
     gun.muzzleFlash = &flash;
     gun.tracer = &tracer;
@@ -402,14 +406,6 @@ void ground(SceneObject& parent, Color color, Material material) {
     auto& slab = o.addComponent<physics::BoxCollider>();
     slab.size = Vec3(1);
     slab.center = Vec3(0, -0.5f, 0);
-}
-
-// One visible part of a prop.
-void part(SceneObject& parent, std::string name, Vec3 position, Vec3 scale, Color color,
-          Shape shape = Shape::Box, Material material = Material::Plain) {
-    SceneObject& o = child(parent, std::move(name));
-    place(o, position, scale);
-    mesh(o, shape, color).material = material;
 }
 
 // The map's ambience: one non-spatial source that RandomSounds plays a clip on every 5 s.
@@ -850,14 +846,16 @@ void player(engine::Scene& scene) {
     weapon.addComponent<fps::WeaponSway>();
     weapon.addComponent<fps::WeaponInventory>();
     character.weaponObj = &weapon;
-    // The gun in view: a receiver, a barrel and a grip, one look for every gun.
+    // The gun in view: a model per gun class in his hands, built when the game starts; the
+    // shots' tracers and impact puffs start from its muzzle (from the drawn body's rifle in
+    // third person).
     SceneObject& gunModel = child(weapon, "Gun Model");
-    const Color gunMetal{0.16f, 0.17f, 0.19f, 1};
-    part(gunModel, "Receiver", Vec3(0, 0, 0), Vec3(0.045f, 0.06f, 0.24f), gunMetal);
-    part(gunModel, "Barrel", Vec3(0, 0.012f, 0.19f), Vec3(0.022f, 0.022f, 0.16f),
-         Color{0.1f, 0.1f, 0.11f, 1});
-    part(gunModel, "Grip", Vec3(0, -0.06f, -0.06f), Vec3(0.035f, 0.08f, 0.045f),
-         Color{0.28f, 0.2f, 0.14f, 1});
+    auto& viewModel = gunModel.addComponent<game::WeaponModel>();
+    auto& effects = weapon.addComponent<game::ShotEffects>();
+    effects.weapons = weapon.getComponent<fps::WeaponInventory>();
+    effects.viewModel = &viewModel;
+    effects.bodyModel = figure.getComponent<game::SoldierModel>();
+    effects.rig = &rig;
 }
 
 // The on-screen controls of the landscape touch layout, over the HUD: the movement stick
@@ -905,6 +903,27 @@ void touchControls(engine::Scene& scene) {
         text(fill(o, "Label"), b.caption, b.size > 120 ? 30.f : 20.f, kWhite, Alignment::Center, true);
         controls.buttons.emplace_back(&button);
     }
+}
+
+// A hit glows red round the screen's edges, on a canvas of its own under the HUD: bands
+// overlapping toward the edge, so the red deepens outward.
+void hurtVignette(engine::Scene& scene) {
+    SceneObject& c = canvas(scene, "Hurt Canvas", 0);
+    auto& group = c.addComponent<engine::CanvasGroup>();
+    group.alpha = 0;
+    group.interactable = false;
+    group.catchesPresses = false;
+    for (const float depth : {200.f, 120.f, 60.f}) {
+        const Color red{0.75f, 0.04f, 0.03f, 0.3f};
+        for (auto [name, anchor, size] : {std::tuple{"Top", Vec2(0.5f, 1), Vec2(1280, depth)},
+                                          std::tuple{"Bottom", Vec2(0.5f, 0), Vec2(1280, depth)},
+                                          std::tuple{"Left", Vec2(0, 0.5f), Vec2(depth, 720)},
+                                          std::tuple{"Right", Vec2(1, 0.5f), Vec2(depth, 720)}})
+            image(ui(c, name, anchor, Vec2(0, 0), size), red).catchesPresses = false;
+    }
+    auto& glow = c.addComponent<fps::HurtVignette>();
+    glow.player = &componentAt<fps::PlayerCharacter>(scene, "Player");
+    glow.vignette = &group;
 }
 
 // The player's own HUD over `canvas`: crosshair, hit marker, ammunition and gun name bottom right,
@@ -1061,6 +1080,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
 
     hud(*scene, controller);
     playerHud(*scene, at(*scene, "UI Canvas"));
+    hurtVignette(*scene);
     touchControls(*scene);
     banners(*scene);
     panels(*scene, controller);
@@ -1107,6 +1127,7 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
            Vec2(240, 72));
     gamePlay.MissionCompletedPanel = &done;
     playerHud(*scene, canvasRoot);
+    hurtVignette(*scene);
     touchControls(*scene);
     return scene;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/fps/HitBox.h"
+#include "platform/fps/HurtVignette.h"
 #include "platform/fps/ImpactSurface.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcRegistry.h"
@@ -46,6 +47,7 @@ void registerFpsComponents() {
     registry.add<NpcMoveTrigger>("NpcMoveTrigger");
     registry.add<WaterZone>("WaterZone");
     registry.add<PlayerHud>("PlayerHud");
+    registry.add<HurtVignette>("HurtVignette");
     registry.add<WaypointGroup>("WaypointGroup");
     registry.add<NpcRegistry>("NpcRegistry");
     registry.add<NpcSpawner>("NpcSpawner");

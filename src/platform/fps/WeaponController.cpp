@@ -237,6 +237,7 @@ void WeaponController::fireShot() {
 
 ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::Vec3& direction) {
     ShotResult result;
+    result.point = origin + direction * stats.range;
     auto* physicsSystem = engine().system<physics::PhysicsSystem>();
     if (!physicsSystem) return result;
     physics::RayHit hit;

@@ -50,7 +50,7 @@ struct ShotResult {
     bool hitNpc = false;
     bool killed = false;
     bool headBox = false;
-    engine::Vec3 point{0};
+    engine::Vec3 point{0};  // where the ray ended: what it struck, else the end of the gun's range
 };
 
 class WeaponController : public engine::Component {

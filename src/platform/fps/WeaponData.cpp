@@ -112,6 +112,15 @@ std::string readClipName(const Json& value, const JsonPlace& at) {
     at.fail("expected a sound's clip name (letters, digits, '_' and '-'), found " + engine::describeJson(value));
 }
 
+WeaponClass readClass(const Json& value, const JsonPlace& at) {
+    if (value.is_string())
+        for (std::size_t i = 0; i < std::size(kWeaponClassNames); ++i)
+            if (value.get<std::string>() == kWeaponClassNames[i]) return static_cast<WeaponClass>(i);
+    std::string known;
+    for (const std::string_view name : kWeaponClassNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    at.fail("expected a gun class (" + known + "), found " + engine::describeJson(value));
+}
+
 WeaponStats readGun(const Json& gun, const JsonPlace& at) {
     if (!gun.is_object()) at.fail("expected a gun (an object), found " + engine::describeJson(gun));
     WeaponStats stats;
@@ -121,6 +130,10 @@ WeaponStats readGun(const Json& gun, const JsonPlace& at) {
             if (!value.is_string() || value.get<std::string>().empty())
                 here.fail("expected the gun's name, found " + engine::describeJson(value));
             stats.name = value.get<std::string>();
+            continue;
+        }
+        if (key == "class") {
+            stats.weaponClass = readClass(value, here);
             continue;
         }
         bool known = false;

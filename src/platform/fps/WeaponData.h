@@ -23,8 +23,14 @@ class Engine;
 
 namespace fps {
 
+// What kind of gun it is, by its build: how the player holds it and what it looks like in view.
+enum class WeaponClass { Pistol, Revolver, Smg, Rifle, Shotgun, Sniper, MachineGun, Minigun };
+inline constexpr std::string_view kWeaponClassNames[] = {"pistol",  "revolver", "smg",        "rifle",
+                                                         "shotgun", "sniper",   "machinegun", "minigun"};
+
 struct WeaponStats {
     std::string name = "Gun";
+    WeaponClass weaponClass = WeaponClass::Rifle;  // "class" in the file
     float damage = 20;           // hit points per pellet, before the hit box's multiplier
     float fireRate = 5;          // shots (or bursts) per second, > 0
     bool automatic = false;      // fires while held; otherwise once per press

@@ -10,6 +10,7 @@ void MeshRenderer::describe(engine::FieldVisitor& v) {
     v.field("vertices", vertices);
     v.field("triangles", triangles);
     v.field("lit", lit);
+    v.field("castsShadow", castsShadow);
     v.field("material", material);
 }
 

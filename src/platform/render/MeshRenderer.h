@@ -41,8 +41,11 @@ class MeshRenderer : public engine::Component {
     // treated as static: the renderer uploads it once.
     std::vector<engine::Vec3> vertices;
     std::vector<int> triangles;
-    // Off: drawn at full colour, without light or fog (markers, sky props).
+    // Off: drawn at full colour, without light or fog (markers, sky props, flashes); it casts
+    // no shadow either, as nothing see-through does.
     bool lit = true;
+    // Off: no shadow (the gun in view rides before the eye; its shadow would fall at his feet).
+    bool castsShadow = true;
     Material material = Material::Plain;
 
     void describe(engine::FieldVisitor& v) override;

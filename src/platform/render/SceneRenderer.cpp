@@ -497,7 +497,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glUniformMatrix4fv(uShadowSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
         for (auto& list : batches_) list.clear();
         for (const MeshRenderer* r : found_) {
-            if (!r->enabled() || !r->lit || r->color.a < 1.f) continue;
+            if (!r->enabled() || !r->lit || !r->castsShadow || r->color.a < 1.f) continue;
             const engine::Mat4& model = r->transform().localToWorld();
             engine::Vec3 centre;
             float radius = 0;

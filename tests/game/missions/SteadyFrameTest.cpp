@@ -6,9 +6,12 @@
 
 #include <filesystem>
 
+#include <functional>
+
 #include "app/Registration.h"
 #include "game/common/GameMode.h"
 #include "game/common/SavedKeys.h"
+#include "game/looks/ShotEffects.h"
 #include "platform/engine/AllocationCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
@@ -16,6 +19,11 @@
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerLook.h"
+#include "platform/fps/WeaponData.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/touch/InputHub.h"
 
 namespace {
 namespace keys = game::keys;
@@ -31,32 +39,72 @@ class SilentOutput final : public engine::AudioOutput {
     void listenerMoved(const engine::ListenerPlacement&) override {}
 };
 
-// A mission level of Sand City. (A team deathmatch respawns its dead, and creating
-// objects allocates; its fighting frames are pinned once soldiers are pooled.)
-TEST(SteadyFrameTest, AMissionFrameAllocatesNothing) {
-    ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
-    app::registerAllComponents();
+// The real "DeathMode 1" in a mission level of Sand City, run past the start, the first fights
+// and every first-use cache (the sequence frame pool grows to the most frames that run at once).
+// `beforeWarmUp` runs once the scene has loaded. (A team deathmatch respawns its dead, and
+// creating objects allocates; its fighting frames are pinned once soldiers are pooled.)
+class SteadyFrameTest : public ::testing::Test {
+  protected:
     engine::Engine e{{.quietLog = true}};
-    e.clips().setDirectory(kAssets / "sounds");
-    app::addLayerSystems(e);
-    ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
-    engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
-    const int mode = static_cast<int>(game::GameMode::SandCity);
-    game::set(e.prefs(), keys::kMode, mode);
-    if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
-        game::set(e.prefs(), *info->levelKey, 0);
-    e.loadScene("DeathMode 1");
-    // Past the start, the first fights and every first-use cache (the sequence frame
-    // pool grows to the most frames that run at once).
-    e.stepSeconds(10);
-    ASSERT_EQ(e.activeSceneName(), "DeathMode 1");
 
-    e.setStatsEnabled(true);
-    e.stepSeconds(2);
-    const engine::FrameStats& stats = *e.stats();
-    EXPECT_EQ(stats.framesThatAllocated(), 0u)
-        << stats.report() << "(last log line: " << (e.log().lines().empty() ? "" : e.log().lines().back())
-        << ")";
+    void playSandCity(const std::function<void()>& beforeWarmUp = {}, int gun = 0) {
+        ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
+        app::registerAllComponents();
+        e.clips().setDirectory(kAssets / "sounds");
+        app::addLayerSystems(e);
+        e.addSystem(std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(kAssets / "weapons.json")));
+        ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
+        engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
+        const int mode = static_cast<int>(game::GameMode::SandCity);
+        game::set(e.prefs(), keys::kMode, mode);
+        if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
+            game::set(e.prefs(), *info->levelKey, 0);
+        game::set(e.prefs(), keys::kGunSelect, gun);
+        e.loadScene("DeathMode 1");
+        e.step();
+        if (beforeWarmUp) beforeWarmUp();
+        e.stepSeconds(10);
+        ASSERT_EQ(e.activeSceneName(), "DeathMode 1");
+    }
+
+    void expectNoFrameAllocates(float seconds) {
+        e.setStatsEnabled(true);
+        e.stepSeconds(seconds);
+        const engine::FrameStats& stats = *e.stats();
+        EXPECT_EQ(stats.framesThatAllocated(), 0u)
+            << stats.report() << "(last log line: " << (e.log().lines().empty() ? "" : e.log().lines().back())
+            << ")";
+    }
+};
+
+TEST_F(SteadyFrameTest, AMissionFrameAllocatesNothing) {
+    playSandCity();
+    expectNoFrameAllocates(2);
+}
+
+// The player holds an assault rifle's fire at the ground before him: shots, their flash, tracers
+// and dust puffs, their sounds and the reloads between clips all run from what the first seconds
+// made.
+TEST_F(SteadyFrameTest, FiringFramesAllocateNothing) {
+    constexpr int kAssaultRifle = 4;
+    playSandCity([&] {
+        auto* look = e.findObject("Player/FPS Camera")->getComponent<fps::PlayerLook>();
+        look->setAngles(look->yaw, 60);
+        // The soldiers hear the shots and fight back; he outlasts the test.
+        e.findObject("Player")->getComponent<fps::PlayerCharacter>()->hitPoints = 1e6f;
+        e.system<touch::InputHub>()->setHeld(touch::Source::Script, touch::Action::Fire, true);
+    }, kAssaultRifle);
+    fps::WeaponController* gun =
+        e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<fps::WeaponInventory>()->current();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_EQ(gun->gunIndex, kAssaultRifle);
+    const int shotsBefore = gun->shotsFired;
+    ASSERT_GT(shotsBefore, 0) << "the warm-up fired";
+    expectNoFrameAllocates(3);
+    EXPECT_GT(gun->shotsFired, shotsBefore + 10) << "it kept firing";
+    const auto* effects = e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<game::ShotEffects>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_GT(effects->puffsShown, 0) << "rounds struck the ground";
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ TEST(WeaponDataTest, TheShippedFileHasTheMenusThirteenGunsInItsOrder) {
     EXPECT_TRUE(table.gun(9)->scoped);
     EXPECT_TRUE(table.gun(9)->fpWhenZoomed);
     EXPECT_EQ(table.gun(12)->name, "Minigun");
+    EXPECT_EQ(table.gun(0)->weaponClass, fps::WeaponClass::Pistol);
+    EXPECT_EQ(table.gun(5)->weaponClass, fps::WeaponClass::Shotgun);
+    EXPECT_EQ(table.gun(9)->weaponClass, fps::WeaponClass::Sniper);
+    EXPECT_EQ(table.gun(12)->weaponClass, fps::WeaponClass::Minigun);
     EXPECT_EQ(table.gun(13), nullptr);
     EXPECT_EQ(table.gun(-1), nullptr);
 }
@@ -54,6 +58,8 @@ TEST(WeaponDataTest, ABrokenFileNamesTheFileThePlaceAndTheFault) {
         {R"({"guns": [{"emptySound": 3}]})",
          R"(weapons.json: guns[0].emptySound: expected a sound's clip name (letters, digits, '_' and '-'), found number 3)"},
         {R"({"guns": [{"name": ""}]})", R"(weapons.json: guns[0].name: expected the gun's name, found string "")"},
+        {R"({"guns": [{"class": "bazooka"}]})",
+         R"(weapons.json: guns[0].class: expected a gun class (pistol, revolver, smg, rifle, shotgun, sniper, machinegun, minigun), found string "bazooka")"},
         {R"({"guns": [7]})", "weapons.json: guns[0]: expected a gun (an object), found number 7"},
         {R"({"guns": []})", "weapons.json: guns: the list has no gun"},
         {R"({"guns": {"name": "X"}})", R"(weapons.json: guns: expected a list of guns, found object {"name":"X"})"},

@@ -1,0 +1,179 @@
+#include "game/looks/ShotEffects.h"
+
+#include <algorithm>
+
+#include "game/looks/SoldierModel.h"
+#include "game/looks/WeaponModel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/fps/CameraRig.h"
+#include "platform/fps/WeaponController.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+using Shape = render::MeshRenderer::Shape;
+
+// A puff starts this big (of its full size) and rises a little as it fades, as dust does.
+constexpr float kPuffStart = 0.3f;
+constexpr float kPuffRise = 0.25f;
+// Puffs sit this far back from the struck surface toward the gun, so they are not half inside it.
+constexpr float kPuffStandOff = 0.12f;
+constexpr float kThirdPersonFlash = 0.22f;
+
+void setShown(SceneObject& o, bool shown) {
+    if (o.ownActive() != shown) o.setActive(shown);
+}
+
+}  // namespace
+
+void ShotEffects::describe(engine::FieldVisitor& v) {
+    v.field("weapons", weapons);
+    v.field("viewModel", viewModel);
+    v.field("bodyModel", bodyModel);
+    v.field("rig", rig);
+    v.field("tracerCount", tracerCount);
+    v.field("puffCount", puffCount);
+    v.field("tracerSeconds", tracerSeconds);
+    v.field("tracerWidth", tracerWidth);
+    v.field("tracerGap", tracerGap);
+    v.field("puffSeconds", puffSeconds);
+    v.field("puffSize", puffSize);
+    v.field("flashSeconds", flashSeconds);
+    v.field("tracerColor", tracerColor);
+    v.field("dustColor", dustColor);
+    v.field("fleshColor", fleshColor);
+    v.field("tracersShown", tracersShown);
+    v.field("puffsShown", puffsShown);
+}
+
+void ShotEffects::onStart() {
+    build();
+}
+
+void ShotEffects::build() {
+    engine::Engine& e = engine();
+    SceneObject& root = e.createObject("Shot Effects");
+    root_ = &root;
+    const auto make = [&](const char* name, Shape shape, engine::Color color, bool lit) {
+        SceneObject& o = e.createObject(name, &root);
+        auto& mesh = o.addComponent<render::MeshRenderer>();
+        mesh.shape = shape;
+        mesh.color = color;
+        mesh.lit = lit;
+        o.setActive(false);
+        return Effect{&o, &mesh, color};
+    };
+    tracers_.clear();
+    puffs_.clear();
+    for (int i = 0; i < std::max(tracerCount, 1); ++i)
+        tracers_.push_back(make("Tracer", Shape::Box, tracerColor, false));
+    for (int i = 0; i < std::max(puffCount, 1); ++i) puffs_.push_back(make("Impact Puff", Shape::Sphere, dustColor, true));
+    flash_ = make("Muzzle Flash", Shape::Sphere, engine::Color{1, 0.85f, 0.35f, 1}, false);
+    tracerRing_ = EffectRing(tracers_.size());
+    puffRing_ = EffectRing(puffs_.size());
+}
+
+void ShotEffects::onLateUpdate() {
+    const double now = engine().clock().now();
+    const fps::WeaponInventory* inventory = weapons.get();
+    fps::WeaponController* gun = inventory ? inventory->current() : nullptr;
+    if (gun != seenGun_.get()) {
+        // A gun newly in hand: its earlier shots are not this frame's.
+        seenGun_ = gun;
+        seenShots_ = gun ? gun->shotsFired : 0;
+    }
+    if (gun && gun->shotsFired != seenShots_) {
+        seenShots_ = gun->shotsFired;
+        showShot(*gun, now);
+    }
+    fade(now);
+}
+
+Vec3 ShotEffects::muzzle(bool thirdPerson) const {
+    if (thirdPerson) {
+        if (const SoldierModel* body = bodyModel.get())
+            if (const SceneObject* m = body->muzzle()) return m->transform().position();
+    } else if (const WeaponModel* view = viewModel.get()) {
+        if (const SceneObject* m = view->muzzle()) return m->transform().position();
+    }
+    return seenGun_ ? seenGun_->transform().position() : transform().position();
+}
+
+// The rays of the gun's last shot: one tracer each from the muzzle, a puff where it struck.
+void ShotEffects::showShot(const fps::WeaponController& gun, double now) {
+    const fps::CameraRig* view = rig.get();
+    const bool thirdPerson = view && view->thirdPersonActive;
+    const Vec3 from = muzzle(thirdPerson);
+    for (const fps::ShotResult& ray : gun.lastShot()) {
+        const Vec3 along = ray.point - from;
+        const float length = glm::length(along);
+        if (length > tracerGap + 0.01f) {
+            const Effect& tracer = tracers_[tracerRing_.take(now)];
+            if (SceneObject* o = tracer.object.get()) {
+                const Vec3 start = from + along * (tracerGap / length);
+                o->transform().setPositionAndRotation((start + ray.point) * 0.5f, engine::lookRotation(along));
+                o->transform().setLocalScale({tracerWidth, tracerWidth, length - tracerGap});
+                setShown(*o, true);
+            }
+        }
+        if (!ray.hitSomething) continue;
+        Effect& puff = puffs_[puffRing_.take(now)];
+        puff.color = ray.hitNpc ? fleshColor : dustColor;
+        if (SceneObject* o = puff.object.get()) {
+            const Vec3 back = length > 0.01f ? -along / length : Vec3{0};
+            puff.at = ray.point + back * kPuffStandOff;
+            o->transform().setPosition(puff.at);
+            setShown(*o, true);
+        }
+    }
+    if (thirdPerson && !gun.silent) flashStart_ = now;
+}
+
+// Tracers vanish after their moment; puffs grow, rise and fade; the third-person flash follows
+// the rifle while it shows.
+void ShotEffects::fade(double now) {
+    tracersShown = 0;
+    for (std::size_t i = 0; i < tracers_.size(); ++i) {
+        SceneObject* o = tracers_[i].object.get();
+        if (!o || !o->ownActive()) continue;
+        if (tracerRing_.age(i, now) >= tracerSeconds)
+            o->setActive(false);
+        else
+            ++tracersShown;
+    }
+    puffsShown = 0;
+    for (std::size_t i = 0; i < puffs_.size(); ++i) {
+        Effect& puff = puffs_[i];
+        SceneObject* o = puff.object.get();
+        if (!o || !o->ownActive()) continue;
+        const float t = puffSeconds > 0 ? static_cast<float>(puffRing_.age(i, now) / puffSeconds) : 1.f;
+        if (t >= 1) {
+            o->setActive(false);
+            continue;
+        }
+        ++puffsShown;
+        const float size = puffSize * (kPuffStart + (1 - kPuffStart) * t);
+        o->transform().setLocalScale({size, size, size});
+        if (render::MeshRenderer* mesh = puff.mesh.get()) {
+            mesh->color = puff.color;
+            mesh->color.a = puff.color.a * (1 - t);
+        }
+        o->transform().setPosition(puff.at + Vec3{0, kPuffRise * puffSize * t, 0});
+    }
+    if (SceneObject* flash = flash_.object.get()) {
+        const bool shown = now - flashStart_ < flashSeconds;
+        if (shown) {
+            flash->transform().setPosition(muzzle(true));
+            flash->transform().setLocalScale(Vec3{kThirdPersonFlash});
+        }
+        setShown(*flash, shown);
+    }
+}
+
+}  // namespace game

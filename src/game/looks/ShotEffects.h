@@ -1,0 +1,82 @@
+#pragma once
+// What the player's shots leave in the world: a tracer from the muzzle to where each round ended
+// and a puff where it struck something (dust on the level, a dark red spray on a soldier's hit
+// box), growing and fading; in third person the flash at the drawn body's rifle too. The rounds
+// come from the current gun of `weapons` (its last shot's rays); the muzzle is the gun in view
+// in first person, the drawn body's rifle in third person.
+//
+// Everything is made once, when it starts: rings of tracers and puffs under one root object that
+// shots take in turn (EffectRing), so a shot allocates nothing.
+#include <vector>
+
+#include "game/looks/EffectRing.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+
+namespace fps {
+class CameraRig;
+class WeaponController;
+class WeaponInventory;
+}  // namespace fps
+namespace render {
+class MeshRenderer;
+}
+
+namespace game {
+
+class SoldierModel;
+class WeaponModel;
+
+class ShotEffects : public engine::Component {
+  public:
+    // --- settings ------------------------------------------------------------------------
+    engine::Ref<fps::WeaponInventory> weapons;  // whose shots
+    engine::Ref<WeaponModel> viewModel;         // the gun in view (first person)
+    engine::Ref<SoldierModel> bodyModel;        // the drawn body (third person)
+    engine::Ref<fps::CameraRig> rig;            // which of the two shows; none: first person
+    int tracerCount = 16;  // a shotgun's pellets take one each
+    int puffCount = 24;
+    float tracerSeconds = 0.05f;
+    float tracerWidth = 0.012f;
+    float tracerGap = 0.4f;  // the tracer starts this far past the muzzle, clear of the flash
+    float puffSeconds = 0.45f;
+    float puffSize = 0.4f;  // across, when it has grown
+    float flashSeconds = 0.05f;
+    engine::Color tracerColor{1, 0.9f, 0.55f, 1};
+    engine::Color dustColor{0.86f, 0.79f, 0.66f, 0.8f};
+    engine::Color fleshColor{0.45f, 0.05f, 0.04f, 0.85f};
+
+    // --- run-time ------------------------------------------------------------------------
+    int tracersShown = 0;  // live this frame
+    int puffsShown = 0;
+
+    void describe(engine::FieldVisitor& v) override;
+
+  protected:
+    void onStart() override;
+    void onLateUpdate() override;
+
+  private:
+    struct Effect {
+        engine::Ref<engine::SceneObject> object;
+        engine::Ref<render::MeshRenderer> mesh;
+        engine::Color color{1};
+        engine::Vec3 at{0};  // where it started
+    };
+    void build();
+    void showShot(const fps::WeaponController& gun, double now);
+    engine::Vec3 muzzle(bool thirdPerson) const;
+    void fade(double now);
+
+    engine::Ref<engine::SceneObject> root_;
+    std::vector<Effect> tracers_, puffs_;
+    EffectRing tracerRing_, puffRing_;
+    Effect flash_;
+    double flashStart_ = -1e9;
+    engine::Ref<fps::WeaponController> seenGun_;
+    int seenShots_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,319 @@
+#include "game/looks/WeaponModel.h"
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/fps/WeaponController.h"
+#include "platform/fps/WeaponInventory.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec3;
+using fps::WeaponClass;
+using Shape = render::MeshRenderer::Shape;
+
+enum class Stuff { Steel, Dark, Polymer, Wood, Glove, Sleeve, Lens };
+
+// One shape of a gun model, in the gun's space: the grip's hand at the origin's left and below,
+// +z along the barrel. Unit shapes scaled to size (a box 1 on a side; a cylinder or capsule 2
+// tall and 1 across along y, so its y size is half its length; laid along the barrel by a pitch
+// of 90). Parts of the magazine come out during a reload.
+struct GunPart {
+    WeaponClass gun;
+    Shape shape;
+    Stuff stuff;
+    Vec3 position, size, angles;
+    bool magazine = false;
+};
+
+constexpr Vec3 kAlongBarrel{90, 0, 0};
+constexpr Vec3 kSquare{0, 0, 0};
+constexpr Vec3 kGripTilt{-14, 0, 0};
+// The forearms reach back out of the view from the hands: the right one from the lower right,
+// the left one from the lower left.
+constexpr Vec3 kRightArm{62, -18, 0};
+constexpr Vec3 kLeftArm{58, 28, 0};
+constexpr Vec3 kForearm{0.05f, 0.13f, 0.05f};
+constexpr Vec3 kGlove{0.05f, 0.075f, 0.065f};
+
+constexpr GunPart kParts[] = {
+    // Pistol: slide over a frame, a tilted grip held in both hands.
+    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, 0.03f, 0.03f}, {0.034f, 0.036f, 0.19f}, kSquare},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Polymer, {0, 0.002f, 0.02f}, {0.031f, 0.025f, 0.16f}, kSquare},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Polymer, {0, -0.05f, -0.035f}, {0.03f, 0.1f, 0.045f}, kGripTilt},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, -0.105f, -0.047f}, {0.033f, 0.014f, 0.05f}, kGripTilt, true},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, 0.052f, 0.11f}, {0.006f, 0.01f, 0.008f}, kSquare},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, 0.052f, -0.05f}, {0.024f, 0.01f, 0.008f}, kSquare},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Glove, {0.008f, -0.055f, -0.04f}, kGlove, kGripTilt},
+    {WeaponClass::Pistol, Shape::Box, Stuff::Glove, {-0.028f, -0.065f, -0.025f}, {0.04f, 0.06f, 0.07f}, kGripTilt},
+    {WeaponClass::Pistol, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.12f, -0.15f}, kForearm, kRightArm},
+    {WeaponClass::Pistol, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.13f, -0.13f}, kForearm, kLeftArm},
+
+    // Revolver: a long round barrel, the drum, a wooden grip.
+    {WeaponClass::Revolver, Shape::Box, Stuff::Steel, {0, 0.02f, 0}, {0.032f, 0.05f, 0.09f}, kSquare},
+    {WeaponClass::Revolver, Shape::Cylinder, Stuff::Steel, {0, 0.03f, 0.12f}, {0.024f, 0.08f, 0.024f}, kAlongBarrel},
+    {WeaponClass::Revolver, Shape::Box, Stuff::Steel, {0, 0.012f, 0.12f}, {0.014f, 0.014f, 0.15f}, kSquare},
+    {WeaponClass::Revolver, Shape::Cylinder, Stuff::Dark, {0, 0.018f, 0.015f}, {0.05f, 0.028f, 0.05f}, kAlongBarrel, true},
+    {WeaponClass::Revolver, Shape::Box, Stuff::Wood, {0, -0.05f, -0.05f}, {0.03f, 0.1f, 0.045f}, {-22, 0, 0}},
+    {WeaponClass::Revolver, Shape::Box, Stuff::Dark, {0, 0.05f, -0.045f}, {0.008f, 0.02f, 0.015f}, kSquare},
+    {WeaponClass::Revolver, Shape::Box, Stuff::Glove, {0.008f, -0.055f, -0.055f}, kGlove, {-22, 0, 0}},
+    {WeaponClass::Revolver, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.12f, -0.16f}, kForearm, kRightArm},
+
+    // SMG: a short receiver, a long silencer, a straight magazine, a folded stock.
+    {WeaponClass::Smg, Shape::Box, Stuff::Dark, {0, 0.01f, 0.03f}, {0.042f, 0.06f, 0.2f}, kSquare},
+    {WeaponClass::Smg, Shape::Cylinder, Stuff::Dark, {0, 0.02f, 0.24f}, {0.036f, 0.1f, 0.036f}, kAlongBarrel},
+    {WeaponClass::Smg, Shape::Box, Stuff::Steel, {0, -0.1f, 0.06f}, {0.026f, 0.15f, 0.034f}, kSquare, true},
+    {WeaponClass::Smg, Shape::Box, Stuff::Polymer, {0, -0.06f, -0.045f}, {0.03f, 0.09f, 0.04f}, kGripTilt},
+    {WeaponClass::Smg, Shape::Box, Stuff::Steel, {0.03f, -0.0f, -0.08f}, {0.01f, 0.03f, 0.16f}, kSquare},
+    {WeaponClass::Smg, Shape::Box, Stuff::Dark, {0, 0.05f, 0.0f}, {0.012f, 0.02f, 0.05f}, kSquare},
+    {WeaponClass::Smg, Shape::Box, Stuff::Glove, {0.008f, -0.065f, -0.05f}, kGlove, kGripTilt},
+    {WeaponClass::Smg, Shape::Box, Stuff::Glove, {-0.012f, -0.04f, 0.13f}, {0.06f, 0.05f, 0.075f}, kSquare},
+    {WeaponClass::Smg, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.13f, -0.16f}, kForearm, kRightArm},
+    {WeaponClass::Smg, Shape::Capsule, Stuff::Sleeve, {-0.07f, -0.1f, 0.02f}, kForearm, kLeftArm},
+
+    // Rifle: receiver, handguard, barrel, a curved-forward magazine, grip, stock, sights.
+    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, 0.0f, 0.02f}, {0.05f, 0.07f, 0.26f}, kSquare},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Polymer, {0, 0.005f, 0.25f}, {0.056f, 0.056f, 0.2f}, kSquare},
+    {WeaponClass::Rifle, Shape::Cylinder, Stuff::Steel, {0, 0.01f, 0.42f}, {0.018f, 0.08f, 0.018f}, kAlongBarrel},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, -0.1f, 0.09f}, {0.032f, 0.13f, 0.06f}, {12, 0, 0}, true},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Polymer, {0, -0.07f, -0.07f}, {0.034f, 0.09f, 0.045f}, kGripTilt},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Polymer, {0, -0.015f, -0.21f}, {0.042f, 0.075f, 0.16f}, kSquare},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, 0.05f, 0.0f}, {0.022f, 0.03f, 0.11f}, kSquare},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, 0.05f, 0.34f}, {0.008f, 0.045f, 0.012f}, kSquare},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Glove, {0.008f, -0.075f, -0.075f}, kGlove, kGripTilt},
+    {WeaponClass::Rifle, Shape::Box, Stuff::Glove, {-0.014f, -0.035f, 0.25f}, {0.06f, 0.05f, 0.08f}, kSquare},
+    {WeaponClass::Rifle, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.14f, -0.18f}, kForearm, kRightArm},
+    {WeaponClass::Rifle, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.1f, 0.13f}, kForearm, kLeftArm},
+
+    // Shotgun: a long barrel over the tube magazine, a wooden pump and stock.
+    {WeaponClass::Shotgun, Shape::Box, Stuff::Dark, {0, 0.0f, 0.0f}, {0.046f, 0.065f, 0.22f}, kSquare},
+    {WeaponClass::Shotgun, Shape::Cylinder, Stuff::Steel, {0, 0.018f, 0.32f}, {0.028f, 0.21f, 0.028f}, kAlongBarrel},
+    {WeaponClass::Shotgun, Shape::Cylinder, Stuff::Dark, {0, -0.018f, 0.28f}, {0.026f, 0.17f, 0.026f}, kAlongBarrel},
+    {WeaponClass::Shotgun, Shape::Box, Stuff::Wood, {0, -0.02f, 0.26f}, {0.05f, 0.045f, 0.13f}, kSquare},
+    {WeaponClass::Shotgun, Shape::Box, Stuff::Wood, {0, -0.045f, -0.2f}, {0.042f, 0.08f, 0.2f}, {-8, 0, 0}},
+    {WeaponClass::Shotgun, Shape::Box, Stuff::Dark, {0.026f, -0.005f, 0.0f}, {0.006f, 0.025f, 0.05f}, kSquare, true},
+    {WeaponClass::Shotgun, Shape::Box, Stuff::Glove, {0.008f, -0.075f, -0.09f}, kGlove, {-30, 0, 0}},
+    {WeaponClass::Shotgun, Shape::Box, Stuff::Glove, {-0.014f, -0.05f, 0.26f}, {0.06f, 0.05f, 0.085f}, kSquare},
+    {WeaponClass::Shotgun, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.14f, -0.2f}, kForearm, kRightArm},
+    {WeaponClass::Shotgun, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.11f, 0.14f}, kForearm, kLeftArm},
+
+    // Sniper rifle: a long barrel, the scope on its rings, a bolt, a wooden stock.
+    {WeaponClass::Sniper, Shape::Box, Stuff::Dark, {0, 0.0f, 0.03f}, {0.048f, 0.06f, 0.3f}, kSquare},
+    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Steel, {0, 0.01f, 0.42f}, {0.022f, 0.2f, 0.022f}, kAlongBarrel},
+    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Dark, {0, 0.075f, 0.04f}, {0.036f, 0.12f, 0.036f}, kAlongBarrel},
+    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Dark, {0, 0.075f, 0.17f}, {0.05f, 0.03f, 0.05f}, kAlongBarrel},
+    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Lens, {0, 0.075f, 0.201f}, {0.04f, 0.002f, 0.04f}, kAlongBarrel},
+    {WeaponClass::Sniper, Shape::Box, Stuff::Dark, {0, 0.045f, 0.04f}, {0.016f, 0.03f, 0.12f}, kSquare},
+    {WeaponClass::Sniper, Shape::Capsule, Stuff::Steel, {0.04f, 0.01f, -0.06f}, {0.014f, 0.03f, 0.014f}, {0, 0, 90}},
+    {WeaponClass::Sniper, Shape::Box, Stuff::Dark, {0, -0.07f, 0.05f}, {0.03f, 0.06f, 0.06f}, kSquare, true},
+    {WeaponClass::Sniper, Shape::Box, Stuff::Wood, {0, -0.03f, 0.18f}, {0.05f, 0.05f, 0.22f}, kSquare},
+    {WeaponClass::Sniper, Shape::Box, Stuff::Wood, {0, -0.04f, -0.2f}, {0.044f, 0.09f, 0.2f}, {-6, 0, 0}},
+    {WeaponClass::Sniper, Shape::Box, Stuff::Glove, {0.008f, -0.075f, -0.09f}, kGlove, {-30, 0, 0}},
+    {WeaponClass::Sniper, Shape::Box, Stuff::Glove, {-0.014f, -0.06f, 0.2f}, {0.06f, 0.05f, 0.08f}, kSquare},
+    {WeaponClass::Sniper, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.14f, -0.2f}, kForearm, kRightArm},
+    {WeaponClass::Sniper, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.12f, 0.08f}, kForearm, kLeftArm},
+
+    // Machine gun: a heavy receiver, a shrouded barrel, the box magazine at its side, a carry
+    // handle, folded bipod legs.
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Dark, {0, 0.0f, 0.02f}, {0.07f, 0.09f, 0.3f}, kSquare},
+    {WeaponClass::MachineGun, Shape::Cylinder, Stuff::Polymer, {0, 0.015f, 0.3f}, {0.05f, 0.13f, 0.05f}, kAlongBarrel},
+    {WeaponClass::MachineGun, Shape::Cylinder, Stuff::Steel, {0, 0.015f, 0.48f}, {0.022f, 0.08f, 0.022f}, kAlongBarrel},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Polymer, {-0.02f, -0.1f, 0.06f}, {0.1f, 0.11f, 0.1f}, kSquare, true},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Steel, {0, 0.07f, 0.08f}, {0.016f, 0.025f, 0.12f}, kSquare},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Polymer, {0, -0.08f, -0.09f}, {0.036f, 0.09f, 0.045f}, kGripTilt},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Polymer, {0, -0.02f, -0.24f}, {0.05f, 0.08f, 0.16f}, kSquare},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Steel, {0.018f, -0.025f, 0.4f}, {0.008f, 0.008f, 0.16f}, kSquare},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Steel, {-0.018f, -0.025f, 0.4f}, {0.008f, 0.008f, 0.16f}, kSquare},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Glove, {0.008f, -0.085f, -0.095f}, kGlove, kGripTilt},
+    {WeaponClass::MachineGun, Shape::Box, Stuff::Glove, {-0.02f, -0.03f, 0.25f}, {0.065f, 0.05f, 0.08f}, kSquare},
+    {WeaponClass::MachineGun, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.15f, -0.2f}, kForearm, kRightArm},
+    {WeaponClass::MachineGun, Shape::Capsule, Stuff::Sleeve, {-0.09f, -0.1f, 0.13f}, kForearm, kLeftArm},
+
+    // Minigun: six barrels round a spindle, the motor housing, the ammunition box, two handles.
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Dark, {0, 0.0f, 0.0f}, {0.11f, 0.1f, 0.11f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0, 0.0f, 0.34f}, {0.03f, 0.25f, 0.03f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0.035f, 0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {-0.035f, 0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0.035f, -0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {-0.035f, -0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0, 0.04f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0, -0.04f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Dark, {0, 0.0f, 0.42f}, {0.12f, 0.012f, 0.12f}, kAlongBarrel},
+    {WeaponClass::Minigun, Shape::Box, Stuff::Polymer, {-0.02f, -0.12f, -0.02f}, {0.14f, 0.1f, 0.14f}, kSquare, true},
+    {WeaponClass::Minigun, Shape::Box, Stuff::Steel, {0, 0.09f, -0.04f}, {0.02f, 0.03f, 0.16f}, kSquare},
+    {WeaponClass::Minigun, Shape::Box, Stuff::Polymer, {0.02f, -0.07f, -0.13f}, {0.036f, 0.09f, 0.045f}, kGripTilt},
+    {WeaponClass::Minigun, Shape::Box, Stuff::Glove, {0.028f, -0.075f, -0.135f}, kGlove, kGripTilt},
+    {WeaponClass::Minigun, Shape::Box, Stuff::Glove, {-0.05f, 0.06f, 0.06f}, {0.06f, 0.06f, 0.08f}, kSquare},
+    {WeaponClass::Minigun, Shape::Capsule, Stuff::Sleeve, {0.06f, -0.14f, -0.24f}, kForearm, kRightArm},
+    {WeaponClass::Minigun, Shape::Capsule, Stuff::Sleeve, {-0.11f, -0.02f, -0.04f}, kForearm, kLeftArm},
+};
+
+// Where each class's rounds leave, in the gun's space (index = class).
+constexpr Vec3 kMuzzles[] = {
+    {0, 0.03f, 0.13f},    // pistol
+    {0, 0.03f, 0.2f},     // revolver
+    {0, 0.02f, 0.35f},    // SMG, past the silencer
+    {0, 0.01f, 0.5f},     // rifle
+    {0, 0.018f, 0.53f},   // shotgun
+    {0, 0.01f, 0.62f},    // sniper rifle
+    {0, 0.015f, 0.56f},   // machine gun
+    {0, 0.0f, 0.57f},     // minigun
+};
+static_assert(std::size(kMuzzles) == WeaponModel::kClassCount);
+
+// The flash: a hot core and a four-pointed star across the barrel, unlit so it glows.
+struct FlashPart {
+    Shape shape;
+    Vec3 position, size;
+    Color color;
+};
+constexpr Color kFlashYellow{1, 0.82f, 0.32f, 1};
+constexpr FlashPart kFlash[] = {
+    {Shape::Sphere, {0, 0, 0.025f}, {0.045f, 0.045f, 0.07f}, {1, 0.97f, 0.8f, 1}},
+    {Shape::Box, {0, 0, 0.015f}, {0.13f, 0.018f, 0.006f}, kFlashYellow},
+    {Shape::Box, {0, 0, 0.015f}, {0.018f, 0.13f, 0.006f}, kFlashYellow},
+    {Shape::Box, {0, 0, 0.06f}, {0.025f, 0.025f, 0.1f}, {1, 0.7f, 0.25f, 1}},
+};
+// A silencer keeps the flash small.
+constexpr float kSilencedFlash = 0.35f;
+// Each shot's flash is turned this far from the last (the golden angle: never the same twice
+// in a row, no draw from the game's random stream).
+constexpr float kFlashTurn = 137.5f;
+
+Color colorOf(Stuff stuff, Color sleeve) {
+    switch (stuff) {
+        case Stuff::Steel:
+            return {0.24f, 0.25f, 0.27f, 1};
+        case Stuff::Dark:
+            return {0.12f, 0.12f, 0.13f, 1};
+        case Stuff::Polymer:
+            return {0.2f, 0.2f, 0.19f, 1};
+        case Stuff::Wood:
+            return {0.38f, 0.23f, 0.12f, 1};
+        case Stuff::Glove:
+            return {0.17f, 0.15f, 0.12f, 1};
+        case Stuff::Sleeve:
+            return sleeve;
+        case Stuff::Lens:
+            return {0.2f, 0.35f, 0.45f, 1};
+    }
+    return sleeve;
+}
+
+std::shared_ptr<SceneObject> shape(const char* name, Shape kind, const Vec3& at, const Vec3& size,
+                                   const Vec3& angles, Color color) {
+    auto o = std::make_shared<SceneObject>(name);
+    o->transform().setLocalPosition(at);
+    o->transform().setLocalEulerAngles(angles);
+    o->transform().setLocalScale(size);
+    auto& mesh = o->addComponent<render::MeshRenderer>();
+    mesh.shape = kind;
+    mesh.color = color;
+    mesh.castsShadow = false;  // it rides before the eye: its shadow would fall at his feet
+    return o;
+}
+
+}  // namespace
+
+void WeaponModel::describe(engine::FieldVisitor& v) {
+    v.field("flashSeconds", flashSeconds);
+    v.field("sleeveColor", sleeveColor);
+    v.field("shownClass", shownClass);
+    v.field("flashShown", flashShown);
+}
+
+const SceneObject* WeaponModel::muzzle() const {
+    if (shownClass < 0) return nullptr;
+    return models_[static_cast<std::size_t>(shownClass)].muzzle.get();
+}
+
+void WeaponModel::onStart() {
+    inventory_ = object().getComponentInParent<fps::WeaponInventory>();
+    rest_ = transform().localPosition();
+    build();
+    show(-1);
+}
+
+void WeaponModel::build() {
+    for (std::size_t c = 0; c < kClassCount; ++c) {
+        Model& model = models_[c];
+        auto root = std::make_shared<SceneObject>(std::string(fps::kWeaponClassNames[c]));
+        auto magazine = std::make_shared<SceneObject>("Magazine");
+        for (const GunPart& part : kParts) {
+            if (static_cast<std::size_t>(part.gun) != c) continue;
+            auto piece = shape("Part", part.shape, part.position, part.size, part.angles,
+                               colorOf(part.stuff, sleeveColor));
+            (part.magazine ? *magazine : *root).addChild(std::move(piece));
+        }
+        auto muzzle = std::make_shared<SceneObject>("Muzzle");
+        muzzle->transform().setLocalPosition(kMuzzles[c]);
+        auto flash = std::make_shared<SceneObject>("Flash");
+        for (const FlashPart& part : kFlash) {
+            auto piece = shape("Part", part.shape, part.position, part.size, {0, 0, 0}, part.color);
+            piece->getComponent<render::MeshRenderer>()->lit = false;
+            flash->addChild(std::move(piece));
+        }
+        flash->setActive(false);
+        model.root = root.get();
+        model.magazine = magazine.get();
+        model.muzzle = muzzle.get();
+        model.flash = flash.get();
+        muzzle->addChild(std::move(flash));
+        root->addChild(std::move(magazine));
+        root->addChild(std::move(muzzle));
+        root->setActive(false);
+        object().addChild(std::move(root));
+    }
+}
+
+void WeaponModel::show(int weaponClass) {
+    if (weaponClass == shownClass) return;
+    for (std::size_t c = 0; c < kClassCount; ++c)
+        if (SceneObject* root = models_[c].root.get())
+            root->setActive(static_cast<int>(c) == weaponClass);
+    shownClass = weaponClass;
+}
+
+void WeaponModel::onLateUpdate() {
+    const fps::WeaponInventory* inventory = inventory_.get();
+    const fps::WeaponController* gun = inventory ? inventory->current() : nullptr;
+    show(gun ? static_cast<int>(gun->stats.weaponClass) : -1);
+    if (gun) pose(*gun);
+}
+
+void WeaponModel::pose(const fps::WeaponController& gun) {
+    const auto now = static_cast<float>(engine().clock().now());
+    const fps::WeaponInventory* inventory = inventory_.get();
+    WeaponMotionState state;
+    state.sinceShot = now - gun.fireStartTime;
+    state.recoilPitch = gun.stats.recoilPitch;
+    state.reloading = gun.reloading;
+    state.reloadProgress = gun.reloadProgress();
+    state.sinceSwitch = inventory ? now - inventory->lastSwitchTime : 1000.f;
+    state.readyTime = gun.readyTime;
+    const WeaponPose p = weaponPose(state, motion);
+    transform().setLocalPosition(rest_ + p.offset);
+    transform().setLocalEulerAngles(p.angles);
+
+    Model& model = models_[static_cast<std::size_t>(shownClass)];
+    if (SceneObject* magazine = model.magazine.get())
+        magazine->transform().setLocalPosition({0, -p.magazineDrop, 0});
+    const bool flash = gun.shotsFired > 0 && state.sinceShot >= 0 && state.sinceShot < flashSeconds;
+    if (SceneObject* f = model.flash.get()) {
+        if (flash) {
+            const float size = gun.silent ? kSilencedFlash : 1.f;
+            f->transform().setLocalScale({size, size, size});
+            f->transform().setLocalEulerAngles({0, 0, kFlashTurn * static_cast<float>(gun.shotsFired)});
+        }
+        if (f->ownActive() != flash) f->setActive(flash);
+    }
+    flashShown = flash;
+}
+
+}  // namespace game

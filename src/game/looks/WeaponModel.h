@@ -1,0 +1,61 @@
+#pragma once
+// The player's gun as he sees it in first person, with his gloved hands on it. It sits on the
+// "Gun Model" object under the weapon object: when it starts it builds one model of the
+// renderer's shapes per gun class (a pistol, a revolver, an SMG, a rifle, a shotgun, a sniper
+// rifle with its scope, a machine gun, a minigun) and shows the one of the gun in hand. Every
+// frame it poses the model (WeaponMotion: the kick of a shot, the reload, the draw after a
+// switch) and lights the muzzle flash for a moment after each shot, turned a little each shot so
+// that no two look alike. The weapon object above it carries the sway and the aim's placement
+// (WeaponSway, PlayerAim); the HUD hides this object in third person and behind the scope.
+#include <array>
+
+#include "game/looks/WeaponMotion.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/fps/WeaponData.h"
+
+namespace fps {
+class WeaponController;
+class WeaponInventory;
+}  // namespace fps
+
+namespace game {
+
+class WeaponModel : public engine::Component {
+  public:
+    static constexpr std::size_t kClassCount = std::size(fps::kWeaponClassNames);
+
+    // --- settings ------------------------------------------------------------------------
+    float flashSeconds = 0.05f;  // how long the muzzle flash shows after a shot
+    engine::Color sleeveColor{0.30f, 0.42f, 0.22f, 1};  // the squad's green
+    WeaponMotionSettings motion;  // how far the kick, the reload and the draw move it
+
+    // --- run-time ------------------------------------------------------------------------
+    int shownClass = -1;  // the class whose model shows, -1 for none (empty hands)
+    bool flashShown = false;
+
+    void describe(engine::FieldVisitor& v) override;
+
+    // The shown model's muzzle, where the shot's tracer starts; nullptr when none shows.
+    const engine::SceneObject* muzzle() const;
+
+  protected:
+    void onStart() override;
+    void onLateUpdate() override;
+
+  private:
+    struct Model {
+        engine::Ref<engine::SceneObject> root, magazine, muzzle, flash;
+        engine::Vec3 magazineSeat{0};
+    };
+    void build();
+    void show(int weaponClass);
+    void pose(const fps::WeaponController& gun);
+
+    std::array<Model, kClassCount> models_;
+    engine::Ref<fps::WeaponInventory> inventory_;
+    engine::Vec3 rest_{0};  // where the scene put the model; the motion moves it from there
+};
+
+}  // namespace game

@@ -1,0 +1,213 @@
+// The gun in view and what the player's shots leave in the world: how the gun moves for a shot,
+// a reload and a draw; the effect rings; the model of the gun in hand with its flash; tracers and
+// puffs where rounds end, from pooled objects; the red glow of a hit.
+#include <gtest/gtest.h>
+
+#include "game/looks/EffectRing.h"
+#include "game/looks/ShotEffects.h"
+#include "game/looks/WeaponModel.h"
+#include "game/looks/WeaponMotion.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/fps/HurtVignette.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/PlayerFixture.h"
+
+namespace game {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+TEST(WeaponMotionTest, AShotKicksTheGunBackAndUpAndItEasesBackToRest) {
+    WeaponMotionState s;
+    s.recoilPitch = 1;
+    s.sinceShot = 0;
+    const WeaponPose atShot = weaponPose(s);
+    EXPECT_LT(atShot.offset.z, 0) << "back toward the eye";
+    EXPECT_LT(atShot.angles.x, 0) << "muzzle up (positive pitch looks down)";
+    float back = atShot.offset.z;
+    for (const float t : {0.03f, 0.08f, 0.15f}) {
+        s.sinceShot = t;
+        const float now = weaponPose(s).offset.z;
+        EXPECT_GT(now, back) << "eases forward at " << t;
+        back = now;
+    }
+    s.sinceShot = 0.6f;
+    EXPECT_NEAR(weaponPose(s).offset.z, 0, 1e-3);
+    EXPECT_NEAR(weaponPose(s).angles.x, 0, 0.01f);
+
+    // A harder gun kicks further, up to the limit.
+    const WeaponMotionSettings k;
+    s.sinceShot = 0;
+    s.recoilPitch = 4;
+    EXPECT_LT(weaponPose(s).offset.z, atShot.offset.z);
+    s.recoilPitch = 100;
+    EXPECT_FLOAT_EQ(weaponPose(s).offset.z, -k.maxKickBack);
+    EXPECT_FLOAT_EQ(weaponPose(s).angles.x, -k.maxKickPitch);
+}
+
+TEST(WeaponMotionTest, AReloadDipsAndRollsTheGunWithTheMagazineOutInTheMiddle) {
+    WeaponMotionState s;
+    s.reloading = true;
+    struct Case {
+        float progress;
+        bool lowered, magazineOut;
+    };
+    for (const Case c : {Case{0, false, false}, Case{0.1f, true, false}, Case{0.5f, true, true},
+                         Case{0.9f, true, false}, Case{1, false, false}}) {
+        SCOPED_TRACE(c.progress);
+        s.reloadProgress = c.progress;
+        const WeaponPose p = weaponPose(s);
+        EXPECT_EQ(p.offset.y < -1e-3f, c.lowered);
+        EXPECT_EQ(p.angles.z > 0.5f, c.lowered) << "rolled while lowered";
+        EXPECT_EQ(p.magazineDrop > 0.02f, c.magazineOut);
+    }
+}
+
+TEST(WeaponMotionTest, AfterASwitchTheGunRisesFromBelowOverItsReadyTime) {
+    WeaponMotionState s;
+    s.readyTime = 0.6f;
+    s.sinceSwitch = 0;
+    const WeaponPose drawn = weaponPose(s);
+    EXPECT_LT(drawn.offset.y, -0.1f);
+    EXPECT_GT(drawn.angles.x, 10) << "muzzle down as it comes up";
+    s.sinceSwitch = 0.3f;
+    EXPECT_GT(weaponPose(s).offset.y, drawn.offset.y);
+    s.sinceSwitch = 0.6f;
+    EXPECT_FLOAT_EQ(weaponPose(s).offset.y, 0);
+}
+
+TEST(EffectRingTest, EffectsTakeTheSlotUsedLongestAgoAndTheRingNeverGrows) {
+    EffectRing ring(3);
+    EXPECT_EQ(ring.take(1.0), 0u);
+    EXPECT_EQ(ring.take(1.1), 1u);
+    EXPECT_EQ(ring.take(1.2), 2u);
+    EXPECT_EQ(ring.take(1.3), 0u) << "the fourth reuses the first";
+    EXPECT_EQ(ring.size(), 3u);
+    EXPECT_NEAR(ring.age(0, 1.5), 0.2, 1e-9);
+    EXPECT_GT(ring.age(2, 1.5), 0.29);
+    EXPECT_GT(EffectRing(2).age(1, 0), 1e6) << "a slot never taken is long gone";
+}
+
+// The player of the fixture with the gun in view and the shot effects as the gameplay scene has
+// them, facing a wall 10 units ahead and a soldier to the right.
+class ShotLooksTest : public playertest::PlayerTest {
+  protected:
+    void SetUp() override {
+        load([](engine::Scene& s) {
+            playertest::box(s, "Wall", {0, 1.5f, 10}, {20, 3, 1});
+            playertest::soldier(s, "Soldier", {6, 0, 5});
+        });
+        SceneObject& weapon = *e.findObject("Player/FPS Camera/Main Camera/Weapon");
+        SceneObject& gunObject = e.createObject("Gun Model", &weapon);
+        model = &gunObject.addComponent<WeaponModel>();
+        effects = &weapon.addComponent<ShotEffects>();
+        effects->weapons = &inventory();
+        effects->viewModel = model;
+        seconds(1);  // the gun is ready
+        ASSERT_TRUE(gun().canFire());
+    }
+    SceneObject& effectsRoot() { return *e.findObject("Shot Effects"); }
+    // The shown effects of one kind under the effects' root.
+    std::vector<SceneObject*> shown(std::string_view name) {
+        std::vector<SceneObject*> found;
+        for (const auto& o : effectsRoot().children())
+            if (o->name() == name && o->ownActive()) found.push_back(o.get());
+        return found;
+    }
+    void fireOnce() {
+        tap(touch::Action::Fire);
+        e.step();
+    }
+
+    WeaponModel* model = nullptr;
+    ShotEffects* effects = nullptr;
+};
+
+TEST_F(ShotLooksTest, TheGunInHandShowsItsClassModelAndItsFlashOnlyJustAfterAShot) {
+    ASSERT_EQ(model->shownClass, static_cast<int>(gun().stats.weaponClass));
+    ASSERT_NE(model->muzzle(), nullptr);
+    EXPECT_FALSE(model->flashShown);
+    fireOnce();
+    EXPECT_TRUE(model->flashShown);
+    seconds(0.2f);
+    EXPECT_FALSE(model->flashShown);
+
+    gun().stats.weaponClass = fps::WeaponClass::Pistol;
+    e.step();
+    EXPECT_EQ(model->shownClass, static_cast<int>(fps::WeaponClass::Pistol));
+    int modelsShown = 0;
+    for (const auto& o : model->object().children()) modelsShown += o->ownActive() ? 1 : 0;
+    EXPECT_EQ(modelsShown, 1) << "one model at a time";
+}
+
+TEST_F(ShotLooksTest, ARoundLeavesATracerFromTheMuzzleAndADustPuffWhereItStruckTheWall) {
+    aimAt({0, 1.6f, 9.5f});
+    e.step();
+    fireOnce();
+    ASSERT_EQ(gun().lastShot().size(), 1u);
+    const fps::ShotResult& ray = gun().lastShot()[0];
+    ASSERT_TRUE(ray.hitSomething);
+    const std::vector<SceneObject*> tracers = shown("Tracer");
+    ASSERT_EQ(tracers.size(), 1u);
+    // The tracer lies along the muzzle-to-hit line, ending at the hit.
+    const engine::Transform& line = tracers[0]->transform();
+    const Vec3 end = line.position() + line.forward() * (line.localScale().z * 0.5f);
+    EXPECT_LT(glm::distance(end, ray.point), 0.02f);
+    const Vec3 start = line.position() - line.forward() * (line.localScale().z * 0.5f);
+    EXPECT_LT(glm::distance(start, model->muzzle()->transform().position()), effects->tracerGap + 0.02f);
+
+    const std::vector<SceneObject*> puffs = shown("Impact Puff");
+    ASSERT_EQ(puffs.size(), 1u);
+    EXPECT_LT(glm::distance(puffs[0]->transform().position(), ray.point), 0.5f);
+    const auto* mesh = puffs[0]->getComponent<render::MeshRenderer>();
+    EXPECT_FLOAT_EQ(mesh->color.r, effects->dustColor.r);
+
+    seconds(effects->puffSeconds + 0.05f);
+    EXPECT_TRUE(shown("Tracer").empty());
+    EXPECT_TRUE(shown("Impact Puff").empty()) << "faded and put away";
+}
+
+TEST_F(ShotLooksTest, ARoundInASoldierPuffsRedAndManyShotsReuseTheSameObjects) {
+    const std::size_t made = effectsRoot().children().size();
+    aimAt({6, 1.0f, 5});
+    e.step();
+    fireOnce();
+    ASSERT_EQ(gun().lastShot().size(), 1u);
+    ASSERT_TRUE(gun().lastShot()[0].hitNpc);
+    const std::vector<SceneObject*> puffs = shown("Impact Puff");
+    ASSERT_EQ(puffs.size(), 1u);
+    EXPECT_FLOAT_EQ(puffs[0]->getComponent<render::MeshRenderer>()->color.r, effects->fleshColor.r);
+
+    // More rounds at the wall than the rings hold: the oldest are taken again, nothing is made.
+    aimAt({-3, 1.6f, 9.5f});
+    for (int i = 0; i < effects->puffCount + 5; ++i) {
+        gun().ammo = gun().stats.clipSize;
+        fireOnce();
+        seconds(0.3f);
+    }
+    EXPECT_EQ(effectsRoot().children().size(), made);
+    EXPECT_GT(effects->puffsShown, 0);
+    EXPECT_LE(effects->puffsShown, effects->puffCount);
+}
+
+TEST_F(ShotLooksTest, AHitGlowsRedAtOnceAndFadesOverTheVignettesTime) {
+    SceneObject& glow = e.createObject("Vignette");
+    auto& group = glow.addComponent<engine::CanvasGroup>();
+    auto& vignette = glow.addComponent<fps::HurtVignette>();
+    vignette.player = &character();
+    vignette.vignette = &group;
+    seconds(1);
+    EXPECT_FLOAT_EQ(group.alpha, 0) << "no hit yet";
+    character().applyDamage(5, {0, 1, 8});  // as an NPC round hits him
+    e.step();
+    EXPECT_NEAR(group.alpha, vignette.strongest, 0.05f);
+    seconds(vignette.seconds * 0.5f);
+    EXPECT_GT(group.alpha, 0.2f);
+    EXPECT_LT(group.alpha, vignette.strongest * 0.7f);
+    seconds(vignette.seconds * 0.6f);
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+}
+
+}  // namespace
+}  // namespace game
