@@ -487,8 +487,8 @@ std::map<std::string, fps::WaypointGroup*> mapRoutes(SceneObject& level, const g
     return groups;
 }
 
-void mapNpc(Recipe& recipe, const game::maps::MapPlan& plan, SceneObject& parent, const game::maps::NpcPlacement& n,
-            const std::map<std::string, fps::WaypointGroup*>& routes) {
+void mapNpc(Recipe& recipe, const game::maps::MapPlan& plan, SceneObject& parent,
+            const game::maps::NpcPlacement& n, const std::map<std::string, fps::WaypointGroup*>& routes) {
     std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
     o->setName(n.name);
     o->transform().setLocalPosition(n.position);
@@ -510,8 +510,8 @@ void mapNpc(Recipe& recipe, const game::maps::MapPlan& plan, SceneObject& parent
         try {
             gun.fireSound = recipe.sound("shot_" + n.gun);
         } catch (const std::exception&) {
-            throw std::runtime_error(plan.file + ": NPC \"" + n.name + "\": no shot for the gun class \"" + n.gun +
-                                     "\" (assets/sounds/shot_" + n.gun + ".wav)");
+            throw std::runtime_error(plan.file + ": NPC \"" + n.name + "\": no shot for the gun class \"" +
+                                     n.gun + "\" (assets/sounds/shot_" + n.gun + ".wav)");
         }
     }
     if (!n.voice.empty()) {
@@ -605,8 +605,9 @@ void teamDeathmatch(engine::Scene& scene, const game::maps::MapPlan& plan) {
     place(tdm, plan.origin);
     place(child(tdm, "TDMPlayerSpawnPoint"), t.playerSpawnPoint);
     for (const game::maps::SpawnerPlacement& p : t.spawners) {
-        SceneObject& o = teamSpawner(tdm, p.name, p.position, p.greenTeam ? kSquadSoldierPrefab : kSoldierPrefab,
-                                     p.alive, !p.greenTeam);
+        SceneObject& o =
+            teamSpawner(tdm, p.name, p.position, p.greenTeam ? kSquadSoldierPrefab : kSoldierPrefab, p.alive,
+                        !p.greenTeam);
         o.getComponent<fps::NpcSpawner>()->respawnDelay = t.respawnDelay;
     }
 }

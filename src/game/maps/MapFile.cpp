@@ -248,7 +248,8 @@ TeamDeathmatchPlan teamDeathmatch(const Json& v, const JsonPlace& place) {
     bool green = false, red = false;
     t.spawners = spawners(r, [&](Reader& s, SpawnerPlacement& p) {
         const std::string team = s.text("team");
-        if (team != "green" && team != "red") s.at("team").fail("expected \"green\" or \"red\", found \"" + team + "\"");
+        if (team != "green" && team != "red")
+            s.at("team").fail("expected \"green\" or \"red\", found \"" + team + "\"");
         p.greenTeam = team == "green";
         p.alive = s.integer("alive", 1, 1, 100);
         (p.greenTeam ? green : red) = true;
@@ -315,7 +316,8 @@ MapPlan parseMapPlan(const Json& document, const std::string& file) {
             group["npcs"] = r.raw("npcs");
             m.levels.push_back(level(group, JsonPlace(), false));
         }
-        if (r.has("teamDeathmatch")) m.teamDeathmatch = teamDeathmatch(r.raw("teamDeathmatch"), r.at("teamDeathmatch"));
+        if (r.has("teamDeathmatch"))
+            m.teamDeathmatch = teamDeathmatch(r.raw("teamDeathmatch"), r.at("teamDeathmatch"));
         if (r.has("survival")) m.survival = survival(r.raw("survival"), r.at("survival"));
         r.done();
         return m;

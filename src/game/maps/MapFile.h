@@ -108,13 +108,13 @@ struct Route {
 // `position`, square to the world axes (the trigger tests the player's feet against its bounds).
 struct MoveTriggerPlan {
     std::string name;
-    engine::Vec3 position{0};   // the middle of the volume's floor
+    engine::Vec3 position{0};  // the middle of the volume's floor
     engine::Vec3 size{4, 3, 4};
     std::vector<std::string> npcs;  // names of NPCs of the same level
     engine::Vec3 destination{0};
     std::optional<engine::Vec3> faceTowards;  // where they look once there
-    bool runToPos = true;     // run there and hold (false: walk there as their new post)
-    bool everyEntry = false;  // fire on each entry, not only the first
+    bool runToPos = true;    // run there and hold (false: walk there as their new post)
+    bool everyEntry = false; // fire on each entry, not only the first
 };
 
 struct LevelPlan {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "game/npc/AI.h"
 #include "platform/engine/SceneObject.h"
@@ -83,6 +83,19 @@ std::vector<Footprint> coverBelow(const engine::SceneObject& pieces, float groun
     return cover;
 }
 
+// The built-up area: the ground (`centre`, `size`) within the cover's bounds; beyond the town
+// walls or the fences the ground only runs out to the map's edge.
+Footprint builtUpArea(const engine::Vec3& centre, const engine::Vec3& size,
+                      const std::vector<Footprint>& cover) {
+    Footprint built{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                    std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    for (const Footprint& f : cover)
+        built = {std::min(built.minX, f.minX), std::max(built.maxX, f.maxX), std::min(built.minZ, f.minZ),
+                 std::max(built.maxZ, f.maxZ)};
+    return {std::max(centre.x - size.x / 2, built.minX), std::min(centre.x + size.x / 2, built.maxX),
+            std::max(centre.z - size.z / 2, built.minZ), std::min(centre.z + size.z / 2, built.maxZ)};
+}
+
 // A complete path from `from` that ends where it was asked to.
 bool joined(const nav::NavQuery& query, const engine::Vec3& from, const engine::Vec3& to,
             std::vector<engine::Vec3>& corners) {
@@ -117,7 +130,8 @@ std::vector<std::string> reachabilityProblems(const nav::NavQuery& query, const 
         // leaves its NPCs running at a wall.
         if (const auto* trigger = o.getComponent<fps::NpcMoveTrigger>()) {
             check(o, o.transform().position());
-            if (const engine::SceneObject* spot = trigger->destination.get()) check(*spot, spot->transform().position());
+            if (const engine::SceneObject* spot = trigger->destination.get())
+                check(*spot, spot->transform().position());
         }
         if (const auto* route = o.getComponent<fps::WaypointGroup>())
             for (const auto& w : route->waypoints)
@@ -144,16 +158,7 @@ std::vector<std::string> openGroundProblems(const nav::NavQuery& query, const Re
     const engine::Vec3 centre = ground->transform().position();
     const engine::Vec3 size = ground->transform().worldScale();
     const std::vector<Footprint> cover = coverBelow(*pieces, centre.y);
-    // The built-up area: the ground within the pieces' bounds (beyond the town walls or the
-    // fences the ground only runs out to the map's edge).
-    Footprint bounds{centre.x - size.x / 2, centre.x + size.x / 2, centre.z - size.z / 2, centre.z + size.z / 2};
-    Footprint built{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-                    std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-    for (const Footprint& f : cover)
-        built = {std::min(built.minX, f.minX), std::max(built.maxX, f.maxX), std::min(built.minZ, f.minZ),
-                 std::max(built.maxZ, f.maxZ)};
-    bounds = {std::max(bounds.minX, built.minX), std::min(bounds.maxX, built.maxX),
-              std::max(bounds.minZ, built.minZ), std::min(bounds.maxZ, built.maxZ)};
+    const Footprint bounds = builtUpArea(centre, size, cover);
     int open = 0;
     float worst = 0;
     engine::Vec3 worstAt{0};
@@ -173,8 +178,9 @@ std::vector<std::string> openGroundProblems(const nav::NavQuery& query, const Re
     }
     if (open > 0) {
         char text[160];
-        std::snprintf(text, sizeof text, ": open ground at (%.1f, %.1f), %.1f m from cover (%d points beyond %.0f m)",
-                      worstAt.x, worstAt.z, worst, open, spacing);
+        std::snprintf(text, sizeof text,
+                      ": open ground at (%.1f, %.1f), %.1f m from cover (%d points beyond %.0f m)", worstAt.x,
+                      worstAt.z, worst, open, spacing);
         problems.push_back(map + text);
     }
     return problems;

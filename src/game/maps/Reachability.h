@@ -26,7 +26,8 @@ struct ReachArea {
 };
 
 // Objects below the area's root that an NPC or the player must reach: NPCs, spawners, waypoints
-// of routes, spawn points, move triggers (where the player steps in) and their destinations. Problems read "MAP: PATH at (x, y, z): REASON".
+// of routes, spawn points, move triggers (where the player steps in) and their destinations.
+// Problems read "MAP: PATH at (x, y, z): REASON".
 std::vector<std::string> reachabilityProblems(const nav::NavQuery& query, const ReachArea& area);
 
 // Each level below `levelsParent` (children with a "KillCanvas" whose text is the target):
@@ -34,10 +35,10 @@ std::vector<std::string> reachabilityProblems(const nav::NavQuery& query, const 
 std::vector<std::string> killTargetProblems(const std::string& map, const engine::SceneObject& levelsParent);
 
 // Open ground: the ground of the map's built-up area (its "Ground" within the bounds of its
-// "Pieces") that the player can walk to from his start, sampled every `step` metres, each point against the nearest cover (a piece's collider standing on the
-// ground at least chest-high to a crouching player). One problem per map when some point lies
-// farther than `spacing` from any cover: "MAP: open ground at (x, z), D m from cover (N points
-// beyond S m)".
+// "Pieces") that the player can walk to from his start, sampled every `step` metres, each point
+// against the nearest cover (a piece's collider standing on the ground at least chest-high to a
+// crouching player). One problem per map when some point lies farther than `spacing` from any
+// cover: "MAP: open ground at (x, z), D m from cover (N points beyond S m)".
 std::vector<std::string> openGroundProblems(const nav::NavQuery& query, const ReachArea& area, float spacing,
                                             float step = 2);
 

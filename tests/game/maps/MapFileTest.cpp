@@ -26,7 +26,7 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
                     "moveTriggers": [{"name": "Alarm", "position": [0, 0, 8], "size": [6, 3, 2],
                                       "npcs": ["Guard", "Maybe"], "destination": [4, 0, 12],
                                       "runToPos": false}]}]})"),
-                                    "town.json");
+                                   "town.json");
     EXPECT_EQ(plan.root, "Town");
     EXPECT_EQ(plan.origin, engine::Vec3(200, 0, 0));
     EXPECT_FLOAT_EQ(plan.playerYaw, 90);
@@ -135,8 +135,8 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
          "town.json: survival.spawners[1].name: a second spawner named \"W\""},
     };
     for (const Section& c : sections) {
-        const std::string text = std::string(R"({"root": "Town", "levelsParent": "Levels", "levels": [], )") +
-                                 c.text + "}";
+        const std::string text =
+            std::string(R"({"root": "Town", "levelsParent": "Levels", "levels": [], )") + c.text + "}";
         try {
             parseMapPlan(doc(text.c_str()), "town.json");
             ADD_FAILURE() << "accepted: " << c.text;

@@ -132,8 +132,9 @@ TEST_F(ReachabilityTest, AMoveTriggersDestinationInsideAContainerIsNamed) {
     bake();
     const auto found = problems();
     ASSERT_EQ(found.size(), 1u) << joined(found);
-    EXPECT_EQ(found[0], "Shipment Map: ShipmentMode/Level 4/Move Triggers/Crane Ambush West/Destination at "
-                        "(390.0, 0.0, 12.0) is off the navigation mesh");
+    EXPECT_EQ(found[0],
+              "Shipment Map: ShipmentMode/Level 4/Move Triggers/Crane Ambush West/Destination at "
+              "(390.0, 0.0, 12.0) is off the navigation mesh");
 }
 
 // A guard put on a roof no stairs lead to stands on the mesh (the bake keeps where NPCs stand)

@@ -154,7 +154,8 @@ class TreeWriter {
             for (const auto& [key, value] : mineFields.items()) {
                 // A reference out of the instance (a soldier's patrol route in its level) reads as
                 // null within it: like the prefab's own, but it is a change all the same.
-                if (freshFields.contains(key) && freshFields[key] == value && !refersOutsideScope(a, inPrefab, key))
+                if (freshFields.contains(key) && freshFields[key] == value &&
+                    !refersOutsideScope(a, inPrefab, key))
                     continue;
                 // An override's references are read from the scene, like the instance's own key.
                 changed[key] = fieldsOf(a, context_, key)[key];
