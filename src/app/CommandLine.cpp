@@ -57,6 +57,7 @@ std::string usageText() {
            "  --skill S           with --autoplay: how well the bot plays, 0 to 1 (default 0.7)\n"
            "  --gun N             with --autoplay: the gun taken in, 0 to 12 as the menu numbers\n"
            "                      them (default 0, the pistol)\n"
+           "  --bot-trace         with --autoplay: log each change of what the bot does\n"
            "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"
            "                      (default: missions 600, survival 900, team deathmatch 1200)\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
@@ -123,6 +124,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             flag(o.version);
         } else if (arg == "--autoplay") {
             flag(o.autoplay);
+        } else if (arg == "--bot-trace") {
+            flag(o.botTrace);
         } else if (arg == "--mode") {
             if (auto v = value()) {
                 if (const auto mode = parseMode(*v))
@@ -235,8 +238,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         if (o.autoplay && !o.mode) fail("--autoplay needs --mode M (tdm, sand-city, survival, tunnel, shipment)");
         else if (o.autoplay && o.script) fail("--autoplay plays by itself; give it or --script, not both");
         else if (o.autoplay && o.scene) fail("--autoplay starts in the gameplay scene; leave out --scene");
-        else if (!o.autoplay && (o.mode || o.level || o.skill || o.gun || o.timeLimit))
-            fail("--mode, --level, --skill, --gun and --time-limit go with --autoplay");
+        else if (!o.autoplay && (o.mode || o.level || o.skill || o.gun || o.timeLimit || o.botTrace))
+            fail("--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay");
     }
     return result;
 }

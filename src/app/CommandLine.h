@@ -29,6 +29,7 @@ struct RunOptions {
     std::optional<int> level;
     std::optional<float> skill;
     std::optional<int> gun;     // the gun the player takes in (and so owns), as "GunSelect" holds it
+    bool botTrace = false;            // --bot-trace: the bot's decisions to the log
     std::optional<double> timeLimit;  // --time-limit S: game seconds before the run is a timeout
     bool help = false, version = false;
 

@@ -160,7 +160,8 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
             .skill = options.skill.value_or(kDefaultSkill),
             .gun = options.gun.value_or(0),
             .timeLimit = options.timeLimit,
-            .assets = options.assets});
+            .assets = options.assets,
+            .trace = options.botTrace});
         autoplay->start(engine);
     } else {
         engine.loadScene(start);

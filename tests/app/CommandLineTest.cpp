@@ -102,7 +102,7 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--autoplay", "--mode", "tdm", "--time-limit", "0"},
          "--time-limit needs a number of game seconds above 0, not '0'"},
         {{"--autoplay", "--mode", "1", "--script", "x.txt"}, "--autoplay plays by itself; give it or --script, not both"},
-        {{"--mode", "tdm"}, "--mode, --level, --skill, --gun and --time-limit go with --autoplay"},
+        {{"--mode", "tdm"}, "--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay"},
         {{"--autoplay", "--mode", "tdm", "--gun", "13"}, "--gun needs a gun number from 0 to 12, not '13'"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];

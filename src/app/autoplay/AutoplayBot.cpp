@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/engine/Engine.h"
 #include "platform/touch/InputHub.h"
@@ -21,7 +22,7 @@ engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw) {
     return {glm::dot(direction, right), glm::dot(direction, forward)};
 }
 
-AutoplayBot::AutoplayBot(float skill) : brain_(BotSkill::at(skill)) {
+AutoplayBot::AutoplayBot(float skill, BotPlan plan) : brain_(BotSkill::at(skill), plan) {
     view_.soldiers.reserve(64);
 }
 
@@ -30,6 +31,21 @@ void AutoplayBot::beforeFrame(engine::Engine& engine) {
     intent_ = brain_.decide(view_, engine.random());
     const Steering steering = navigator_.steer(engine, view_, intent_);
     press(engine, steering);
+    if (trace_) traceChange(engine);
+}
+
+void AutoplayBot::traceChange(engine::Engine& engine) {
+    if (intent_.move == tracedMove_ && view_.soldiers.size() == tracedSeen_ && view_.playing == tracedPlaying_)
+        return;
+    tracedMove_ = intent_.move;
+    tracedSeen_ = view_.soldiers.size();
+    tracedPlaying_ = view_.playing;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "bot %.2f s: %s, hit points %.0f/%.0f, clip %d/%d, %zu in sight -> %s (%.1f %.1f)", view_.now,
+                  view_.playing ? "playing" : "out of play", view_.health, view_.maxHealth, view_.ammo, view_.clipSize,
+                  view_.soldiers.size(), botMoveName(intent_.move), intent_.place.x, intent_.place.z);
+    engine.log().write(line);
 }
 
 void AutoplayBot::press(engine::Engine& engine, const Steering& steering) {

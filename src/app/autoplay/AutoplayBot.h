@@ -24,9 +24,12 @@ engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw);
 class AutoplayBot {
   public:
     // `skill` 0..1 (BotSkill); values outside are clamped.
-    explicit AutoplayBot(float skill);
+    explicit AutoplayBot(float skill, BotPlan plan = BotPlan::Hunt);
 
     void beforeFrame(engine::Engine& engine);
+    // Writes a line to the engine's log whenever the bot changes what it does (its move, its
+    // target, its view of the fight), for whoever wonders why it lost.
+    void setTrace(bool on) { trace_ = on; }
 
     const BotView& view() const { return view_; }
     const BotIntent& intent() const { return intent_; }
@@ -35,12 +38,17 @@ class AutoplayBot {
 
   private:
     void press(engine::Engine& engine, const Steering& steering);
+    void traceChange(engine::Engine& engine);
 
     BotSenses senses_;
     BotBrain brain_;
     BotNavigator navigator_;
     BotView view_;
     BotIntent intent_;
+    bool trace_ = false;
+    BotMove tracedMove_ = BotMove::Stay;
+    std::size_t tracedSeen_ = 0;
+    bool tracedPlaying_ = false;
 };
 
 }  // namespace app

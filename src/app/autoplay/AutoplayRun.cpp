@@ -43,12 +43,16 @@ double defaultTimeLimit(game::GameMode mode) {
     }
 }
 
-AutoplayRun::AutoplayRun(const AutoplayOptions& options) : options_(options), bot_(options.skill) {
+AutoplayRun::AutoplayRun(const AutoplayOptions& options)
+    : options_(options),
+      // Survival's waves come to the player: he holds a post. Elsewhere he seeks the soldiers out.
+      bot_(options.skill, options.mode == game::GameMode::Survival ? BotPlan::Defend : BotPlan::Hunt) {
     report_.mode = options.mode;
     report_.level = options.level;
     report_.seed = options.seed;
     report_.skill = bot_.skill().level;
     report_.result = RunResult::Timeout;
+    bot_.setTrace(options.trace);
 }
 
 AutoplayRun::~AutoplayRun() = default;

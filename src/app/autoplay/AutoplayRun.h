@@ -52,6 +52,7 @@ struct AutoplayOptions {
     int gun = 0;  // "GunSelect": the gun taken in, owned as if bought
     std::optional<double> timeLimit;  // game seconds; none: the mode's own limit
     std::optional<std::filesystem::path> assets;
+    bool trace = false;  // the bot's decisions to the log (AutoplayBot::setTrace)
 };
 
 // The time limit of a mode when none is given, game seconds.

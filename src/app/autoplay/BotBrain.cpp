@@ -41,6 +41,19 @@ float bell(engine::Random& random) {
 
 }  // namespace
 
+const char* botMoveName(BotMove move) {
+    switch (move) {
+        case BotMove::Stay: return "stay";
+        case BotMove::Explore: return "explore";
+        case BotMove::Guard: return "guard";
+        case BotMove::Approach: return "approach";
+        case BotMove::TakeCover: return "take-cover";
+        case BotMove::Retreat: return "retreat";
+        case BotMove::Strafe: return "strafe";
+    }
+    return "?";
+}
+
 BotSkill BotSkill::at(float level) {
     BotSkill s;
     s.level = std::clamp(level, 0.f, 1.f);
@@ -130,7 +143,7 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
     }
     if (target) {
         intent.place = target->feet;
-        if (target->distance > kFarRange) {
+        if (target->distance > kFarRange && plan_ == BotPlan::Hunt) {
             intent.move = BotMove::Approach;
         } else if (target->distance < kCloseRange) {
             intent.move = BotMove::Retreat;
@@ -151,6 +164,22 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
     if (skill_.takesCover && healthShare < kCoverHealthShare && now - threatTime_ < kHoldSeconds) {
         intent.move = BotMove::Stay;
         faceThreat(view, intent);
+        return;
+    }
+    if (plan_ == BotPlan::Defend) {
+        // Back to the post; there it faces the last shot, else looks about now and then.
+        intent.move = BotMove::Guard;
+        if (threatKnown) {
+            faceThreat(view, intent);
+        } else {
+            if (now >= nextScan_) {
+                scanYaw_ = view.viewYaw + random.range(60.f, 150.f) * (random.value() < 0.5f ? -1.f : 1.f);
+                nextScan_ = now + random.range(1.5f, 3.f);
+            }
+            intent.turn = true;
+            intent.lookYaw = scanYaw_;
+            intent.lookPitch = 0;
+        }
         return;
     }
     if (threatKnown) {

@@ -34,14 +34,22 @@ struct BotSkill {
     static BotSkill at(float level);
 };
 
+// How the bot plays a mode, as a player who chose it knows: hunt the soldiers down (the
+// kill-target missions, team deathmatch) or hold a post while they come (survival's waves).
+enum class BotPlan : std::uint8_t { Hunt, Defend };
+
 enum class BotMove : std::uint8_t {
     Stay,       // hold the ground
     Explore,    // go where no one has looked yet
+    Guard,      // to the post (a sheltered spot near the start) and wait there
     Approach,   // walk to `place`
     TakeCover,  // out of the sight of `place`
     Retreat,    // away from `place`
     Strafe,     // step sideways, `strafeSide` -1 left or 1 right
 };
+
+// "stay", "explore", "guard", "approach", "take-cover", "retreat", "strafe": for the trace.
+const char* botMoveName(BotMove move);
 
 struct BotIntent {
     bool turn = false;            // turn the view to lookYaw / lookPitch; else along the path
@@ -57,7 +65,7 @@ struct BotIntent {
 
 class BotBrain {
   public:
-    explicit BotBrain(BotSkill skill) : skill_(skill) {}
+    explicit BotBrain(BotSkill skill, BotPlan plan = BotPlan::Hunt) : skill_(skill), plan_(plan) {}
 
     const BotSkill& skill() const { return skill_; }
     // Aim errors and strafing draw from `random`, the run's seeded generator.
@@ -74,6 +82,7 @@ class BotBrain {
     void drawAimError(engine::Random& random, float scale);
 
     BotSkill skill_;
+    BotPlan plan_;
     const void* target_ = nullptr;
     double targetSeenSince_ = 0;  // continuous sight of the target since
     double lastSight_ = -100;     // of any soldier
@@ -85,7 +94,9 @@ class BotBrain {
     double nextStrafeTurn_ = 0;
     float strafeSide_ = 1;
     bool fireWasHeld_ = false;
-    bool onTarget_ = false;  // this frame's aim rests on the target with a round to fire
+    bool onTarget_ = false;
+    float scanYaw_ = 0;  // where a guard looks while nothing happens
+    double nextScan_ = 0;  // this frame's aim rests on the target with a round to fire
 };
 
 }  // namespace app

@@ -23,6 +23,10 @@ constexpr int kExploreTries = 16;
 constexpr float kCoverRadii[] = {3, 6, 10};
 constexpr int kCoverBearings = 16;
 constexpr float kRetreatDistance = 6;
+constexpr float kPostRadii[] = {0, 4, 8, 12, 16, 20, 24};
+constexpr int kPostBearings = 12;
+constexpr int kShelterRays = 12;
+constexpr float kShelterReach = 3;
 constexpr float kEyeHeight = 1.6f;     // a standing player's eye over his feet
 constexpr float kShooterHeight = 1.4f;     // a soldier's muzzle over his feet
 constexpr float kShooterEyeHeight = 1.9f;  // and his eyes
@@ -144,6 +148,39 @@ bool BotNavigator::pickCover(engine::Engine& engine, const nav::NavQuery& query,
     return pathTo(query, feet, bestSpot);
 }
 
+bool BotNavigator::pickPost(engine::Engine& engine, const nav::NavQuery& query, const engine::Vec3& feet) {
+    if (!hasPost_) {
+        auto* physicsSystem = engine.system<physics::PhysicsSystem>();
+        if (!physicsSystem) return false;
+        const physics::QueryFilter filter{kCoverMask, physics::TriggerHits::Ignore, {}};
+        const engine::Vec3 start = gridPlaced_ ? gridOrigin_ : feet;
+        int bestShelter = -1;
+        float bestDistance = engine::kInfinity;
+        for (const float radius : kPostRadii) {
+            for (int i = 0; i < kPostBearings; ++i) {
+                const float bearing = glm::two_pi<float>() * static_cast<float>(i) / kPostBearings;
+                const auto point =
+                    query.nearestPoint(start + engine::Vec3{std::sin(bearing), 0, std::cos(bearing)} * radius, kMeshSearch);
+                if (!point) continue;
+                const engine::Vec3 chest = point->position + engine::Vec3{0, kChestHeight, 0};
+                int shelter = 0;
+                for (int r = 0; r < kShelterRays; ++r) {
+                    const float a = glm::two_pi<float>() * static_cast<float>(r) / kShelterRays;
+                    shelter += physicsSystem->world().raycast(chest, {std::sin(a), 0, std::cos(a)}, kShelterReach, filter);
+                }
+                const float distance = flatDistance(point->position, feet);
+                if (shelter < bestShelter || (shelter == bestShelter && distance >= bestDistance)) continue;
+                if (query.findPath(feet, point->position, corners_) != nav::PathStatus::Complete) continue;
+                bestShelter = shelter, bestDistance = distance, post_ = point->position;
+            }
+        }
+        hasPost_ = bestShelter >= 0;
+        if (!hasPost_) return false;
+    }
+    goal_ = post_;
+    return pathTo(query, feet, post_);
+}
+
 bool BotNavigator::pickRetreat(const nav::NavQuery& query, const engine::Vec3& feet, const engine::Vec3& threat) {
     const engine::Vec3 away = flatUnit(feet - threat);
     if (glm::length(away) < 0.5f) return false;
@@ -249,7 +286,8 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
     // A new goal when the kind of move changes, else at most once a second: when there is none,
     // the place moved, the path ran out, or an exploration got there or took too long.
     const bool kindChanged = intent.move != goalKind_;
-    const bool placeMoved = intent.move != BotMove::Explore && glm::distance(intent.place, goalFor_) > kGoalMoved;
+    const bool placeMoved = intent.move != BotMove::Explore && intent.move != BotMove::Guard &&
+                            glm::distance(intent.place, goalFor_) > kGoalMoved;
     const bool pathDone = nextCorner_ >= corners_.size();
     const bool exploreOver = intent.move == BotMove::Explore &&
                              (flatDistance(view.feet, goal_) < kGoalReached ||
@@ -270,6 +308,7 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
                            pickRetreat(*query, view.feet, intent.place);
                 break;
             case BotMove::Retreat: hasGoal_ = pickRetreat(*query, view.feet, intent.place); break;
+            case BotMove::Guard: hasGoal_ = pickPost(engine, *query, view.feet); break;
             default: hasGoal_ = false;
         }
         repathAt_ = view.now + kRepathSeconds;

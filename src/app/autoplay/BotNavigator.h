@@ -9,6 +9,9 @@
 //              the threat; none: it retreats; nowhere to retreat: it strafes
 //   Retreat    a reachable point 6 units farther from the threat
 //   Strafe     a step sideways, the other way at the mesh's edge
+//   Guard      the post: of reachable points up to 24 units from where the run began, the one
+//              with the most level within 3 units around it (a corner, a wall at the back),
+//              chosen once
 // Stuck: pushing the stick for a second without covering 0.3 units is a stuck episode; the
 // bot jumps and side-steps, then asks for a new path; three in a row give the goal up.
 //
@@ -52,6 +55,7 @@ class BotNavigator {
     bool pickExploreGoal(const nav::NavQuery& query, engine::Random& random, const engine::Vec3& feet);
     bool pickCover(engine::Engine& engine, const nav::NavQuery& query, const engine::Vec3& eye,
                    const engine::Vec3& feet, const engine::Vec3& threat);
+    bool pickPost(engine::Engine& engine, const nav::NavQuery& query, const engine::Vec3& feet);
     bool pickRetreat(const nav::NavQuery& query, const engine::Vec3& feet, const engine::Vec3& threat);
     void markVisited(const engine::Vec3& feet);
     int cellIndex(const engine::Vec3& point) const;  // -1 outside the grid
@@ -69,6 +73,9 @@ class BotNavigator {
     double goalChosenAt_ = 0;
     std::vector<engine::Vec3> corners_;
     std::size_t nextCorner_ = 0;
+
+    bool hasPost_ = false;
+    engine::Vec3 post_{0};
 
     bool gridPlaced_ = false;
     engine::Vec3 gridOrigin_{0};

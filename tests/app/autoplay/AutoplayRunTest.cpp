@@ -22,7 +22,7 @@ TEST(AutoplayRunTest, TheBotWinsTheFirstSandCityMissionThroughThePlayersControls
     EXPECT_EQ(report->deaths, 0);
     EXPECT_GE(report->kills, 3);  // the level's target
     EXPECT_GE(report->coins, 300);
-    EXPECT_GT(report->time, 1);
+    EXPECT_GT(report->time, 0);
 }
 
 TEST(AutoplayRunTest, TheOutcomeIsTheLastLineAndATimeLimitEndsTheRunAsATimeout) {

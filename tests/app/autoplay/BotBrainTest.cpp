@@ -148,6 +148,21 @@ TEST(BotBrainTest, AGunThatFiresOncePerPressIsLetGoBetweenShots) {
     }
 }
 
+TEST(BotBrainTest, WithNothingInSightAHunterExploresAndADefenderKeepsToHisPost) {
+    for (const BotPlan plan : {BotPlan::Hunt, BotPlan::Defend}) {
+        BotBrain brain(BotSkill::at(0.7f), plan);
+        engine::Random random(2);
+        BotView v = openGround();
+        v.now = 30;
+        const BotIntent quiet = brain.decide(v, random);
+        EXPECT_EQ(quiet.move, plan == BotPlan::Hunt ? BotMove::Explore : BotMove::Guard);
+        // A far soldier: the hunter walks up to him, the defender fights from his post.
+        v.soldiers.push_back(soldierAt(20, 50));
+        const BotIntent far = brain.decide(v, random);
+        EXPECT_EQ(far.move == BotMove::Approach, plan == BotPlan::Hunt);
+    }
+}
+
 TEST(BotBrainTest, OutOfPlayNothingIsHeld) {
     BotBrain brain(BotSkill::at(0.7f));
     engine::Random random(1);

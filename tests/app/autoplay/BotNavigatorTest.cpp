@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay/AutoplayBot.h"
+#include "platform/engine/AllocationCount.h"
+#include "platform/fps/NpcRegistry.h"
 #include "platform/nav/NavSystem.h"
 #include "support/PlayerFixture.h"
 
@@ -59,6 +61,30 @@ TEST_F(BotNavigatorTest, TakesCoverBehindACrateFromTheShooter) {
     intent.place = shooter;
     walk(navigator, intent, 5);
     EXPECT_FALSE(exposed()) << "at " << position().x << " " << position().z;
+}
+
+TEST_F(BotNavigatorTest, ASteadyBotFrameAllocatesNothing) {
+    load([](engine::Scene& s) {
+        playertest::box(s, "Wall", {0, 1.5f, 6}, {12, 3, 1});
+        playertest::box(s, "Crate", {-8, 1, -6}, {2, 2, 2});
+        auto& registry = s.createRoot("NPC Manager").addComponent<fps::NpcRegistry>();
+        for (const engine::Vec3 feet : {engine::Vec3{9, 0, 10}, engine::Vec3{-9, 0, 10}, engine::Vec3{3, 0, 14}})
+            registry.add(*playertest::soldier(s, "Soldier", feet).getComponent<fps::NpcAgent>());
+    });
+    if (!engine::allocationsOnThisThread()) GTEST_SKIP() << "no allocation counting in this build";
+    AutoplayBot bot(0.7f);
+    for (int frame = 0; frame < 600; ++frame) bot.beforeFrame(e), e.step();
+    std::uint64_t allocations = 0;
+    int framesSeeing = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const std::uint64_t before = *engine::allocationsOnThisThread();
+        bot.beforeFrame(e);
+        allocations += *engine::allocationsOnThisThread() - before;
+        framesSeeing += bot.view().soldiers.empty() ? 0 : 1;
+        e.step();
+    }
+    EXPECT_GT(framesSeeing, 0) << "the frames measured include soldiers in sight";
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
