@@ -73,7 +73,7 @@ void ShotEffects::build() {
     puffs_.clear();
     for (int i = 0; i < std::max(tracerCount, 1); ++i)
         tracers_.push_back(make("Tracer", Shape::Box, tracerColor, false));
-    for (int i = 0; i < std::max(puffCount, 1); ++i) puffs_.push_back(make("Impact Puff", Shape::Sphere, dustColor, true));
+    for (int i = 0; i < std::max(puffCount, 1); ++i) puffs_.push_back(make("Impact Puff", Shape::Sphere, dustColor, false));
     flash_ = make("Muzzle Flash", Shape::Sphere, engine::Color{1, 0.85f, 0.35f, 1}, false);
     tracerRing_ = EffectRing(tracers_.size());
     puffRing_ = EffectRing(puffs_.size());

@@ -42,10 +42,11 @@ class ShotEffects : public engine::Component {
     float tracerWidth = 0.012f;
     float tracerGap = 0.4f;  // the tracer starts this far past the muzzle, clear of the flash
     float puffSeconds = 0.45f;
-    float puffSize = 0.4f;  // across, when it has grown
+    float puffSize = 0.6f;  // across, when it has grown
     float flashSeconds = 0.05f;
     engine::Color tracerColor{1, 0.9f, 0.55f, 1};
-    engine::Color dustColor{0.86f, 0.79f, 0.66f, 0.8f};
+    // Puffs are unlit, so a puff on a wall in shade shows as well as one in the sun.
+    engine::Color dustColor{0.78f, 0.71f, 0.58f, 0.8f};
     engine::Color fleshColor{0.45f, 0.05f, 0.04f, 0.85f};
 
     // --- run-time ------------------------------------------------------------------------

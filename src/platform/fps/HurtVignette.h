@@ -20,7 +20,7 @@ class HurtVignette : public engine::Component {
     engine::Ref<PlayerCharacter> player;
     engine::Ref<engine::CanvasGroup> vignette;
     float seconds = 0.6f;
-    float strongest = 0.85f;
+    float strongest = 0.75f;
 
     // --- run-time ------------------------------------------------------------------------
     float shownAlpha = 0;
