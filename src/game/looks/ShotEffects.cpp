@@ -52,6 +52,14 @@ void ShotEffects::describe(engine::FieldVisitor& v) {
     v.field("puffsShown", puffsShown);
 }
 
+void ShotEffects::onEnable() {
+    fps::RoundImpacts::of(engine()).add(*this);
+}
+
+void ShotEffects::onDisable() {
+    if (auto* feed = engine().system<fps::RoundImpacts>()) feed->remove(*this);
+}
+
 void ShotEffects::onStart() {
     build();
 }
@@ -105,7 +113,7 @@ Vec3 ShotEffects::muzzle(bool thirdPerson) const {
     return seenGun_ ? seenGun_->transform().position() : transform().position();
 }
 
-// The rays of the gun's last shot: one tracer each from the muzzle, a puff where it struck.
+// The rays of the gun's last shot: one tracer each from the muzzle (their puffs come as impacts).
 void ShotEffects::showShot(const fps::WeaponController& gun, double now) {
     const fps::CameraRig* view = rig.get();
     const bool thirdPerson = view && view->thirdPersonActive;
@@ -122,17 +130,23 @@ void ShotEffects::showShot(const fps::WeaponController& gun, double now) {
                 setShown(*o, true);
             }
         }
-        if (!ray.hitSomething) continue;
-        Effect& puff = puffs_[puffRing_.take(now)];
-        puff.color = ray.hitNpc ? fleshColor : dustColor;
-        if (SceneObject* o = puff.object.get()) {
-            const Vec3 back = length > 0.01f ? -along / length : Vec3{0};
-            puff.at = ray.point + back * kPuffStandOff;
-            o->transform().setPosition(puff.at);
-            setShown(*o, true);
-        }
     }
     if (thirdPerson && !gun.silent) flashStart_ = now;
+}
+
+// A puff where a round struck, a little back toward where it came from.
+void ShotEffects::roundStruck(const fps::RoundImpact& impact) {
+    if (puffs_.empty()) return;  // not started yet
+    Effect& puff = puffs_[puffRing_.take(engine().clock().now())];
+    puff.color = impact.flesh ? fleshColor : dustColor;
+    const Vec3 back = impact.from - impact.point;
+    const float length = glm::length(back);
+    puff.at = impact.point + (length > 0.01f ? back / length * kPuffStandOff : Vec3{0});
+    if (SceneObject* o = puff.object.get()) {
+        o->transform().setPosition(puff.at);
+        o->transform().setLocalScale(Vec3{puffSize * kPuffStart});
+        setShown(*o, true);
+    }
 }
 
 // Tracers vanish after their moment; puffs grow, rise and fade; the third-person flash follows

@@ -1,9 +1,10 @@
 #pragma once
-// What the player's shots leave in the world: a tracer from the muzzle to where each round ended
-// and a puff where it struck something (dust on the level, a dark red spray on a soldier's hit
-// box), growing and fading; in third person the flash at the drawn body's rifle too. The rounds
-// come from the current gun of `weapons` (its last shot's rays); the muzzle is the gun in view
-// in first person, the drawn body's rifle in third person.
+// What shots leave in the world: a puff where any round strikes something (dust on the level, a
+// dark red spray on a soldier's hit box), growing and fading, for the player's rounds and the
+// NPCs' alike (it listens to the package's RoundImpacts); and for the player's shots a tracer
+// from the muzzle to where each round ended, in third person the flash at the drawn body's rifle
+// too. The player's rounds come from the current gun of `weapons` (its last shot's rays); the
+// muzzle is the gun in view in first person, the drawn body's rifle in third person.
 //
 // Everything is made once, when it starts: rings of tracers and puffs under one root object that
 // shots take in turn (EffectRing), so a shot allocates nothing.
@@ -14,6 +15,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/fps/RoundImpacts.h"
 
 namespace fps {
 class CameraRig;
@@ -29,7 +31,7 @@ namespace game {
 class SoldierModel;
 class WeaponModel;
 
-class ShotEffects : public engine::Component {
+class ShotEffects : public engine::Component, public fps::RoundImpactListener {
   public:
     // --- settings ------------------------------------------------------------------------
     engine::Ref<fps::WeaponInventory> weapons;  // whose shots
@@ -37,7 +39,7 @@ class ShotEffects : public engine::Component {
     engine::Ref<SoldierModel> bodyModel;        // the drawn body (third person)
     engine::Ref<fps::CameraRig> rig;            // which of the two shows; none: first person
     int tracerCount = 16;  // a shotgun's pellets take one each
-    int puffCount = 24;
+    int puffCount = 32;  // the player's and every NPC's rounds share them
     float tracerSeconds = 0.05f;
     float tracerWidth = 0.012f;
     float tracerGap = 0.4f;  // the tracer starts this far past the muzzle, clear of the flash
@@ -54,10 +56,13 @@ class ShotEffects : public engine::Component {
     int puffsShown = 0;
 
     void describe(engine::FieldVisitor& v) override;
+    void roundStruck(const fps::RoundImpact& impact) override;
 
   protected:
+    void onEnable() override;
     void onStart() override;
     void onLateUpdate() override;
+    void onDisable() override;
 
   private:
     struct Effect {

@@ -11,6 +11,7 @@
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/RoundImpacts.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -154,7 +155,9 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
                 break;
             }
             impacts_.play(e, *hit.collider, hit.point, impactSound);
-            if (auto* box = struck.getComponent<HitBox>()) {
+            auto* box = struck.getComponent<HitBox>();
+            RoundImpacts::report(e, {.point = hit.point, .from = from, .flesh = box != nullptr});
+            if (box) {
                 const NpcAgent* victim = struck.getComponentInParent<NpcAgent>();
                 if (!victim || NpcRegistry::hostile(shooter.factionNum, victim->factionNum))
                     box->applyHit({.damage = damage, .attackerPosition = from, .attacker = &shooter});

@@ -15,6 +15,7 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
+#include "platform/fps/RoundImpacts.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -248,6 +249,7 @@ ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::V
     result.point = hit.point;
     impacts_.play(engine(), *hit.collider, hit.point, impactClip_);
     HitBox* box = hit.collider->object().getComponent<HitBox>();
+    RoundImpacts::report(engine(), {.point = hit.point, .from = origin, .flesh = box != nullptr});
     if (!box) return result;
     result.hitNpc = true;
     result.headBox = static_cast<bool>(box->headShotSound);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "NpcWorld.h"
+#include "platform/fps/RoundImpacts.h"
 
 namespace {
 using namespace npctest;
@@ -68,6 +69,44 @@ TEST_F(NpcGun, RoundsStrikingCoverSoundWhereTheyLandAndThePlayerIsNoWall) {
     const engine::PlayedSound* last = audio->recording()->last("t_stone");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->spatialBlend, 1);
+}
+
+// What shows where rounds strike hears of each: cover as cover, a soldier's hit box as flesh,
+// nothing for the player himself.
+TEST_F(NpcGun, RoundsStrikingCoverOrASoldierAreReportedWhereTheyStruck) {
+    struct Impacts final : fps::RoundImpactListener {
+        explicit Impacts(engine::Engine& engine) : feed(fps::RoundImpacts::of(engine)) { feed.add(*this); }
+        ~Impacts() override { feed.remove(*this); }
+        void roundStruck(const fps::RoundImpact& impact) override { seen.push_back(impact); }
+        fps::RoundImpacts& feed;
+        std::vector<fps::RoundImpact> seen;
+    } impacts{e};
+    placePlayer({0, 0, 10});
+    game::AI& npc = gunner({0, 0, 0}, *player);
+    fps::NpcWeapon& weapon = gunOf(npc);
+    weapon.baseSpread = weapon.rangeSpread = 0;
+    ASSERT_TRUE(weapon.fire());
+    seconds(1);
+    EXPECT_TRUE(impacts.seen.empty()) << "rounds into the player strike no surface";
+
+    addWall("Cover", {0, 1, 5}, {4, 2, 0.3f});
+    e.step();
+    ASSERT_TRUE(weapon.fire());
+    seconds(1);
+    ASSERT_EQ(impacts.seen.size(), static_cast<std::size_t>(weapon.burstCount));
+    EXPECT_NEAR(impacts.seen[0].point.z, 5 - 0.15f, 0.05f);
+    EXPECT_FALSE(impacts.seen[0].flesh);
+    EXPECT_LT(glm::distance(impacts.seen[0].from, npc.transform().position()), 2);
+
+    impacts.seen.clear();
+    game::AI& enemy = addSoldier("Enemy", {2, 0, 3}, {.faction = 1, .yaw = 180});
+    npc.target = &enemy.object();
+    npc.lastVisibleTargetPosition = enemy.transform().position() + Vec3{0, 1, 0};
+    seconds(0.5f);
+    ASSERT_TRUE(weapon.fire());
+    seconds(1);
+    ASSERT_FALSE(impacts.seen.empty());
+    EXPECT_TRUE(impacts.seen[0].flesh);
 }
 
 TEST_F(NpcGun, RoundsHurtNpcsOfAHostileSideOnlyAndTurnThemOnTheShooter) {
