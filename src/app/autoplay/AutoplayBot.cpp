@@ -35,12 +35,18 @@ void AutoplayBot::beforeFrame(engine::Engine& engine) {
 }
 
 void AutoplayBot::traceChange(engine::Engine& engine) {
+    char line[200];
+    if (navigator_.stuckEpisodes() != tracedStuck_) {
+        tracedStuck_ = navigator_.stuckEpisodes();
+        std::snprintf(line, sizeof line, "bot %.2f s: stuck at (%.1f %.1f %.1f) on the way to %s: hop and side-step",
+                      view_.now, view_.feet.x, view_.feet.y, view_.feet.z, botMoveName(intent_.move));
+        engine.log().write(line);
+    }
     if (intent_.move == tracedMove_ && view_.soldiers.size() == tracedSeen_ && view_.playing == tracedPlaying_)
         return;
     tracedMove_ = intent_.move;
     tracedSeen_ = view_.soldiers.size();
     tracedPlaying_ = view_.playing;
-    char line[200];
     std::snprintf(line, sizeof line,
                   "bot %.2f s: %s, hit points %.0f/%.0f, clip %d/%d, %zu in sight -> %s (%.1f %.1f)", view_.now,
                   view_.playing ? "playing" : "out of play", view_.health, view_.maxHealth, view_.ammo, view_.clipSize,

@@ -27,8 +27,8 @@ class AutoplayBot {
     explicit AutoplayBot(float skill, BotPlan plan = BotPlan::Hunt);
 
     void beforeFrame(engine::Engine& engine);
-    // Writes a line to the engine's log whenever the bot changes what it does (its move, its
-    // target, its view of the fight), for whoever wonders why it lost.
+    // Writes a line to the engine's log whenever the bot changes what it does (its move, the
+    // soldiers in sight, in or out of play) or gets stuck, for whoever wonders why it lost.
     void setTrace(bool on) { trace_ = on; }
 
     const BotView& view() const { return view_; }
@@ -49,6 +49,7 @@ class AutoplayBot {
     BotMove tracedMove_ = BotMove::Stay;
     std::size_t tracedSeen_ = 0;
     bool tracedPlaying_ = false;
+    int tracedStuck_ = 0;
 };
 
 }  // namespace app
