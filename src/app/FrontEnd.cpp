@@ -41,8 +41,9 @@ std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOption
         return nullptr;
     }
     // Without a window, frames run as fast as they can; a load then has to move in
-    // lock-step with them for a script to see it end at the same frame every run.
-    engine.setDeterministicLoads(!view || options.screenshot.has_value());
+    // lock-step with them for a script to see it end at the same frame every run. A script
+    // or the bot in a window wants the same frames as its headless run.
+    engine.setDeterministicLoads(!view || options.screenshot.has_value() || options.script || options.autoplay);
     return std::unique_ptr<FrontEnd>(new FrontEnd(engine, options, std::move(view)));
 }
 
@@ -59,24 +60,30 @@ bool FrontEnd::takeScreenshotWhenDue(Session& session) {
 void FrontEnd::run(Session& session) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // A script or the bot counts in frames of the fixed step: in a window too, or a walk of
+    // 60 frames would carry the player as far as 60 slow window frames take him, and what a
+    // script checks would differ from its headless run.
+    const bool fixedSteps = !view_ || options_.script || options_.autoplay;
     for (;;) {
         if (view_ && !view_->takeInput()) break;
         if (!session.beforeFrame()) break;
         const auto now = Clock::now();
-        if (view_) {
+        if (fixedSteps) {
+            engine_.step();
+        } else {
             // Real frame times; the engine's clock cuts frames that stalled (a drag of the window).
             engine_.frame(std::chrono::duration<float>(now - last).count());
-            last = now;
-            view_->present();
-        } else {
-            engine_.step();
         }
+        last = now;
+        if (view_) view_->present();
         session.afterFrame();
         if (takeScreenshotWhenDue(session)) continue;  // the run ends at the next frame's check
-        if (const int fps = engine_.app().targetFrameRate(); view_ && fps > 0) {
-            const auto next =
-                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            if (next > Clock::now()) std::this_thread::sleep_until(next);
+        if (view_) {
+            // Keep to real time: the fixed step's pace for a driven run, else the target rate.
+            const int fps = engine_.app().targetFrameRate();
+            const double period = fixedSteps ? engine_.options().fixedFrameTime : fps > 0 ? 1.0 / fps : 0.0;
+            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            if (period > 0 && next > Clock::now()) std::this_thread::sleep_until(next);
         }
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The frame loop of a run. Headless it steps fixed frames as fast as it can;
 // with a window it also hands the window's input to the engine, draws,
-// presents and keeps to real time. Either way it writes the --screenshot once
-// it is due and then ends the run.
+// presents and keeps to real time (a scripted or autoplayed run still steps
+// the fixed frame, paced to real time, so it plays as it does headless).
+// Either way it writes the --screenshot once it is due and then ends the run.
 //
 //   auto front = FrontEnd::open(engine, options, error);  // nullptr: the run cannot go on
 //   front->run(session);
