@@ -602,6 +602,8 @@ void survivalWaves(engine::Scene& scene, const game::maps::MapPlan& plan) {
     waves.waveGrowth = s.waveGrowth;
     waves.hitPointsGrowth = s.hitPointsGrowth;
     waves.pauseSeconds = s.pauseSeconds;
+    waves.gunDamage = s.damage;
+    waves.gunSpread = s.spread;
     for (const game::maps::SpawnerPlacement& p : s.spawners) {
         SceneObject& spawner = teamSpawner(group, p.name, p.position, kSoldierPrefab, 0, true);
         waves.spawners.emplace_back(spawner.getComponent<fps::NpcSpawner>());

@@ -267,6 +267,8 @@ SurvivalPlan survival(const Json& v, const JsonPlace& place) {
     s.waveGrowth = r.integer("waveGrowth", rules.waveGrowth, 0, 1000);
     s.hitPointsGrowth = r.number("hitPointsGrowth", rules.hitPointsGrowth, 0, 100000);
     s.pauseSeconds = r.number("pauseSeconds", rules.pauseSeconds, 0, 600);
+    s.damage = r.number("damage", rules.gunDamage, 0, 1000);
+    s.spread = r.number("spread", rules.gunSpread, 0, 45);
     s.spawners = spawners(r, [](Reader&, SpawnerPlacement&) {});
     r.done();
     return s;

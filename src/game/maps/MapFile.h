@@ -24,6 +24,7 @@
 //                      "spawners": [{"name": "Green Spawner 1", "team": "green", "position": [-6, 0, -4],
 //                                    "alive": 3}]},
 //   "survival": {"firstWaveSize": 4, "waveGrowth": 2, "hitPointsGrowth": 20, "pauseSeconds": 5,
+//                "damage": 2, "spread": 2.5,
 //                "spawners": [{"name": "Wave Spawner 1", "position": [-30, 0, 50]}]}
 //
 // Positions are local to the map's origin; yaw is degrees about the up axis.
@@ -95,6 +96,8 @@ struct SurvivalPlan {
     int waveGrowth = 0;
     float hitPointsGrowth = 0;
     float pauseSeconds = 0;
+    float damage = 0;  // per round of a raider's gun; 0: the soldier's own
+    float spread = 0;  // its base spread, degrees; 0: the soldier's own
     std::vector<SpawnerPlacement> spawners;
 };
 

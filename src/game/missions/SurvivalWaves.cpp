@@ -9,6 +9,7 @@
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcSpawner.h"
+#include "platform/fps/NpcWeapon.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ void SurvivalWaves::describe(engine::FieldVisitor& v) {
     v.field("waveGrowth", waveGrowth);
     v.field("hitPointsGrowth", hitPointsGrowth);
     v.field("pauseSeconds", pauseSeconds);
+    v.field("gunDamage", gunDamage);
+    v.field("gunSpread", gunSpread);
     v.field("waveText", waveText);
     // Run-time state, for the console and scripts.
     v.field("wave", wave_);
@@ -62,6 +65,10 @@ void SurvivalWaves::startWave() {
             fps::NpcAgent* agent = spawner->spawnOne();
             if (!agent) break;
             if (auto* damage = agent->object().getComponent<fps::NpcDamage>()) damage->hitPoints += extraHitPoints;
+            if (auto* gun = agent->object().getComponent<fps::NpcWeapon>()) {
+                if (gunDamage > 0) gun->damage = gunDamage;
+                if (gunSpread > 0) gun->baseSpread = gunSpread;
+            }
         }
     }
     showText("WAVE " + std::to_string(wave_));

@@ -2,6 +2,7 @@
 // Survival in waves: every spawner sends its share of a wave at once, hunting the player; once
 // the whole wave is down the HUD counts a short pause, then the next wave comes, larger and with
 // more hit points. The spawners keep no NPCs of their own between waves (maxAlive 0 in the scene).
+// The raiders may carry guns of the arena's own numbers (gunDamage, gunSpread).
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class SurvivalWaves : public engine::Component {
     int waveGrowth = 2;           // NPCs more in each later wave
     float hitPointsGrowth = 20;   // hit points more per NPC in each later wave
     float pauseSeconds = 5;       // between the last death of a wave and the next
+    // The raiders' guns, so that an arena can be tuned apart from the soldiers of the missions.
+    float gunDamage = 0;  // hit points per round; 0: the soldier's own
+    float gunSpread = 0;  // base spread, degrees; 0: the soldier's own
     engine::Ref<engine::Text> waveText;  // "WAVE 2" while fighting, "WAVE 3 IN 4" in a pause
 
     void describe(engine::FieldVisitor& v) override;

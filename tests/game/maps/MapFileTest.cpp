@@ -62,7 +62,7 @@ TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
         "teamDeathmatch": {"root": "TDM", "playerSpawnPoint": [0, 0, -6], "respawnDelay": 4,
                            "spawners": [{"name": "G", "team": "green", "position": [1, 0, 0], "alive": 3},
                                         {"name": "R", "team": "red", "position": [2, 0, 40]}]},
-        "survival": {"waveGrowth": 3, "spawners": [{"name": "W", "position": [5, 0, 5]}]}})"),
+        "survival": {"waveGrowth": 3, "damage": 2, "spawners": [{"name": "W", "position": [5, 0, 5]}]}})"),
                                    "port.json");
     ASSERT_TRUE(plan.teamDeathmatch);
     EXPECT_EQ(plan.teamDeathmatch->playerSpawnPoint, engine::Vec3(0, 0, -6));
@@ -76,6 +76,8 @@ TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
     EXPECT_EQ(plan.survival->waveGrowth, 3);
     EXPECT_EQ(plan.survival->firstWaveSize, 4);
     EXPECT_FLOAT_EQ(plan.survival->pauseSeconds, 5);
+    EXPECT_FLOAT_EQ(plan.survival->damage, 2);
+    EXPECT_FLOAT_EQ(plan.survival->spread, 0);  // the soldier's own
     EXPECT_EQ(plan.survival->spawners[0].position, engine::Vec3(5, 0, 5));
 }
 

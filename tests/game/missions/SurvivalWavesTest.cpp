@@ -30,6 +30,7 @@ class Waves : public NpcWorld {
                 npc->addComponent<nav::NavMeshAgent>();
                 npc->addComponent<game::AI>().factionNum = 2;
                 npc->addComponent<fps::NpcDamage>().hitPoints = 100;
+                npc->addComponent<fps::NpcWeapon>();
                 return npc;
             };
             spawners.push_back(&spawner);
@@ -113,6 +114,29 @@ TEST_F(Waves, TheNextWaveWaitsForTheLastRaiderAndACountedPause) {
     EXPECT_EQ(waves->wave(), 2);
     EXPECT_EQ(waveText->text, "WAVE 2");
     EXPECT_EQ(aliveInSpawners(), 5);
+}
+
+// An arena tunes its raiders' guns apart from the soldiers of the missions; unset, they keep their own.
+TEST_F(Waves, RaidersCarryTheArenasGunNumbers) {
+    const fps::NpcWeapon stock;
+    auto guns = [&] {
+        std::vector<fps::NpcWeapon*> all, alive;
+        e.findComponents(all);
+        for (fps::NpcWeapon* g : all)
+            if (g->object().getComponent<fps::NpcDamage>()->hitPoints > 0) alive.push_back(g);
+        return alive;
+    };
+    for (const fps::NpcWeapon* g : guns()) EXPECT_FLOAT_EQ(g->damage, stock.damage);
+    waves->gunDamage = 1.5f;
+    waves->gunSpread = 3;
+    killAll();
+    seconds(4.3f);
+    ASSERT_EQ(waves->wave(), 2);
+    ASSERT_EQ(guns().size(), 5u);
+    for (const fps::NpcWeapon* g : guns()) {
+        EXPECT_FLOAT_EQ(g->damage, 1.5f);
+        EXPECT_FLOAT_EQ(g->baseSpread, 3);
+    }
 }
 
 }  // namespace
