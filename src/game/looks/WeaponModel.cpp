@@ -215,7 +215,10 @@ std::shared_ptr<SceneObject> shape(const char* name, Shape kind, const Vec3& at,
     auto& mesh = o->addComponent<render::MeshRenderer>();
     mesh.shape = kind;
     mesh.color = color;
-    mesh.castsShadow = false;  // it rides before the eye: its shadow would fall at his feet
+    // It rides before the eye: its shadow would fall at his feet, and up against a wall it would
+    // sink into it.
+    mesh.castsShadow = false;
+    mesh.drawnOverWorld = true;
     return o;
 }
 

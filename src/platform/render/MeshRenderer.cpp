@@ -11,6 +11,7 @@ void MeshRenderer::describe(engine::FieldVisitor& v) {
     v.field("triangles", triangles);
     v.field("lit", lit);
     v.field("castsShadow", castsShadow);
+    v.field("drawnOverWorld", drawnOverWorld);
     v.field("material", material);
 }
 

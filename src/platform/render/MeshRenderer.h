@@ -46,6 +46,9 @@ class MeshRenderer : public engine::Component {
     bool lit = true;
     // Off: no shadow (the gun in view rides before the eye; its shadow would fall at his feet).
     bool castsShadow = true;
+    // On: drawn after the world, over it, so it never sinks into a wall (the gun in view, which
+    // reaches further ahead than the player's body keeps him from a wall). Opaque shapes only.
+    bool drawnOverWorld = false;
     Material material = Material::Plain;
 
     void describe(engine::FieldVisitor& v) override;

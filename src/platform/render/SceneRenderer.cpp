@@ -480,6 +480,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
 
     found_.clear();
     transparent_.clear();
+    overWorld_.clear();
     engine.findComponents(found_);
 
     // The sun's depth map over the ground around what the camera looks at.
@@ -551,7 +552,9 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         float radius = 0;
         const bool primitive = boundsOf(*r, model, centre, radius);
         if (primitive && !inView(viewProjection, centre, radius)) continue;
-        if (r->color.a < 1.f)
+        if (r->drawnOverWorld)
+            overWorld_.push_back(r);
+        else if (r->color.a < 1.f)
             transparent_.push_back({r, (view * engine::Vec4(r->transform().position(), 1)).z});
         else if (primitive)
             batches_[batchOf(*r, centre, radius, eye)].push_back(instanceOf(*r, model));
@@ -571,6 +574,11 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         for (const Item& item : transparent_) submit(*item.renderer);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+    // Over the world: the depth starts afresh, so only these hide each other.
+    if (!overWorld_.empty()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const MeshRenderer* r : overWorld_) submit(*r);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

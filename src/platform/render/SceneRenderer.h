@@ -95,6 +95,7 @@ class SceneRenderer {
     };
     std::vector<MeshRenderer*> found_;
     std::vector<Item> transparent_;
+    std::vector<const MeshRenderer*> overWorld_;
     std::size_t drawnShapes_ = 0;
     std::size_t drawnTriangles_ = 0;
     std::size_t drawCalls_ = 0;

@@ -98,4 +98,25 @@ TEST_F(SceneLookTest, OnlyShapesThatCanShowOrCastAShadowIntoTheViewAreDrawn) {
     EXPECT_EQ(renderer->scene().drawnShapes(), 6u);
 }
 
+// The gun in view reaches into a wall the player stands against: drawn over the world it still
+// shows whole; a plain shape behind the wall does not.
+TEST_F(SceneLookTest, AShapeDrawnOverTheWorldShowsThroughAWallInFrontOfIt) {
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        e.registerScene("Wall", [over](engine::ProgressReporter&) {
+            auto s = std::make_unique<engine::Scene>("Wall");
+            render::testing::mainCamera(*s, {0, 1, 0});
+            render::testing::shape(*s, "Wall", Shape::Box, {0, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {4, 4, 0.2f});
+            render::testing::shape(*s, "Gun", Shape::Box, {0, 1, 2}, {1, 0, 0, 1}).drawnOverWorld = over;
+            return s;
+        });
+        e.loadScene("Wall");
+        e.step();
+        auto renderer = makeRenderer(64, 64);
+        renderer->render(e);
+        const auto centre = pixelAt(renderer->readFrame(), 32, 32);
+        EXPECT_EQ(centre.r > centre.g + 60, over);
+    }
+}
+
 }  // namespace
