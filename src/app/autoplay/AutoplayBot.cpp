@@ -12,6 +12,20 @@ namespace {
 
 constexpr touch::Source kBotHand = touch::Source::Script;
 constexpr float kWalkingPitch = 5;  // eyes a little down the road while walking
+constexpr std::uint64_t kBotStream = 0x626f74;  // the bot's stream apart from the game's of the same seed
+constexpr float kStickSteps = 64;               // as an 8-bit pad reports its stick
+
+float padStep(float axis) {
+    return std::round(axis * kStickSteps) / kStickSteps;
+}
+
+// Whole counts of `wanted` plus what was left over, the rest kept in `carry`.
+float wholeCounts(float wanted, float& carry) {
+    const float total = wanted + carry;
+    const float whole = std::trunc(total);
+    carry = total - whole;
+    return whole;
+}
 
 }  // namespace
 
@@ -22,14 +36,15 @@ engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw) {
     return {glm::dot(direction, right), glm::dot(direction, forward)};
 }
 
-AutoplayBot::AutoplayBot(float skill, BotPlan plan) : brain_(BotSkill::at(skill), plan) {
+AutoplayBot::AutoplayBot(float skill, std::uint64_t seed, BotPlan plan)
+    : brain_(BotSkill::at(skill), plan), random_(seed ^ kBotStream) {
     view_.soldiers.reserve(64);
 }
 
 void AutoplayBot::beforeFrame(engine::Engine& engine) {
     senses_.sense(engine, view_);
-    intent_ = brain_.decide(view_, engine.random());
-    const Steering steering = navigator_.steer(engine, view_, intent_);
+    intent_ = brain_.decide(view_, random_);
+    const Steering steering = navigator_.steer(engine, view_, intent_, random_);
     press(engine, steering);
     if (trace_) traceChange(engine);
 }
@@ -62,8 +77,8 @@ void AutoplayBot::press(engine::Engine& engine, const Steering& steering) {
         return;
     }
     const engine::Vec2 stick = stickFor(steering.direction, view_.viewYaw);
-    hub->setAxis(kBotHand, touch::Axis::MoveX, stick.x);
-    hub->setAxis(kBotHand, touch::Axis::MoveY, stick.y);
+    hub->setAxis(kBotHand, touch::Axis::MoveX, padStep(stick.x));
+    hub->setAxis(kBotHand, touch::Axis::MoveY, padStep(stick.y));
 
     // The view swings toward what it wants to see, no faster than the hand can turn.
     float wantYaw = view_.viewYaw, wantPitch = view_.viewPitch;
@@ -78,8 +93,8 @@ void AutoplayBot::press(engine::Engine& engine, const Steering& steering) {
     const float turnYaw = std::clamp(engine::deltaAngle(view_.viewYaw, wantYaw), -most, most);
     const float turnPitch = std::clamp(wantPitch - view_.viewPitch, -most, most);
     const float perUnit = std::max(view_.lookDegreesPerUnit, 1e-4f);
-    hub->addAxis(kBotHand, touch::Axis::LookX, turnYaw / perUnit);
-    hub->addAxis(kBotHand, touch::Axis::LookY, -turnPitch / perUnit);  // positive looks up
+    hub->addAxis(kBotHand, touch::Axis::LookX, wholeCounts(turnYaw / perUnit, lookCarryX_));
+    hub->addAxis(kBotHand, touch::Axis::LookY, wholeCounts(-turnPitch / perUnit, lookCarryY_));  // + looks up
 
     hub->setHeld(kBotHand, touch::Action::Fire, intent_.fire);
     hub->setHeld(kBotHand, touch::Action::Aim, intent_.aim);

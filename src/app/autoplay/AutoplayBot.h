@@ -3,13 +3,16 @@
 // would (BotSenses), decides (BotBrain), finds its way (BotNavigator) and then works the
 // player's controls through the input hub's script source, exactly where scenario scripts
 // press them: the stick, the look axes, fire, aim, reload, sprint and jump. It never moves,
-// turns or hurts anything itself.
+// turns or hurts anything itself. It hands over what a device would: the look in whole counts
+// (the rest carried to the next frame) and the stick in steps of 1/64, so a recording of its
+// input stays small.
 //
-//   AutoplayBot bot(0.7f);
+//   AutoplayBot bot(0.7f, seed);
 //   for (;;) { bot.beforeFrame(engine); engine.step(); }
 #include "app/autoplay/BotBrain.h"
 #include "app/autoplay/BotNavigator.h"
 #include "app/autoplay/BotSenses.h"
+#include "platform/engine/Random.h"
 
 namespace engine {
 class Engine;
@@ -23,8 +26,11 @@ engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw);
 
 class AutoplayBot {
   public:
-    // `skill` 0..1 (BotSkill); values outside are clamped.
-    explicit AutoplayBot(float skill, BotPlan plan = BotPlan::Hunt);
+    // `skill` 0..1 (BotSkill); values outside are clamped. The bot's own draws (aim errors,
+    // strafes, where to explore) come from a generator of its own seeded from `seed`, the run's
+    // seed: a replay plays the recorded controls without the bot, and the game's stream must be
+    // drawn the same either way.
+    AutoplayBot(float skill, std::uint64_t seed, BotPlan plan = BotPlan::Hunt);
 
     void beforeFrame(engine::Engine& engine);
     // Writes a line to the engine's log whenever the bot changes what it does (its move, the
@@ -43,8 +49,11 @@ class AutoplayBot {
     BotSenses senses_;
     BotBrain brain_;
     BotNavigator navigator_;
+    engine::Random random_;
     BotView view_;
     BotIntent intent_;
+    // What the look axes did not turn yet: the hub is handed whole counts, as a mouse reports.
+    float lookCarryX_ = 0, lookCarryY_ = 0;
     bool trace_ = false;
     BotMove tracedMove_ = BotMove::Stay;
     std::size_t tracedSeen_ = 0;

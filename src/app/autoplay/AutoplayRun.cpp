@@ -46,7 +46,7 @@ double defaultTimeLimit(game::GameMode mode) {
 AutoplayRun::AutoplayRun(const AutoplayOptions& options)
     : options_(options),
       // Survival's waves come to the player: he holds a post. Elsewhere he seeks the soldiers out.
-      bot_(options.skill, options.mode == game::GameMode::Survival ? BotPlan::Defend : BotPlan::Hunt) {
+      bot_(options.skill, options.seed, options.mode == game::GameMode::Survival ? BotPlan::Defend : BotPlan::Hunt) {
     report_.mode = options.mode;
     report_.level = options.level;
     report_.seed = options.seed;

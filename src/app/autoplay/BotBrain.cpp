@@ -18,6 +18,8 @@ constexpr float kCoverSeconds = 2.5f;       // behind cover at least this long e
 constexpr float kQuietBeforeReload = 1.5f;  // nobody seen for this long: top the clip up
 constexpr float kThreatMemory = 12;         // how long a place shots came from stays worth a visit
 constexpr float kTurnToNoiseSeconds = 2;
+constexpr float kTurnToHitSeconds = 0.6f;  // a hit this fresh pulls the view round to it
+constexpr float kOutOfSightAngle = 45;     // degrees off the view's centre
 constexpr float kCloseRange = 5;            // backs off when a soldier comes closer
 constexpr float kFarRange = 28;             // walks up to one farther away
 constexpr float kHeadShotRange = 30;
@@ -212,6 +214,16 @@ BotIntent BotBrain::decide(const BotView& view, engine::Random& random) {
     onTarget_ = false;
     const SeenSoldier* target = chooseTarget(view, random);
     if (target) aimAt(view, *target, intent);
+    // Hit from out of sight by someone nearer than the one it fights: it turns to him first.
+    const float toHit = std::abs(engine::deltaAngle(view.viewYaw, yawTo(view.eye, view.hurtFrom)));
+    if (view.now - view.hurtTime < kTurnToHitSeconds && toHit > kOutOfSightAngle &&
+        (!target || glm::distance(view.eye, view.hurtFrom) < target->distance)) {
+        intent.turn = true;
+        intent.lookYaw = yawTo(view.eye, view.hurtFrom);
+        intent.lookPitch = 0;
+        intent.fire = false;
+        onTarget_ = false;
+    }
     // A gun that fires once per press needs the trigger let go between shots.
     if (!view.automatic && fireWasHeld_) intent.fire = false;
     fireWasHeld_ = intent.fire;

@@ -249,7 +249,8 @@ engine::Vec3 BotNavigator::strafe(const nav::NavQuery* query, const BotView& vie
     return right * (side * strafeSide_);
 }
 
-Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const BotIntent& intent) {
+Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const BotIntent& intent,
+                             engine::Random& random) {
     Steering steering;
     if (!view.playing) {
         dropGoal();
@@ -258,7 +259,6 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
     markVisited(view.feet);
     const nav::NavSystem* navSystem = engine.system<nav::NavSystem>();
     const nav::NavQuery* query = navSystem ? navSystem->query() : nullptr;
-    engine::Random& random = engine.random();
 
     if (intent.move == BotMove::Stay) {
         dropGoal();

@@ -43,7 +43,8 @@ struct Steering {
 
 class BotNavigator {
   public:
-    Steering steer(engine::Engine& engine, const BotView& view, const BotIntent& intent);
+    // Goal draws come from `random` (the bot's own stream).
+    Steering steer(engine::Engine& engine, const BotView& view, const BotIntent& intent, engine::Random& random);
 
     int stuckEpisodes() const { return stuckEpisodes_; }
 

@@ -101,6 +101,27 @@ TEST(BotBrainTest, HurtUnderFireItTakesCoverFromTheShooterWhenItKnowsHow) {
     }
 }
 
+TEST(BotBrainTest, AHitFromOutOfSightTurnsItFromAFartherSoldier) {
+    struct Case {
+        float hitBearing, hitDistance;
+        bool turnsToTheHit;
+    };
+    for (const Case c : {Case{-90, 4, true}, Case{160, 10, true}, Case{-90, 40, false}, Case{20, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << "hit from " << c.hitBearing << " degrees, " << c.hitDistance << " away");
+        BotBrain brain(BotSkill::at(0.7f));
+        engine::Random random(4);
+        BotView v = openGround();
+        v.now = 5;
+        v.soldiers.push_back(soldierAt(0, 30));  // the one it fights, straight ahead
+        const float b = glm::radians(c.hitBearing);
+        v.hurtFrom = {std::sin(b) * c.hitDistance, 1.4f, std::cos(b) * c.hitDistance};
+        v.hurtTime = 4.9;
+        const BotIntent intent = brain.decide(v, random);
+        const bool turned = std::abs(engine::deltaAngle(intent.lookYaw, c.hitBearing)) < 1;
+        EXPECT_EQ(turned, c.turnsToTheHit) << "looks to " << intent.lookYaw;
+    }
+}
+
 TEST(BotBrainTest, AnEmptyClipIsReloadedAndBehindCoverWhenASoldierIsInSight) {
     struct Case {
         int ammo;

@@ -23,9 +23,10 @@ class BotNavigatorTest : public PlayerTest {
     void walk(BotNavigator& navigator, BotIntent intent, float seconds) {
         BotSenses senses;
         BotView view;
+        engine::Random random(1);
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
             senses.sense(e, view);
-            const Steering steering = navigator.steer(e, view, intent);
+            const Steering steering = navigator.steer(e, view, intent, random);
             const engine::Vec2 stick = stickFor(steering.direction, view.viewYaw);
             this->stick(stick.x, stick.y);
             if (steering.jump) tap(touch::Action::Jump);
@@ -72,7 +73,7 @@ TEST_F(BotNavigatorTest, ASteadyBotFrameAllocatesNothing) {
             registry.add(*playertest::soldier(s, "Soldier", feet).getComponent<fps::NpcAgent>());
     });
     if (!engine::allocationsOnThisThread()) GTEST_SKIP() << "no allocation counting in this build";
-    AutoplayBot bot(0.7f);
+    AutoplayBot bot(0.7f, 1);
     for (int frame = 0; frame < 600; ++frame) bot.beforeFrame(e), e.step();
     std::uint64_t allocations = 0;
     int framesSeeing = 0;
