@@ -703,7 +703,6 @@ void hud(engine::Scene& scene, SceneObject& controller) {
         text(fill(inForce, "Label"), caption, 30, kWhite, Alignment::Center, true);
     }
 
-    label(c, "Crosshair", "+", Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(40, 40), 36);
     SceneObject& icon = ui(c, "Headahoticon", Vec2(0.5f, 0.5f), Vec2(0, 150), Vec2(280, 64), false);
     image(icon, Color{0.75f, 0.12f, 0.1f, 0.85f}, 10);
     text(fill(icon, "Label"), "HEADSHOT", 36, kWhite, Alignment::Center, true);
