@@ -25,7 +25,8 @@ constexpr double kSurvivalLimit = 15 * 60;
 constexpr double kDeathmatchLimit = 20 * 60;
 // Frames the gameplay scene has to come up in before the run counts as broken.
 constexpr long long kStartFrames = 10;
-// Frames a decided run may wait for its result panel (a frozen game still runs frames).
+// Frames a decided run may wait for its result panel (a frozen game still runs frames); the
+// panels come 3 to 5 s after the result.
 constexpr long long kPanelFrames = 60 * 30;
 
 bool shown(const engine::Ref<engine::SceneObject>& object) {
@@ -154,39 +155,40 @@ void AutoplayRun::close(engine::Engine& engine) {
     over_ = true;
 }
 
-bool AutoplayRun::beforeFrame(engine::Engine& engine) {
-    if (over_) return false;
-    if (frames_ > 0 && playStart_ < 0) {
-        if (const game::Gameplay1* mission = game::Gameplay1::instance(engine)) {
-            playStart_ = engine.clock().now();
-            if (!levelExists(mission, failure_)) {
-                failureStatus_ = 2;
-                over_ = true;
-                return false;
-            }
-        } else if (frames_ > kStartFrames) {
-            failure_ = "deathmode: --autoplay: the gameplay scene \"" + std::string(game::kDeathMode1Scene) +
-                       "\" did not start (see the log)";
-            over_ = true;
-            return false;
-        }
+// The gameplay scene's first frame starts the clock of the run; a level the map lacks ends it
+// as a bad command line, a scene that never comes up as an internal error.
+void AutoplayRun::startPlay(engine::Engine& engine) {
+    if (const game::Gameplay1* mission = game::Gameplay1::instance(engine)) {
+        playStart_ = engine.clock().now();
+        if (!levelExists(mission, failure_)) failureStatus_ = 2;
+    } else if (frames_ > kStartFrames) {
+        failure_ = "deathmode: --autoplay: the gameplay scene \"" + std::string(game::kDeathMode1Scene) +
+                   "\" did not start (see the log)";
     }
-    if (playStart_ >= 0) {
-        const bool panel = readOutcome(engine);
-        const double played = engine.clock().now() - playStart_;
-        const double limit = options_.timeLimit.value_or(defaultTimeLimit(options_.mode));
-        if (!decided_ && played >= limit) {
-            report_.result = RunResult::Timeout;
-            report_.time = played;
-            decided_ = true;
-            over_ = true;
-        }
-        if (panel || (decided_ && frames_ > static_cast<long long>(limit / engine.options().fixedFrameTime) + kPanelFrames))
-            over_ = true;
-        if (over_) {
-            close(engine);
-            return false;
-        }
+    over_ = !failure_.empty();
+}
+
+// True once the run is over: its result panel is up (or did not come in time after the result
+// showed), or the time ran out first.
+bool AutoplayRun::runIsOver(engine::Engine& engine) {
+    const bool panel = readOutcome(engine);
+    if (decided_ && decidedFrame_ < 0) decidedFrame_ = frames_;
+    const double played = engine.clock().now() - playStart_;
+    if (!decided_ && played >= options_.timeLimit.value_or(defaultTimeLimit(options_.mode))) {
+        report_.result = RunResult::Timeout;
+        report_.time = played;
+        decided_ = true;
+        return true;
+    }
+    return panel || (decidedFrame_ >= 0 && frames_ - decidedFrame_ > kPanelFrames);
+}
+
+bool AutoplayRun::beforeFrame(engine::Engine& engine) {
+    if (frames_ > 0 && playStart_ < 0) startPlay(engine);
+    if (over_) return false;
+    if (playStart_ >= 0 && runIsOver(engine)) {
+        close(engine);
+        return false;
     }
     bot_.beforeFrame(engine);
     return true;
@@ -207,6 +209,7 @@ std::optional<RunReport> runAutoplay(const AutoplayOptions& options, std::string
                                       "--seed", seed, "--skill", skill, "--gun", std::to_string(options.gun)};
     if (options.timeLimit) words.insert(words.end(), {"--time-limit", std::to_string(*options.timeLimit)});
     if (options.assets) words.insert(words.end(), {"--assets", options.assets->string()});
+    if (options.trace) words.push_back("--bot-trace");
     std::vector<const char*> args;
     for (const std::string& w : words) args.push_back(w.c_str());
     std::ostringstream out, err;

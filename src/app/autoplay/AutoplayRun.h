@@ -81,6 +81,8 @@ class AutoplayRun {
     const AutoplayBot& bot() const { return bot_; }
 
   private:
+    void startPlay(engine::Engine& engine);
+    bool runIsOver(engine::Engine& engine);
     bool readOutcome(engine::Engine& engine);
     bool levelExists(const game::Gameplay1* mission, std::string& why) const;
     void countKillsAndDeaths(engine::Engine& engine);
@@ -95,6 +97,7 @@ class AutoplayRun {
     bool over_ = false;
     double playStart_ = -1;  // game time the gameplay scene's first frame ran
     long long frames_ = 0;
+    long long decidedFrame_ = -1;  // the frame the result showed in
     int coinsBefore_ = 0;
     engine::Ref<fps::PlayerCharacter> player_;
     engine::Ref<fps::WeaponController> gun_;

@@ -239,8 +239,8 @@ void BotNavigator::watchProgress(const BotView& view, bool pushing, Steering& st
     }
 }
 
-// Sideways from the view, turning back at the mesh's edge rather than stepping off a roof or
-// into a wall, and every so often on its own.
+// Sideways from the view (`side` -1 left, 1 right), turning back at the mesh's edge rather than
+// stepping off a roof or into a wall.
 engine::Vec3 BotNavigator::strafe(const nav::NavQuery* query, const BotView& view, float side) {
     const float yaw = glm::radians(view.viewYaw);
     const engine::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
@@ -274,11 +274,13 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
         return steering;
     }
     if (!query) {
-        // No mesh: walk straight at the place, or straight on.
-        steering.direction = intent.move == BotMove::Explore ? flatUnit(engine::Vec3{std::sin(glm::radians(view.viewYaw)), 0,
-                                                                                   std::cos(glm::radians(view.viewYaw))})
-                                                             : flatUnit(intent.place - view.feet);
-        if (intent.move == BotMove::Retreat) steering.direction = -steering.direction;
+        // No mesh: straight at the place (away from it to retreat or hide), or straight on.
+        const float yaw = glm::radians(view.viewYaw);
+        const engine::Vec3 toPlace = flatUnit(intent.place - view.feet);
+        if (intent.move == BotMove::Explore || intent.move == BotMove::Guard)
+            steering.direction = {std::sin(yaw), 0, std::cos(yaw)};
+        else
+            steering.direction = intent.move == BotMove::Approach ? toPlace : -toPlace;
         watchProgress(view, true, steering, random);
         return steering;
     }
