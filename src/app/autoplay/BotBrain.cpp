@@ -169,19 +169,10 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
         return;
     }
     if (plan_ == BotPlan::Defend) {
-        // Back to the post; there it faces the last shot, else looks about now and then.
+        // Back to the post; there it faces the last shot, else watches the open ground in front
+        // of the post (the navigator's heading).
         intent.move = BotMove::Guard;
-        if (threatKnown) {
-            faceThreat(view, intent);
-        } else {
-            if (now >= nextScan_) {
-                scanYaw_ = view.viewYaw + random.range(60.f, 150.f) * (random.value() < 0.5f ? -1.f : 1.f);
-                nextScan_ = now + random.range(1.5f, 3.f);
-            }
-            intent.turn = true;
-            intent.lookYaw = scanYaw_;
-            intent.lookPitch = 0;
-        }
+        if (threatKnown) faceThreat(view, intent);
         return;
     }
     if (threatKnown) {

@@ -94,9 +94,7 @@ class BotBrain {
     double nextStrafeTurn_ = 0;
     float strafeSide_ = 1;
     bool fireWasHeld_ = false;
-    bool onTarget_ = false;
-    float scanYaw_ = 0;  // where a guard looks while nothing happens
-    double nextScan_ = 0;  // this frame's aim rests on the target with a round to fire
+    bool onTarget_ = false;  // this frame's aim rests on the target with a round to fire
 };
 
 }  // namespace app

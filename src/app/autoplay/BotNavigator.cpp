@@ -27,6 +27,7 @@ constexpr float kPostRadii[] = {0, 4, 8, 12, 16, 20, 24};
 constexpr int kPostBearings = 12;
 constexpr int kShelterRays = 12;
 constexpr float kShelterReach = 3;
+constexpr float kSweepDegrees = 40;
 constexpr float kEyeHeight = 1.6f;     // a standing player's eye over his feet
 constexpr float kShooterHeight = 1.4f;     // a soldier's muzzle over his feet
 constexpr float kShooterEyeHeight = 1.9f;  // and his eyes
@@ -164,14 +165,18 @@ bool BotNavigator::pickPost(engine::Engine& engine, const nav::NavQuery& query, 
                 if (!point) continue;
                 const engine::Vec3 chest = point->position + engine::Vec3{0, kChestHeight, 0};
                 int shelter = 0;
+                engine::Vec3 open{0};
                 for (int r = 0; r < kShelterRays; ++r) {
                     const float a = glm::two_pi<float>() * static_cast<float>(r) / kShelterRays;
-                    shelter += physicsSystem->world().raycast(chest, {std::sin(a), 0, std::cos(a)}, kShelterReach, filter);
+                    const engine::Vec3 ray{std::sin(a), 0, std::cos(a)};
+                    if (physicsSystem->world().raycast(chest, ray, kShelterReach, filter)) ++shelter;
+                    else open += ray;
                 }
                 const float distance = flatDistance(point->position, feet);
                 if (shelter < bestShelter || (shelter == bestShelter && distance >= bestDistance)) continue;
                 if (query.findPath(feet, point->position, corners_) != nav::PathStatus::Complete) continue;
                 bestShelter = shelter, bestDistance = distance, post_ = point->position;
+                openYaw_ = glm::degrees(std::atan2(open.x, open.z));
             }
         }
         hasPost_ = bestShelter >= 0;
@@ -330,6 +335,14 @@ Steering BotNavigator::steer(engine::Engine& engine, const BotView& view, const 
     if (pushing) {
         steering.hasHeading = true;
         steering.heading = glm::degrees(std::atan2(steering.direction.x, steering.direction.z));
+    } else if (intent.move == BotMove::Guard) {
+        // At the post: watch the open side, now one part of it, now another.
+        if (view.now >= nextSweep_) {
+            sweep_ = random.range(-kSweepDegrees, kSweepDegrees);
+            nextSweep_ = view.now + random.range(1.5f, 3.f);
+        }
+        steering.hasHeading = true;
+        steering.heading = openYaw_ + sweep_;
     }
     watchProgress(view, pushing, steering, random);
     return steering;

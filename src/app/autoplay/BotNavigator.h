@@ -11,7 +11,7 @@
 //   Strafe     a step sideways, the other way at the mesh's edge
 //   Guard      the post: of reachable points up to 24 units from where the run began, the one
 //              with the most level within 3 units around it (a corner, a wall at the back),
-//              chosen once
+//              chosen once; there the heading sweeps the open side, 40 degrees either way
 // Stuck: pushing the stick for a second without covering 0.3 units is a stuck episode; the
 // bot jumps and side-steps, then asks for a new path; three in a row give the goal up.
 //
@@ -77,6 +77,9 @@ class BotNavigator {
 
     bool hasPost_ = false;
     engine::Vec3 post_{0};
+    float openYaw_ = 0;  // the post's open side, degrees
+    float sweep_ = 0;    // where on it the view rests now, degrees off openYaw_
+    double nextSweep_ = 0;
 
     bool gridPlaced_ = false;
     engine::Vec3 gridOrigin_{0};
