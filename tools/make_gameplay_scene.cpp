@@ -952,7 +952,8 @@ void scopeCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
     const Color black{0, 0, 0, 1};
     constexpr float kLens = 300;  // radius, reference pixels
     const auto mask = [&](std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 beyond) {
-        image(stretch(scope, std::move(name), anchorMin, anchorMax, pivot, beyond), black).catchesPresses = false;
+        image(stretch(scope, std::move(name), anchorMin, anchorMax, pivot, beyond), black).catchesPresses =
+            false;
     };
     mask("Left", Vec2(0, 0), Vec2(0.5f, 1), Vec2(0, 0.5f), Vec2(-kLens, 0));
     mask("Right", Vec2(0.5f, 0), Vec2(1, 1), Vec2(1, 0.5f), Vec2(-kLens, 0));
@@ -987,7 +988,8 @@ void scopeCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
             .catchesPresses = false;
     image(ui(scope, "Horizontal", centre, Vec2(0, 0), Vec2(2 * kLens, 1.5f)), black).catchesPresses = false;
     image(ui(scope, "Vertical", centre, Vec2(0, 0), Vec2(1.5f, 2 * kLens)), black).catchesPresses = false;
-    image(ui(scope, "Post", centre, Vec2(0, -kLens / 2 - 10), Vec2(6, kLens - 20)), black).catchesPresses = false;
+    image(ui(scope, "Post", centre, Vec2(0, -kLens / 2 - 10), Vec2(6, kLens - 20)), black).catchesPresses =
+        false;
     hudComponent.scopeOverlay = &scope;
 }
 
@@ -1000,7 +1002,6 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     hudComponent.weaponModel = &at(scene, "Player/FPS Camera/Main Camera/Weapon/Gun Model");
     hudComponent.rig = &componentAt<game::CameraControl>(scene, "Player/FPS Camera/Main Camera");
     const Vec2 centre(0.5f, 0.5f);
-
 
     SceneObject& cross = ui(o, "Crosshair", centre, Vec2(0, 0), Vec2(0, 0));
     const Color crossColor{1, 1, 1, 0.9f};

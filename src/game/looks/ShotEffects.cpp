@@ -67,7 +67,6 @@ void ShotEffects::onStart() {
 void ShotEffects::build() {
     engine::Engine& e = engine();
     SceneObject& root = e.createObject("Shot Effects");
-    root_ = &root;
     const auto make = [&](const char* name, Shape shape, engine::Color color, bool lit) {
         SceneObject& o = e.createObject(name, &root);
         auto& mesh = o.addComponent<render::MeshRenderer>();
@@ -81,7 +80,8 @@ void ShotEffects::build() {
     puffs_.clear();
     for (int i = 0; i < std::max(tracerCount, 1); ++i)
         tracers_.push_back(make("Tracer", Shape::Box, tracerColor, false));
-    for (int i = 0; i < std::max(puffCount, 1); ++i) puffs_.push_back(make("Impact Puff", Shape::Sphere, dustColor, false));
+    for (int i = 0; i < std::max(puffCount, 1); ++i)
+        puffs_.push_back(make("Impact Puff", Shape::Sphere, dustColor, false));
     flash_ = make("Muzzle Flash", Shape::Sphere, engine::Color{1, 0.85f, 0.35f, 1}, false);
     tracerRing_ = EffectRing(tracers_.size());
     puffRing_ = EffectRing(puffs_.size());
@@ -125,7 +125,8 @@ void ShotEffects::showShot(const fps::WeaponController& gun, double now) {
             const Effect& tracer = tracers_[tracerRing_.take(now)];
             if (SceneObject* o = tracer.object.get()) {
                 const Vec3 start = from + along * (tracerGap / length);
-                o->transform().setPositionAndRotation((start + ray.point) * 0.5f, engine::lookRotation(along));
+                o->transform().setPositionAndRotation((start + ray.point) * 0.5f,
+                                                      engine::lookRotation(along));
                 o->transform().setLocalScale({tracerWidth, tracerWidth, length - tracerGap});
                 setShown(*o, true);
             }

@@ -38,8 +38,8 @@ class ShotEffects : public engine::Component, public fps::RoundImpactListener {
     engine::Ref<WeaponModel> viewModel;         // the gun in view (first person)
     engine::Ref<SoldierModel> bodyModel;        // the drawn body (third person)
     engine::Ref<fps::CameraRig> rig;            // which of the two shows; none: first person
-    int tracerCount = 16;  // a shotgun's pellets take one each
-    int puffCount = 32;  // the player's and every NPC's rounds share them
+    int tracerCount = 16;                       // a shotgun's pellets take one each
+    int puffCount = 32;                         // the player's and every NPC's rounds share them
     float tracerSeconds = 0.05f;
     float tracerWidth = 0.012f;
     float tracerGap = 0.4f;  // the tracer starts this far past the muzzle, clear of the flash
@@ -76,7 +76,6 @@ class ShotEffects : public engine::Component, public fps::RoundImpactListener {
     engine::Vec3 muzzle(bool thirdPerson) const;
     void fade(double now);
 
-    engine::Ref<engine::SceneObject> root_;
     std::vector<Effect> tracers_, puffs_;
     EffectRing tracerRing_, puffRing_;
     Effect flash_;

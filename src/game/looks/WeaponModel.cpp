@@ -32,6 +32,11 @@ struct GunPart {
     bool magazine = false;
 };
 
+// The table names classes, shapes and stuff bare.
+using enum WeaponClass;
+using enum Shape;
+using enum Stuff;
+
 constexpr Vec3 kAlongBarrel{90, 0, 0};
 constexpr Vec3 kSquare{0, 0, 0};
 constexpr Vec3 kGripTilt{-14, 0, 0};
@@ -44,126 +49,126 @@ constexpr Vec3 kGlove{0.05f, 0.075f, 0.065f};
 
 constexpr GunPart kParts[] = {
     // Pistol: slide over a frame, a tilted grip held in both hands.
-    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, 0.03f, 0.03f}, {0.034f, 0.036f, 0.19f}, kSquare},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Polymer, {0, 0.002f, 0.02f}, {0.031f, 0.025f, 0.16f}, kSquare},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Polymer, {0, -0.05f, -0.035f}, {0.03f, 0.1f, 0.045f}, kGripTilt},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, -0.105f, -0.047f}, {0.033f, 0.014f, 0.05f}, kGripTilt, true},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, 0.052f, 0.11f}, {0.006f, 0.01f, 0.008f}, kSquare},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Dark, {0, 0.052f, -0.05f}, {0.024f, 0.01f, 0.008f}, kSquare},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Glove, {0.008f, -0.055f, -0.04f}, kGlove, kGripTilt},
-    {WeaponClass::Pistol, Shape::Box, Stuff::Glove, {-0.028f, -0.065f, -0.025f}, {0.04f, 0.06f, 0.07f}, kGripTilt},
-    {WeaponClass::Pistol, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.12f, -0.15f}, kForearm, kRightArm},
-    {WeaponClass::Pistol, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.13f, -0.13f}, kForearm, kLeftArm},
+    {Pistol, Box, Dark, {0, 0.03f, 0.03f}, {0.034f, 0.036f, 0.19f}, kSquare},
+    {Pistol, Box, Polymer, {0, 0.002f, 0.02f}, {0.031f, 0.025f, 0.16f}, kSquare},
+    {Pistol, Box, Polymer, {0, -0.05f, -0.035f}, {0.03f, 0.1f, 0.045f}, kGripTilt},
+    {Pistol, Box, Dark, {0, -0.105f, -0.047f}, {0.033f, 0.014f, 0.05f}, kGripTilt, true},
+    {Pistol, Box, Dark, {0, 0.052f, 0.11f}, {0.006f, 0.01f, 0.008f}, kSquare},
+    {Pistol, Box, Dark, {0, 0.052f, -0.05f}, {0.024f, 0.01f, 0.008f}, kSquare},
+    {Pistol, Box, Glove, {0.008f, -0.055f, -0.04f}, kGlove, kGripTilt},
+    {Pistol, Box, Glove, {-0.028f, -0.065f, -0.025f}, {0.04f, 0.06f, 0.07f}, kGripTilt},
+    {Pistol, Capsule, Sleeve, {0.04f, -0.12f, -0.15f}, kForearm, kRightArm},
+    {Pistol, Capsule, Sleeve, {-0.08f, -0.13f, -0.13f}, kForearm, kLeftArm},
 
     // Revolver: a long round barrel, the drum, a wooden grip.
-    {WeaponClass::Revolver, Shape::Box, Stuff::Steel, {0, 0.02f, 0}, {0.032f, 0.05f, 0.09f}, kSquare},
-    {WeaponClass::Revolver, Shape::Cylinder, Stuff::Steel, {0, 0.03f, 0.12f}, {0.024f, 0.08f, 0.024f}, kAlongBarrel},
-    {WeaponClass::Revolver, Shape::Box, Stuff::Steel, {0, 0.012f, 0.12f}, {0.014f, 0.014f, 0.15f}, kSquare},
-    {WeaponClass::Revolver, Shape::Cylinder, Stuff::Dark, {0, 0.018f, 0.015f}, {0.05f, 0.028f, 0.05f}, kAlongBarrel, true},
-    {WeaponClass::Revolver, Shape::Box, Stuff::Wood, {0, -0.05f, -0.05f}, {0.03f, 0.1f, 0.045f}, {-22, 0, 0}},
-    {WeaponClass::Revolver, Shape::Box, Stuff::Dark, {0, 0.05f, -0.045f}, {0.008f, 0.02f, 0.015f}, kSquare},
-    {WeaponClass::Revolver, Shape::Box, Stuff::Glove, {0.008f, -0.055f, -0.055f}, kGlove, {-22, 0, 0}},
-    {WeaponClass::Revolver, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.12f, -0.16f}, kForearm, kRightArm},
+    {Revolver, Box, Steel, {0, 0.02f, 0}, {0.032f, 0.05f, 0.09f}, kSquare},
+    {Revolver, Cylinder, Steel, {0, 0.03f, 0.12f}, {0.024f, 0.08f, 0.024f}, kAlongBarrel},
+    {Revolver, Box, Steel, {0, 0.012f, 0.12f}, {0.014f, 0.014f, 0.15f}, kSquare},
+    {Revolver, Cylinder, Dark, {0, 0.018f, 0.015f}, {0.05f, 0.028f, 0.05f}, kAlongBarrel, true},
+    {Revolver, Box, Wood, {0, -0.05f, -0.05f}, {0.03f, 0.1f, 0.045f}, {-22, 0, 0}},
+    {Revolver, Box, Dark, {0, 0.05f, -0.045f}, {0.008f, 0.02f, 0.015f}, kSquare},
+    {Revolver, Box, Glove, {0.008f, -0.055f, -0.055f}, kGlove, {-22, 0, 0}},
+    {Revolver, Capsule, Sleeve, {0.04f, -0.12f, -0.16f}, kForearm, kRightArm},
 
     // SMG: a short receiver, a long silencer, a straight magazine, a folded stock.
-    {WeaponClass::Smg, Shape::Box, Stuff::Dark, {0, 0.01f, 0.03f}, {0.042f, 0.06f, 0.2f}, kSquare},
-    {WeaponClass::Smg, Shape::Cylinder, Stuff::Dark, {0, 0.02f, 0.24f}, {0.036f, 0.1f, 0.036f}, kAlongBarrel},
-    {WeaponClass::Smg, Shape::Box, Stuff::Steel, {0, -0.1f, 0.06f}, {0.026f, 0.15f, 0.034f}, kSquare, true},
-    {WeaponClass::Smg, Shape::Box, Stuff::Polymer, {0, -0.06f, -0.045f}, {0.03f, 0.09f, 0.04f}, kGripTilt},
-    {WeaponClass::Smg, Shape::Box, Stuff::Steel, {0.03f, -0.0f, -0.08f}, {0.01f, 0.03f, 0.16f}, kSquare},
-    {WeaponClass::Smg, Shape::Box, Stuff::Dark, {0, 0.05f, 0.0f}, {0.012f, 0.02f, 0.05f}, kSquare},
-    {WeaponClass::Smg, Shape::Box, Stuff::Glove, {0.008f, -0.065f, -0.05f}, kGlove, kGripTilt},
-    {WeaponClass::Smg, Shape::Box, Stuff::Glove, {-0.012f, -0.04f, 0.13f}, {0.06f, 0.05f, 0.075f}, kSquare},
-    {WeaponClass::Smg, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.13f, -0.16f}, kForearm, kRightArm},
-    {WeaponClass::Smg, Shape::Capsule, Stuff::Sleeve, {-0.07f, -0.1f, 0.02f}, kForearm, kLeftArm},
+    {Smg, Box, Dark, {0, 0.01f, 0.03f}, {0.042f, 0.06f, 0.2f}, kSquare},
+    {Smg, Cylinder, Dark, {0, 0.02f, 0.24f}, {0.036f, 0.1f, 0.036f}, kAlongBarrel},
+    {Smg, Box, Steel, {0, -0.1f, 0.06f}, {0.026f, 0.15f, 0.034f}, kSquare, true},
+    {Smg, Box, Polymer, {0, -0.06f, -0.045f}, {0.03f, 0.09f, 0.04f}, kGripTilt},
+    {Smg, Box, Steel, {0.03f, -0.0f, -0.08f}, {0.01f, 0.03f, 0.16f}, kSquare},
+    {Smg, Box, Dark, {0, 0.05f, 0.0f}, {0.012f, 0.02f, 0.05f}, kSquare},
+    {Smg, Box, Glove, {0.008f, -0.065f, -0.05f}, kGlove, kGripTilt},
+    {Smg, Box, Glove, {-0.012f, -0.04f, 0.13f}, {0.06f, 0.05f, 0.075f}, kSquare},
+    {Smg, Capsule, Sleeve, {0.04f, -0.13f, -0.16f}, kForearm, kRightArm},
+    {Smg, Capsule, Sleeve, {-0.07f, -0.1f, 0.02f}, kForearm, kLeftArm},
 
     // Rifle: receiver, handguard, barrel, a curved-forward magazine, grip, stock, sights.
-    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, 0.0f, 0.02f}, {0.05f, 0.07f, 0.26f}, kSquare},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Polymer, {0, 0.005f, 0.25f}, {0.056f, 0.056f, 0.2f}, kSquare},
-    {WeaponClass::Rifle, Shape::Cylinder, Stuff::Steel, {0, 0.01f, 0.42f}, {0.018f, 0.08f, 0.018f}, kAlongBarrel},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, -0.1f, 0.09f}, {0.032f, 0.13f, 0.06f}, {12, 0, 0}, true},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Polymer, {0, -0.07f, -0.07f}, {0.034f, 0.09f, 0.045f}, kGripTilt},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Polymer, {0, -0.015f, -0.21f}, {0.042f, 0.075f, 0.16f}, kSquare},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, 0.05f, 0.0f}, {0.022f, 0.03f, 0.11f}, kSquare},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Dark, {0, 0.05f, 0.34f}, {0.008f, 0.045f, 0.012f}, kSquare},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Glove, {0.008f, -0.075f, -0.075f}, kGlove, kGripTilt},
-    {WeaponClass::Rifle, Shape::Box, Stuff::Glove, {-0.014f, -0.035f, 0.25f}, {0.06f, 0.05f, 0.08f}, kSquare},
-    {WeaponClass::Rifle, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.14f, -0.18f}, kForearm, kRightArm},
-    {WeaponClass::Rifle, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.1f, 0.13f}, kForearm, kLeftArm},
+    {Rifle, Box, Dark, {0, 0.0f, 0.02f}, {0.05f, 0.07f, 0.26f}, kSquare},
+    {Rifle, Box, Polymer, {0, 0.005f, 0.25f}, {0.056f, 0.056f, 0.2f}, kSquare},
+    {Rifle, Cylinder, Steel, {0, 0.01f, 0.42f}, {0.018f, 0.08f, 0.018f}, kAlongBarrel},
+    {Rifle, Box, Dark, {0, -0.1f, 0.09f}, {0.032f, 0.13f, 0.06f}, {12, 0, 0}, true},
+    {Rifle, Box, Polymer, {0, -0.07f, -0.07f}, {0.034f, 0.09f, 0.045f}, kGripTilt},
+    {Rifle, Box, Polymer, {0, -0.015f, -0.21f}, {0.042f, 0.075f, 0.16f}, kSquare},
+    {Rifle, Box, Dark, {0, 0.05f, 0.0f}, {0.022f, 0.03f, 0.11f}, kSquare},
+    {Rifle, Box, Dark, {0, 0.05f, 0.34f}, {0.008f, 0.045f, 0.012f}, kSquare},
+    {Rifle, Box, Glove, {0.008f, -0.075f, -0.075f}, kGlove, kGripTilt},
+    {Rifle, Box, Glove, {-0.014f, -0.035f, 0.25f}, {0.06f, 0.05f, 0.08f}, kSquare},
+    {Rifle, Capsule, Sleeve, {0.04f, -0.14f, -0.18f}, kForearm, kRightArm},
+    {Rifle, Capsule, Sleeve, {-0.08f, -0.1f, 0.13f}, kForearm, kLeftArm},
 
     // Shotgun: a long barrel over the tube magazine, a wooden pump and stock.
-    {WeaponClass::Shotgun, Shape::Box, Stuff::Dark, {0, 0.0f, 0.0f}, {0.046f, 0.065f, 0.22f}, kSquare},
-    {WeaponClass::Shotgun, Shape::Cylinder, Stuff::Steel, {0, 0.018f, 0.32f}, {0.028f, 0.21f, 0.028f}, kAlongBarrel},
-    {WeaponClass::Shotgun, Shape::Cylinder, Stuff::Dark, {0, -0.018f, 0.28f}, {0.026f, 0.17f, 0.026f}, kAlongBarrel},
-    {WeaponClass::Shotgun, Shape::Box, Stuff::Wood, {0, -0.02f, 0.26f}, {0.05f, 0.045f, 0.13f}, kSquare},
-    {WeaponClass::Shotgun, Shape::Box, Stuff::Wood, {0, -0.045f, -0.2f}, {0.042f, 0.08f, 0.2f}, {-8, 0, 0}},
-    {WeaponClass::Shotgun, Shape::Box, Stuff::Dark, {0.026f, -0.005f, 0.0f}, {0.006f, 0.025f, 0.05f}, kSquare, true},
-    {WeaponClass::Shotgun, Shape::Box, Stuff::Glove, {0.008f, -0.075f, -0.09f}, kGlove, {-30, 0, 0}},
-    {WeaponClass::Shotgun, Shape::Box, Stuff::Glove, {-0.014f, -0.05f, 0.26f}, {0.06f, 0.05f, 0.085f}, kSquare},
-    {WeaponClass::Shotgun, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.14f, -0.2f}, kForearm, kRightArm},
-    {WeaponClass::Shotgun, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.11f, 0.14f}, kForearm, kLeftArm},
+    {Shotgun, Box, Dark, {0, 0.0f, 0.0f}, {0.046f, 0.065f, 0.22f}, kSquare},
+    {Shotgun, Cylinder, Steel, {0, 0.018f, 0.32f}, {0.028f, 0.21f, 0.028f}, kAlongBarrel},
+    {Shotgun, Cylinder, Dark, {0, -0.018f, 0.28f}, {0.026f, 0.17f, 0.026f}, kAlongBarrel},
+    {Shotgun, Box, Wood, {0, -0.02f, 0.26f}, {0.05f, 0.045f, 0.13f}, kSquare},
+    {Shotgun, Box, Wood, {0, -0.045f, -0.2f}, {0.042f, 0.08f, 0.2f}, {-8, 0, 0}},
+    {Shotgun, Box, Dark, {0.026f, -0.005f, 0.0f}, {0.006f, 0.025f, 0.05f}, kSquare, true},
+    {Shotgun, Box, Glove, {0.008f, -0.075f, -0.09f}, kGlove, {-30, 0, 0}},
+    {Shotgun, Box, Glove, {-0.014f, -0.05f, 0.26f}, {0.06f, 0.05f, 0.085f}, kSquare},
+    {Shotgun, Capsule, Sleeve, {0.04f, -0.14f, -0.2f}, kForearm, kRightArm},
+    {Shotgun, Capsule, Sleeve, {-0.08f, -0.11f, 0.14f}, kForearm, kLeftArm},
 
     // Sniper rifle: a long barrel, the scope on its rings, a bolt, a wooden stock.
-    {WeaponClass::Sniper, Shape::Box, Stuff::Dark, {0, 0.0f, 0.03f}, {0.048f, 0.06f, 0.3f}, kSquare},
-    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Steel, {0, 0.01f, 0.42f}, {0.022f, 0.2f, 0.022f}, kAlongBarrel},
-    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Dark, {0, 0.075f, 0.04f}, {0.036f, 0.12f, 0.036f}, kAlongBarrel},
-    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Dark, {0, 0.075f, 0.17f}, {0.05f, 0.03f, 0.05f}, kAlongBarrel},
-    {WeaponClass::Sniper, Shape::Cylinder, Stuff::Lens, {0, 0.075f, 0.201f}, {0.04f, 0.002f, 0.04f}, kAlongBarrel},
-    {WeaponClass::Sniper, Shape::Box, Stuff::Dark, {0, 0.045f, 0.04f}, {0.016f, 0.03f, 0.12f}, kSquare},
-    {WeaponClass::Sniper, Shape::Capsule, Stuff::Steel, {0.04f, 0.01f, -0.06f}, {0.014f, 0.03f, 0.014f}, {0, 0, 90}},
-    {WeaponClass::Sniper, Shape::Box, Stuff::Dark, {0, -0.07f, 0.05f}, {0.03f, 0.06f, 0.06f}, kSquare, true},
-    {WeaponClass::Sniper, Shape::Box, Stuff::Wood, {0, -0.03f, 0.18f}, {0.05f, 0.05f, 0.22f}, kSquare},
-    {WeaponClass::Sniper, Shape::Box, Stuff::Wood, {0, -0.04f, -0.2f}, {0.044f, 0.09f, 0.2f}, {-6, 0, 0}},
-    {WeaponClass::Sniper, Shape::Box, Stuff::Glove, {0.008f, -0.075f, -0.09f}, kGlove, {-30, 0, 0}},
-    {WeaponClass::Sniper, Shape::Box, Stuff::Glove, {-0.014f, -0.06f, 0.2f}, {0.06f, 0.05f, 0.08f}, kSquare},
-    {WeaponClass::Sniper, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.14f, -0.2f}, kForearm, kRightArm},
-    {WeaponClass::Sniper, Shape::Capsule, Stuff::Sleeve, {-0.08f, -0.12f, 0.08f}, kForearm, kLeftArm},
+    {Sniper, Box, Dark, {0, 0.0f, 0.03f}, {0.048f, 0.06f, 0.3f}, kSquare},
+    {Sniper, Cylinder, Steel, {0, 0.01f, 0.42f}, {0.022f, 0.2f, 0.022f}, kAlongBarrel},
+    {Sniper, Cylinder, Dark, {0, 0.075f, 0.04f}, {0.036f, 0.12f, 0.036f}, kAlongBarrel},
+    {Sniper, Cylinder, Dark, {0, 0.075f, 0.17f}, {0.05f, 0.03f, 0.05f}, kAlongBarrel},
+    {Sniper, Cylinder, Lens, {0, 0.075f, 0.201f}, {0.04f, 0.002f, 0.04f}, kAlongBarrel},
+    {Sniper, Box, Dark, {0, 0.045f, 0.04f}, {0.016f, 0.03f, 0.12f}, kSquare},
+    {Sniper, Capsule, Steel, {0.04f, 0.01f, -0.06f}, {0.014f, 0.03f, 0.014f}, {0, 0, 90}},
+    {Sniper, Box, Dark, {0, -0.07f, 0.05f}, {0.03f, 0.06f, 0.06f}, kSquare, true},
+    {Sniper, Box, Wood, {0, -0.03f, 0.18f}, {0.05f, 0.05f, 0.22f}, kSquare},
+    {Sniper, Box, Wood, {0, -0.04f, -0.2f}, {0.044f, 0.09f, 0.2f}, {-6, 0, 0}},
+    {Sniper, Box, Glove, {0.008f, -0.075f, -0.09f}, kGlove, {-30, 0, 0}},
+    {Sniper, Box, Glove, {-0.014f, -0.06f, 0.2f}, {0.06f, 0.05f, 0.08f}, kSquare},
+    {Sniper, Capsule, Sleeve, {0.04f, -0.14f, -0.2f}, kForearm, kRightArm},
+    {Sniper, Capsule, Sleeve, {-0.08f, -0.12f, 0.08f}, kForearm, kLeftArm},
 
     // Machine gun: a heavy receiver, a shrouded barrel, the box magazine at its side, a carry
     // handle, folded bipod legs.
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Dark, {0, 0.0f, 0.02f}, {0.07f, 0.09f, 0.3f}, kSquare},
-    {WeaponClass::MachineGun, Shape::Cylinder, Stuff::Polymer, {0, 0.015f, 0.3f}, {0.05f, 0.13f, 0.05f}, kAlongBarrel},
-    {WeaponClass::MachineGun, Shape::Cylinder, Stuff::Steel, {0, 0.015f, 0.48f}, {0.022f, 0.08f, 0.022f}, kAlongBarrel},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Polymer, {-0.02f, -0.1f, 0.06f}, {0.1f, 0.11f, 0.1f}, kSquare, true},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Steel, {0, 0.07f, 0.08f}, {0.016f, 0.025f, 0.12f}, kSquare},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Polymer, {0, -0.08f, -0.09f}, {0.036f, 0.09f, 0.045f}, kGripTilt},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Polymer, {0, -0.02f, -0.24f}, {0.05f, 0.08f, 0.16f}, kSquare},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Steel, {0.018f, -0.025f, 0.4f}, {0.008f, 0.008f, 0.16f}, kSquare},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Steel, {-0.018f, -0.025f, 0.4f}, {0.008f, 0.008f, 0.16f}, kSquare},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Glove, {0.008f, -0.085f, -0.095f}, kGlove, kGripTilt},
-    {WeaponClass::MachineGun, Shape::Box, Stuff::Glove, {-0.02f, -0.03f, 0.25f}, {0.065f, 0.05f, 0.08f}, kSquare},
-    {WeaponClass::MachineGun, Shape::Capsule, Stuff::Sleeve, {0.04f, -0.15f, -0.2f}, kForearm, kRightArm},
-    {WeaponClass::MachineGun, Shape::Capsule, Stuff::Sleeve, {-0.09f, -0.1f, 0.13f}, kForearm, kLeftArm},
+    {MachineGun, Box, Dark, {0, 0.0f, 0.02f}, {0.07f, 0.09f, 0.3f}, kSquare},
+    {MachineGun, Cylinder, Polymer, {0, 0.015f, 0.3f}, {0.05f, 0.13f, 0.05f}, kAlongBarrel},
+    {MachineGun, Cylinder, Steel, {0, 0.015f, 0.48f}, {0.022f, 0.08f, 0.022f}, kAlongBarrel},
+    {MachineGun, Box, Polymer, {-0.02f, -0.1f, 0.06f}, {0.1f, 0.11f, 0.1f}, kSquare, true},
+    {MachineGun, Box, Steel, {0, 0.07f, 0.08f}, {0.016f, 0.025f, 0.12f}, kSquare},
+    {MachineGun, Box, Polymer, {0, -0.08f, -0.09f}, {0.036f, 0.09f, 0.045f}, kGripTilt},
+    {MachineGun, Box, Polymer, {0, -0.02f, -0.24f}, {0.05f, 0.08f, 0.16f}, kSquare},
+    {MachineGun, Box, Steel, {0.018f, -0.025f, 0.4f}, {0.008f, 0.008f, 0.16f}, kSquare},
+    {MachineGun, Box, Steel, {-0.018f, -0.025f, 0.4f}, {0.008f, 0.008f, 0.16f}, kSquare},
+    {MachineGun, Box, Glove, {0.008f, -0.085f, -0.095f}, kGlove, kGripTilt},
+    {MachineGun, Box, Glove, {-0.02f, -0.03f, 0.25f}, {0.065f, 0.05f, 0.08f}, kSquare},
+    {MachineGun, Capsule, Sleeve, {0.04f, -0.15f, -0.2f}, kForearm, kRightArm},
+    {MachineGun, Capsule, Sleeve, {-0.09f, -0.1f, 0.13f}, kForearm, kLeftArm},
 
     // Minigun: six barrels round a spindle, the motor housing, the ammunition box, two handles.
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Dark, {0, 0.0f, 0.0f}, {0.11f, 0.1f, 0.11f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0, 0.0f, 0.34f}, {0.03f, 0.25f, 0.03f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0.035f, 0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {-0.035f, 0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0.035f, -0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {-0.035f, -0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0, 0.04f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Steel, {0, -0.04f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Cylinder, Stuff::Dark, {0, 0.0f, 0.42f}, {0.12f, 0.012f, 0.12f}, kAlongBarrel},
-    {WeaponClass::Minigun, Shape::Box, Stuff::Polymer, {-0.02f, -0.12f, -0.02f}, {0.14f, 0.1f, 0.14f}, kSquare, true},
-    {WeaponClass::Minigun, Shape::Box, Stuff::Steel, {0, 0.09f, -0.04f}, {0.02f, 0.03f, 0.16f}, kSquare},
-    {WeaponClass::Minigun, Shape::Box, Stuff::Polymer, {0.02f, -0.07f, -0.13f}, {0.036f, 0.09f, 0.045f}, kGripTilt},
-    {WeaponClass::Minigun, Shape::Box, Stuff::Glove, {0.028f, -0.075f, -0.135f}, kGlove, kGripTilt},
-    {WeaponClass::Minigun, Shape::Box, Stuff::Glove, {-0.05f, 0.06f, 0.06f}, {0.06f, 0.06f, 0.08f}, kSquare},
-    {WeaponClass::Minigun, Shape::Capsule, Stuff::Sleeve, {0.06f, -0.14f, -0.24f}, kForearm, kRightArm},
-    {WeaponClass::Minigun, Shape::Capsule, Stuff::Sleeve, {-0.11f, -0.02f, -0.04f}, kForearm, kLeftArm},
+    {Minigun, Cylinder, Dark, {0, 0.0f, 0.0f}, {0.11f, 0.1f, 0.11f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {0, 0.0f, 0.34f}, {0.03f, 0.25f, 0.03f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {0.035f, 0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {-0.035f, 0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {0.035f, -0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {-0.035f, -0.02f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {0, 0.04f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {Minigun, Cylinder, Steel, {0, -0.04f, 0.32f}, {0.017f, 0.22f, 0.017f}, kAlongBarrel},
+    {Minigun, Cylinder, Dark, {0, 0.0f, 0.42f}, {0.12f, 0.012f, 0.12f}, kAlongBarrel},
+    {Minigun, Box, Polymer, {-0.02f, -0.12f, -0.02f}, {0.14f, 0.1f, 0.14f}, kSquare, true},
+    {Minigun, Box, Steel, {0, 0.09f, -0.04f}, {0.02f, 0.03f, 0.16f}, kSquare},
+    {Minigun, Box, Polymer, {0.02f, -0.07f, -0.13f}, {0.036f, 0.09f, 0.045f}, kGripTilt},
+    {Minigun, Box, Glove, {0.028f, -0.075f, -0.135f}, kGlove, kGripTilt},
+    {Minigun, Box, Glove, {-0.05f, 0.06f, 0.06f}, {0.06f, 0.06f, 0.08f}, kSquare},
+    {Minigun, Capsule, Sleeve, {0.06f, -0.14f, -0.24f}, kForearm, kRightArm},
+    {Minigun, Capsule, Sleeve, {-0.11f, -0.02f, -0.04f}, kForearm, kLeftArm},
 };
 
 // Where each class's rounds leave, in the gun's space (index = class).
 constexpr Vec3 kMuzzles[] = {
-    {0, 0.03f, 0.13f},    // pistol
-    {0, 0.03f, 0.2f},     // revolver
-    {0, 0.02f, 0.35f},    // SMG, past the silencer
-    {0, 0.01f, 0.5f},     // rifle
-    {0, 0.018f, 0.53f},   // shotgun
-    {0, 0.01f, 0.62f},    // sniper rifle
-    {0, 0.015f, 0.56f},   // machine gun
-    {0, 0.0f, 0.57f},     // minigun
+    {0, 0.03f, 0.13f},   // pistol
+    {0, 0.03f, 0.2f},    // revolver
+    {0, 0.02f, 0.35f},   // SMG, past the silencer
+    {0, 0.01f, 0.5f},    // rifle
+    {0, 0.018f, 0.53f},  // shotgun
+    {0, 0.01f, 0.62f},   // sniper rifle
+    {0, 0.015f, 0.56f},  // machine gun
+    {0, 0.0f, 0.57f},    // minigun
 };
 static_assert(std::size(kMuzzles) == WeaponModel::kClassCount);
 
@@ -278,8 +283,7 @@ void WeaponModel::build() {
 void WeaponModel::show(int weaponClass) {
     if (weaponClass == shownClass) return;
     for (std::size_t c = 0; c < kClassCount; ++c)
-        if (SceneObject* root = models_[c].root.get())
-            root->setActive(static_cast<int>(c) == weaponClass);
+        if (SceneObject* root = models_[c].root.get()) root->setActive(static_cast<int>(c) == weaponClass);
     shownClass = weaponClass;
 }
 

@@ -27,9 +27,9 @@ class WeaponModel : public engine::Component {
     static constexpr std::size_t kClassCount = std::size(fps::kWeaponClassNames);
 
     // --- settings ------------------------------------------------------------------------
-    float flashSeconds = 0.05f;  // how long the muzzle flash shows after a shot
+    float flashSeconds = 0.05f;                         // how long the muzzle flash shows after a shot
     engine::Color sleeveColor{0.30f, 0.42f, 0.22f, 1};  // the squad's green
-    WeaponMotionSettings motion;  // how far the kick, the reload and the draw move it
+    WeaponMotionSettings motion;                        // how far the kick, the reload and the draw move it
 
     // --- run-time ------------------------------------------------------------------------
     int shownClass = -1;  // the class whose model shows, -1 for none (empty hands)

@@ -15,9 +15,9 @@ namespace game {
 struct WeaponMotionSettings {
     float kickBackPerDegree = 0.012f;  // back per degree of the gun's view kick
     float maxKickBack = 0.07f;
-    float kickPitchPerDegree = 2.5f;   // muzzle up per degree of view kick
+    float kickPitchPerDegree = 2.5f;  // muzzle up per degree of view kick
     float maxKickPitch = 14;
-    float kickDecay = 14;              // the kick falls to 1/e in 1/kickDecay seconds
+    float kickDecay = 14;  // the kick falls to 1/e in 1/kickDecay seconds
     float reloadDip = 0.09f;
     float reloadRoll = 35;
     float reloadPitch = 12;  // muzzle up while rolled
@@ -27,12 +27,12 @@ struct WeaponMotionSettings {
 };
 
 struct WeaponMotionState {
-    float sinceShot = 1000;      // seconds since the last shot
-    float recoilPitch = 0;       // the gun's view kick per shot, degrees
+    float sinceShot = 1000;  // seconds since the last shot
+    float recoilPitch = 0;   // the gun's view kick per shot, degrees
     bool reloading = false;
-    float reloadProgress = 0;    // 0..1 through the reload
-    float sinceSwitch = 1000;    // seconds since the gun came to hand
-    float readyTime = 0;         // how long the draw takes
+    float reloadProgress = 0;  // 0..1 through the reload
+    float sinceSwitch = 1000;  // seconds since the gun came to hand
+    float readyTime = 0;       // how long the draw takes
 };
 
 struct WeaponPose {

@@ -104,12 +104,15 @@ constexpr SoundField kSounds[] = {
 
 // A clip name is a file stem in the sounds folder; nothing in it may lead elsewhere.
 std::string readClipName(const Json& value, const JsonPlace& at) {
-    const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    const auto plain = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    };
     if (value.is_string()) {
         const std::string name = value.get<std::string>();
         if (std::all_of(name.begin(), name.end(), plain)) return name;
     }
-    at.fail("expected a sound's clip name (letters, digits, '_' and '-'), found " + engine::describeJson(value));
+    at.fail("expected a sound's clip name (letters, digits, '_' and '-'), found " +
+            engine::describeJson(value));
 }
 
 WeaponClass readClass(const Json& value, const JsonPlace& at) {

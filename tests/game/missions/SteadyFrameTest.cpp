@@ -52,7 +52,8 @@ class SteadyFrameTest : public ::testing::Test {
         app::registerAllComponents();
         e.clips().setDirectory(kAssets / "sounds");
         app::addLayerSystems(e);
-        e.addSystem(std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(kAssets / "weapons.json")));
+        e.addSystem(
+            std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(kAssets / "weapons.json")));
         ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
         engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
         const int mode = static_cast<int>(game::GameMode::SandCity);
@@ -87,13 +88,15 @@ TEST_F(SteadyFrameTest, AMissionFrameAllocatesNothing) {
 // made.
 TEST_F(SteadyFrameTest, FiringFramesAllocateNothing) {
     constexpr int kAssaultRifle = 4;
-    playSandCity([&] {
-        auto* look = e.findObject("Player/FPS Camera")->getComponent<fps::PlayerLook>();
-        look->setAngles(look->yaw, 60);
-        // The soldiers hear the shots and fight back; he outlasts the test.
-        e.findObject("Player")->getComponent<fps::PlayerCharacter>()->hitPoints = 1e6f;
-        e.system<touch::InputHub>()->setHeld(touch::Source::Script, touch::Action::Fire, true);
-    }, kAssaultRifle);
+    playSandCity(
+        [&] {
+            auto* look = e.findObject("Player/FPS Camera")->getComponent<fps::PlayerLook>();
+            look->setAngles(look->yaw, 60);
+            // The soldiers hear the shots and fight back; he outlasts the test.
+            e.findObject("Player")->getComponent<fps::PlayerCharacter>()->hitPoints = 1e6f;
+            e.system<touch::InputHub>()->setHeld(touch::Source::Script, touch::Action::Fire, true);
+        },
+        kAssaultRifle);
     fps::WeaponController* gun =
         e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<fps::WeaponInventory>()->current();
     ASSERT_NE(gun, nullptr);
@@ -102,7 +105,8 @@ TEST_F(SteadyFrameTest, FiringFramesAllocateNothing) {
     ASSERT_GT(shotsBefore, 0) << "the warm-up fired";
     expectNoFrameAllocates(3);
     EXPECT_GT(gun->shotsFired, shotsBefore + 10) << "it kept firing";
-    const auto* effects = e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<game::ShotEffects>();
+    const auto* effects =
+        e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<game::ShotEffects>();
     ASSERT_NE(effects, nullptr);
     EXPECT_GT(effects->puffsShown, 0) << "rounds struck the ground";
 }
