@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-constexpr float kAimSettleSeconds = 0.8f;  // the drawn error halves in about half of this
+constexpr float kAimSettleSeconds = 0.8f;  // time constant: the drawn error halves in ~0.55 s
 constexpr float kAimRedrawSeconds = 0.6f;  // a hand never stays quite still
 constexpr float kLeastErrorShare = 0.15f;
 constexpr float kCoverHealthShare = 0.7f;  // hurt this much under fire, it breaks the line

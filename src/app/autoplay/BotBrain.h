@@ -10,7 +10,7 @@
 //   turn speed      how fast the view swings: 200 to 900 degrees a second
 //   tactics         from 0.3 on it takes cover when hurt or outnumbered under fire, reloads
 //                   behind it and holds its corner while hurt; from 0.5 on it aims at the head
-//                   of a soldier within 20 units; from 0.6 on it strafes while it shoots
+//                   of a soldier within 30 units; from 0.6 on it strafes between shots
 #include <cstdint>
 
 #include "app/autoplay/BotSenses.h"
