@@ -76,7 +76,8 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         !options.screenshot && !options.autoplay) {
         err << "deathmode: " << (options.headless ? "--headless" : "no display")
             << " and nothing to run: give --script FILE (scenarios/demo.txt plays the whole loop), "
-               "--frames N, --seconds S or --screenshot FILE\n(deathmode --help lists the options)\n";
+               "--autoplay --mode M, --frames N, --seconds S or --screenshot FILE\n(deathmode --help lists the "
+               "options)\n";
         return kExitBadUsage;
     }
 
