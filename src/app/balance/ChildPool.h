@@ -3,7 +3,8 @@
 // argument is interpreted), and hands each one's end to the caller as it happens: its exit, the
 // whole standard output and the end of its standard error. A child that runs longer than the wall
 // clock limit is killed and reported as timed out; one that crashes or cannot start is reported so,
-// and the others go on. Standard input is /dev/null; the environment is the caller's.
+// and the others go on. Standard input is /dev/null; the environment is the caller's; each child
+// runs in a process group of its own, so a terminal's Ctrl-C reaches the caller only.
 //
 // When `interrupt` is raised no further child starts, those running are killed, and run() returns
 // the number of children that never ran. Units: wall-clock seconds. One thread.

@@ -81,6 +81,13 @@ TEST(ChildPoolTest, OnlyJobsChildrenRunAtOnce) {
     for (const auto& [i, end] : runAll(commands, {.jobs = 1, .timeoutSeconds = 60})) EXPECT_EQ(end.output, "") << i;
 }
 
+// A Ctrl-C at the terminal goes to the foreground process group: the children are not in ours.
+TEST(ChildPoolTest, ChildrenRunInProcessGroupsOfTheirOwn) {
+    const auto ends = runAll({sh("cut -d' ' -f5 /proc/$$/stat")}, {.jobs = 1, .timeoutSeconds = 60});
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(std::stol(ends.at(0).output), static_cast<long>(::getpgrp()));
+}
+
 TEST(ChildPoolTest, AnInterruptStopsTheRunningAndStartsNoMore) {
     std::atomic<bool> interrupt{false};
     std::vector<std::vector<std::string>> commands(5, sh("exec sleep 30"));
