@@ -1,9 +1,11 @@
 #include "game/looks/WeaponModel.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/fps/PlayerBody.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/render/MeshRenderer.h"
@@ -243,6 +245,7 @@ const SceneObject* WeaponModel::muzzle() const {
 
 void WeaponModel::onStart() {
     inventory_ = object().getComponentInParent<fps::WeaponInventory>();
+    body_ = object().getComponentInParent<fps::PlayerBody>();
     rest_ = transform().localPosition();
     build();
     show(-1);
@@ -304,6 +307,14 @@ void WeaponModel::pose(const fps::WeaponController& gun) {
     state.reloadProgress = gun.reloadProgress();
     state.sinceSwitch = inventory ? now - inventory->lastSwitchTime : 1000.f;
     state.readyTime = gun.readyTime;
+    if (const fps::PlayerBody* body = body_.get(); body && body->grounded) {
+        state.speed = glm::length(engine::Vec3{body->velocity.x, 0, body->velocity.z});
+        state.walkSpeed = body->walkSpeed;
+        if (motion.stridesPerMetre > 0)
+            walked_ =
+                std::fmod(walked_ + state.speed * engine().clock().frameTime(), 1 / motion.stridesPerMetre);
+        state.walked = walked_;
+    }
     const WeaponPose p = weaponPose(state, motion);
     transform().setLocalPosition(rest_ + p.offset);
     transform().setLocalEulerAngles(p.angles);

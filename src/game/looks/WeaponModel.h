@@ -4,8 +4,8 @@
 // renderer's shapes per gun class (a pistol, a revolver, an SMG, a rifle, a shotgun, a sniper
 // rifle with its scope, a machine gun, a minigun) and shows the one of the gun in hand. Every
 // frame it poses the model (WeaponMotion: the kick of a shot, the reload, the draw after a
-// switch) and lights the muzzle flash for a moment after each shot, turned a little each shot so
-// that no two look alike. The weapon object above it carries the sway and the aim's placement
+// switch, the swing of his stride) and lights the muzzle flash for a moment after each shot, turned a little
+// each shot so that no two look alike. The weapon object above it carries the sway and the aim's placement
 // (WeaponSway, PlayerAim); the HUD hides this object in third person and behind the scope.
 #include <array>
 
@@ -16,6 +16,7 @@
 #include "platform/fps/WeaponData.h"
 
 namespace fps {
+class PlayerBody;
 class WeaponController;
 class WeaponInventory;
 }  // namespace fps
@@ -56,6 +57,8 @@ class WeaponModel : public engine::Component {
     std::array<Model, kClassCount> models_;
     engine::Ref<fps::WeaponInventory> inventory_;
     engine::Vec3 rest_{0};  // where the scene put the model; the motion moves it from there
+    engine::Ref<fps::PlayerBody> body_;
+    float walked_ = 0;  // metres walked, within one stride pair
 };
 
 }  // namespace game

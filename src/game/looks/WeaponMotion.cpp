@@ -30,6 +30,13 @@ WeaponPose weaponPose(const WeaponMotionState& s, const WeaponMotionSettings& k)
         pose.angles.x -= k.reloadPitch * lowered;
         pose.magazineDrop = k.magazineDrop * smoothstep(0.15f, 0.4f, p) * (1 - smoothstep(0.6f, 0.85f, p));
     }
+    if (s.speed > 0 && s.walkSpeed > 0) {
+        // Faster than walking swings a little more, never past twice.
+        const float pace = std::min(s.speed / s.walkSpeed, 2.f);
+        const float stride = 2 * std::numbers::pi_v<float> * k.stridesPerMetre * s.walked;
+        pose.offset.x += k.strideSwing * pace * std::sin(stride);
+        pose.offset.y -= k.strideDip * pace * std::abs(std::cos(stride));
+    }
     if (s.readyTime > 0 && s.sinceSwitch >= 0) {
         const float down = 1 - smoothstep(0, s.readyTime, s.sinceSwitch);
         pose.offset.y -= k.drawDrop * down;

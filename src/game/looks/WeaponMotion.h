@@ -5,7 +5,9 @@
 //     a harder recoil kicks further, up to a limit;
 //   - reload: the gun dips and rolls over the reload and comes back, the magazine out in the
 //     middle of it;
-//   - draw: after a switch the gun rises from below over the gun's ready time.
+//   - draw: after a switch the gun rises from below over the gun's ready time;
+//   - walking: the gun swings side to side once a stride pair and dips at each step, more the
+//     faster he goes; standing or in the air it is still.
 // Units: metres in the gun's local space (+z along the barrel, y up), degrees with the engine's
 // Euler convention (positive pitch turns the muzzle down), seconds.
 #include "platform/engine/Math.h"
@@ -23,7 +25,10 @@ struct WeaponMotionSettings {
     float reloadPitch = 12;  // muzzle up while rolled
     float magazineDrop = 0.14f;
     float drawDrop = 0.22f;
-    float drawPitch = 35;  // muzzle down at the start of the draw
+    float drawPitch = 35;           // muzzle down at the start of the draw
+    float strideSwing = 0.012f;     // sideways at walking speed, each way
+    float strideDip = 0.008f;       // down at each step, at walking speed
+    float stridesPerMetre = 0.35f;  // stride pairs per metre walked
 };
 
 struct WeaponMotionState {
@@ -33,6 +38,9 @@ struct WeaponMotionState {
     float reloadProgress = 0;  // 0..1 through the reload
     float sinceSwitch = 1000;  // seconds since the gun came to hand
     float readyTime = 0;       // how long the draw takes
+    float speed = 0;           // over the ground, metres per second (0 in the air)
+    float walkSpeed = 4.5f;    // the body's walking speed, where the stride swing is full
+    float walked = 0;          // metres walked so far: where in the stride he is
 };
 
 struct WeaponPose {

@@ -77,6 +77,26 @@ TEST(WeaponMotionTest, AfterASwitchTheGunRisesFromBelowOverItsReadyTime) {
     EXPECT_FLOAT_EQ(weaponPose(s).offset.y, 0);
 }
 
+TEST(WeaponMotionTest, WalkingSwingsTheGunWithTheStrideAndStandingKeepsItStill) {
+    WeaponMotionState s;
+    s.walkSpeed = 4;
+    const auto across = [&](float speed) {
+        s.speed = speed;
+        float least = 1, most = -1;
+        for (float metres = 0; metres < 6; metres += 0.1f) {
+            s.walked = metres;
+            least = std::min(least, weaponPose(s).offset.x);
+            most = std::max(most, weaponPose(s).offset.x);
+        }
+        return most - least;
+    };
+    EXPECT_FLOAT_EQ(across(0), 0) << "standing";
+    const float walking = across(4);
+    EXPECT_GT(walking, 0.01f);
+    EXPECT_GT(across(7), walking) << "running swings more";
+    EXPECT_LE(across(100), across(8) + 1e-6f) << "up to a limit";
+}
+
 TEST(EffectRingTest, EffectsTakeTheSlotUsedLongestAgoAndTheRingNeverGrows) {
     EffectRing ring(3);
     EXPECT_EQ(ring.take(1.0), 0u);
