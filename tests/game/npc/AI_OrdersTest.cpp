@@ -89,12 +89,15 @@ TEST_F(Orders, AMoveOrderSendsFollowersNotLeadersAndTheyStayUntilUsed) {
     game::AI& follower = friendly("Follower", {2, 0, 0});
     game::AI& leader = friendly("Leader", {-2, 0, 0});
     game::AI& idle = friendly("Idle", {4, 0, 0});
-    game::AI& enemy = addSoldier("Enemy follower", {-30, 0, 30});
-    follower.followPlayer = leader.followPlayer = enemy.followPlayer = true;
+    // Beyond every range: an enemy in reach of the run would (rightly) stop it for a fight.
+    game::AI& enemy = addSoldier("Enemy follower", {-38, 0, 38});
+    follower.followPlayer = leader.followPlayer = true;
     leader.leadPlayer = true;
     seconds(1.2f);
     const Vec3 spot{0, 0, 20};
+    enemy.followPlayer = true;  // only for the order: following, it would walk into the fight
     registry->moveOrder(spot);
+    enemy.followPlayer = false;
     EXPECT_TRUE(follower.orderedMove);
     EXPECT_FALSE(follower.followPlayer);
     for (const game::AI* skipped : {&leader, &idle, &enemy})
@@ -103,7 +106,9 @@ TEST_F(Orders, AMoveOrderSendsFollowersNotLeadersAndTheyStayUntilUsed) {
 
     seconds(1);
     EXPECT_EQ(animState(follower), 2) << "runs";
-    seconds(11);
+    // About 20 units at run speed 6, with the path's set-up and the pass interval: a follower
+    // that walked, or was held up, would still be on its way.
+    seconds(4);
     EXPECT_LT(glm::distance(position(follower), spot), follower.pickNextDestDist + 0.5f);
     placePlayer({-20, 0, -20});  // walks away: the follower stays
     seconds(4);
