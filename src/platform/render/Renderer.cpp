@@ -18,13 +18,16 @@ void Renderer::setFrameSize(int width, int height) {
 void Renderer::render(const engine::Engine& engine) {
     target_.bind(width_, height_);
     scene_.draw(engine, width_, height_);
+    debugShapes_.drawLines(engine, width_, height_);
     const std::size_t uiTriangles = painter_.vertices().size() / 3;  // the last frame's, for the stats line
     stats_.frameMilliseconds = engine.clock().unscaledFrameTime() * 1000.f;
-    stats_.drawCalls = scene_.drawCalls() + 1;  // the UI is one call
+    // The UI is one call, and the debug lines two more when there are any.
+    stats_.drawCalls = scene_.drawCalls() + 1 + (debugShapes_.drawnSegments() > 0 ? 2 : 0);
     stats_.triangles = scene_.drawnTriangles() + uiTriangles;
     const engine::Vec2 window{float(width_), float(height_)};
     painter_.paint(engine, window, engine.eventSystem().heldButton());
     painter_.paintLayers(engine.eventSystem(), window);
+    debugShapes_.paintLabels(engine, *atlas_, painter_, window);
     if (showFrameStats_) paintFrameStats(window);
     if (console_ && console_->isOpen()) painter_.paintConsole(console_->lines(), console_->input(), window);
     ui_.draw(painter_.vertices(), width_, height_);

@@ -1,5 +1,5 @@
 #pragma once
-// Draws a frame: the scene from the main camera, then the UI (a button a
+// Draws a frame: the scene from the main camera, the engine's debug shapes, then the UI (a button a
 // pointer holds drawn pressed), then the debug console, into its own render
 // target of the frame size. A window presents that target; an offscreen run
 // only reads it back for screenshots. Needs a current OpenGL 3.3 context for
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/DebugShapeRenderer.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
@@ -61,6 +62,7 @@ class Renderer {
   private:
     std::shared_ptr<const FontAtlas> atlas_;
     SceneRenderer scene_;
+    DebugShapeRenderer debugShapes_;
     UiRenderer ui_;
     UiPainter painter_;
     RenderTarget target_;

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the engine's debug shapes (engine/DebugShapes.h) from the main camera: the segments as
+// lines over the scene, never hidden by it (what is being watched is often behind a wall), and
+// the labels as small dark tags of text centred above their points, painted with the UI. Shapes
+// behind the camera or off the frame are left out. Needs a current GL context; reads the shapes
+// and never changes them. Its buffers keep their size between frames.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/GlProgram.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+
+class UiPainter;
+class FontAtlas;
+
+class DebugShapeRenderer {
+  public:
+    DebugShapeRenderer();
+    ~DebugShapeRenderer();
+    DebugShapeRenderer(const DebugShapeRenderer&) = delete;
+    DebugShapeRenderer& operator=(const DebugShapeRenderer&) = delete;
+
+    // Into the bound framebuffer, after the scene. Without shapes or a main camera: nothing.
+    void drawLines(const engine::Engine& engine, int width, int height);
+    // Adds the labels to the UI's triangles (before the console, which stays on top).
+    void paintLabels(const engine::Engine& engine, const FontAtlas& atlas, UiPainter& painter,
+                     engine::Vec2 window) const;
+
+    std::size_t drawnSegments() const { return drawnSegments_; }
+
+  private:
+    struct Vertex {
+        float x, y, z;
+        float r, g, b, a;
+    };
+    void makeResources();
+    std::unique_ptr<GlProgram> program_;
+    GLint uViewProjection_ = -1, uShift_ = -1;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::size_t capacity_ = 0;  // vertices the buffer holds
+    std::vector<Vertex> vertices_;
+    std::size_t drawnSegments_ = 0;
+};
+
+}  // namespace render

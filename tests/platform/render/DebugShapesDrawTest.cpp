@@ -1,0 +1,61 @@
+// The engine's debug shapes in a drawn frame: a line shows over the scene even where a wall
+// stands in front of it, and a label paints its text over its point; nothing shows without them.
+#include <gtest/gtest.h>
+
+#include "GlFixture.h"
+#include "RenderTestScene.h"
+#include "platform/engine/DebugShapes.h"
+
+namespace {
+
+using render::testing::GlTest;
+using render::testing::pixelAt;
+using Shape = render::MeshRenderer::Shape;
+
+class DebugShapesDrawTest : public GlTest {
+  protected:
+    // A grey wall 5 m in front of the camera; the shapes are added behind it.
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        e.registerScene("T", [](engine::ProgressReporter&) {
+            auto s = std::make_unique<engine::Scene>("T");
+            render::testing::mainCamera(*s, {0, 0, 0});
+            render::testing::shape(*s, "Wall", Shape::Box, {0, 0, 5}, {0.5f, 0.5f, 0.5f, 1}, {20, 20, 0.2f});
+            return s;
+        });
+        e.loadScene("T");
+        e.step();
+    }
+    render::RgbImage frame() {
+        auto renderer = makeRenderer(160, 120);
+        renderer->render(e);
+        return renderer->readFrame();
+    }
+    int greenPixelsInRows(const render::RgbImage& image, int from, int to) {
+        int count = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (const auto p = pixelAt(image, x, y); p.g > 180 && p.r < 120 && p.b < 120) ++count;
+        return count;
+    }
+    engine::Engine e{{.quietLog = true}};
+    engine::DebugShapes& shapes = e.addSystem(std::make_unique<engine::DebugShapes>());
+};
+
+TEST_F(DebugShapesDrawTest, ALineBehindAWallShowsOverIt) {
+    EXPECT_EQ(greenPixelsInRows(frame(), 0, 120), 0) << "no shapes: only the wall";
+    shapes.line({-3, 0, 10}, {3, 0, 10}, engine::debugcolor::kGreen);
+    const render::RgbImage drawn = frame();
+    EXPECT_GT(greenPixelsInRows(drawn, 57, 63), 20) << "a horizontal line across the middle";
+    EXPECT_EQ(greenPixelsInRows(drawn, 0, 50), 0);
+}
+
+TEST_F(DebugShapesDrawTest, ALabelPaintsItsTextAboveItsPoint) {
+    shapes.label({0, 0, 10}, "Soldier 1: hunting\ntarget Player", engine::debugcolor::kGreen);
+    const render::RgbImage drawn = frame();
+    EXPECT_GT(greenPixelsInRows(drawn, 20, 60), 10) << "the text, above the middle";
+    EXPECT_EQ(greenPixelsInRows(drawn, 61, 120), 0) << "nothing below its point";
+}
+
+}  // namespace
