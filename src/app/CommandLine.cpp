@@ -80,7 +80,8 @@ std::string usageText() {
            "In a mission: the on-screen touch controls (the mouse works them like a finger), or\n"
            "  W A S D / arrows move, mouse look, left button fire, right button aim, wheel zoom,\n"
            "  Left Shift sprint, Space jump, C crouch, Z prone, Q / E lean, R reload, Tab next\n"
-           "  weapon, F use, G order, V camera; Esc frees the pointer, a click takes it back\n";
+           "  weapon, F use, G order, V camera; Esc frees the pointer, a click takes it back;\n"
+           "  F3 the live NPC view\n";
 }
 
 CommandLine parseCommandLine(std::span<const char* const> args) {

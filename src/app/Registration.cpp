@@ -9,10 +9,12 @@
 #include "game/menus/MenuComponents.h"
 #include "game/missions/MissionCommands.h"
 #include "game/npc/NpcCommands.h"
+#include "game/npc/NpcView.h"
 #include "game/missions/MissionComponents.h"
 #include "game/props/PropComponents.h"
 #include "platform/adservice/AdServiceCommands.h"
 #include "platform/adservice/AdServiceSystem.h"
+#include "platform/engine/DebugShapes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/AnimationSystem.h"
 #include "platform/engine/anim/Animator.h"
@@ -66,6 +68,9 @@ void addLayerSystems(engine::Engine& engine) {
     engine.addSystem(std::make_unique<physics::PhysicsSystem>());
     // Headless runs record what played; a window brings the device output.
     engine.addSystem(std::make_unique<engine::AudioSystem>());
+    // Shapes that debug views add each frame, and the live view of the NPCs that adds them.
+    engine.addSystem(std::make_unique<engine::DebugShapes>());
+    engine.addSystem(std::make_unique<game::NpcView>());
     // No ad overlay is drawn yet that a player could close, so the viewer watches
     // every full-screen ad to its end and closes it, in windowed and headless runs.
     engine.addSystem(

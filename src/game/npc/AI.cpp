@@ -1,5 +1,6 @@
 #include "game/npc/AI.h"
 
+#include "game/npc/NpcView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -149,6 +150,7 @@ void AI::onStart() {
         return;
     }
     if (fps::NpcRegistry* registry = RegistryComponent.get()) registry->add(*this);
+    if (NpcView* view = engine().system<NpcView>()) view->join(*this);
 }
 
 // Death: the damage component has already stopped the legs and taken the NPC off the lists.
@@ -159,10 +161,8 @@ void AI::died() {
     stepInterval = -1;
     footstepsLive = false;
     if (engine::AudioSource* steps = footstepsFx.get()) steps->stop();
-    if (traceDecisions) {
-        because("killed");
-        tracePass(Mind::Dead);
-    }
+    because("killed");
+    endPass(Mind::Dead);
     setEnabled(false);  // other NPCs see a disabled agent as a dead target
 }
 

@@ -30,6 +30,7 @@
 namespace engine {
 class Animator;
 class AudioSource;
+class DebugShapes;
 }  // namespace engine
 namespace nav {
 class NavMeshAgent;
@@ -63,6 +64,7 @@ inline constexpr engine::Name kShoot{"Shoot"};
 inline constexpr engine::Name kRotateTowards{"RotateTowards"};
 inline constexpr engine::Name kUpdateModelYaw{"UpdateModelYaw"};
 inline constexpr engine::Name kPlayFootSteps{"PlayFootSteps"};
+inline constexpr engine::Name kDrawGizmos{"DrawGizmos"};
 }  // namespace npcseq
 
 // Logged when an NPC stands off the navigation mesh; level designers search for it.
@@ -116,7 +118,7 @@ class AI : public fps::NpcAgent {
     float listenRange = 30;        // hearing range for shots and fights
     float shotDuration = 0;        // least random pause after a shot
     float delayShootTime = 0.35f;  // wind-up before a shot, added again after it
-    bool drawDebugGizmos = false;
+    bool drawDebugGizmos = false;  // read when it spawns; setDrawDebugGizmos switches it later
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -130,6 +132,7 @@ class AI : public fps::NpcAgent {
     engine::Sequence RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
     engine::Sequence UpdateModelYaw();
     engine::Sequence PlayFootSteps();
+    engine::Sequence DrawGizmos();  // every frame while drawDebugGizmos is set
 
     void InitializeAnim();  // the first-pass toggle
     void CanSeeTarget();
@@ -164,6 +167,15 @@ class AI : public fps::NpcAgent {
     // What a pass was doing, as the trace and the live view name it.
     enum class Mind : unsigned char { Watching, Patrolling, Attacking, Hunting, Dead };
     static const char* mindName(Mind mind);
+    Mind mind() const { return passMind; }  // of the last pass
+    engine::Vec3 eyePosition() const { return eye(); }
+
+    // The agent's debug shapes: its position and eye, the line to where it last saw its target
+    // (red when something stands in the way now, else green), the line to its target, its
+    // facing, and its width. Drawn each frame into the engine's debug shapes while
+    // drawDebugGizmos is set; nothing runs while it is not.
+    void setDrawDebugGizmos(bool on);
+    void drawGizmos(engine::DebugShapes& shapes);
     // The decision trace ("npc-trace TARGET on|off"): each pass logs its decision as one line.
     // Off, a pass only tests a flag; the reasons are string literals kept by pointer.
     void setTracing(bool on) {
@@ -205,6 +217,13 @@ class AI : public fps::NpcAgent {
     void findPlayerWeapons();
     // The end of a pass: one trace line when tracing (callers test traceDecisions first).
     void tracePass(Mind mind);
+    // Every pass ends here: the live view reads what it was doing, a trace logs it.
+    void endPass(Mind mind) {
+        passMind = mind;
+        if (traceDecisions) tracePass(mind);
+    }
+    void startGizmos();
+    bool sightLineBlocked(const engine::Vec3& from, const engine::Vec3& to);
     void because(const char* reason) { traceWhy = reason; }
 
     // --- Internal state ---------------------------------------------------------------------
@@ -249,6 +268,8 @@ class AI : public fps::NpcAgent {
     const engine::SceneObject* tracedTarget = nullptr;
     bool tracedVisible = false;
     bool traceStarted = false;
+    Mind passMind = Mind::Watching;
+    std::vector<physics::RayHit> gizmoHits;  // the debug shapes' sight test, kept for its capacity
 };
 
 }  // namespace game

@@ -107,7 +107,7 @@ engine::Sequence AI::AttackTarget() {
             pursueTarget && leanPoint ? leanPoint->transform().position() : aimPointOfTarget();
         CanSeeTarget();
         t = now();
-        if (traceDecisions) tracePass(huntPlayer ? Mind::Hunting : Mind::Attacking);
+        endPass(huntPlayer ? Mind::Hunting : Mind::Attacking);
 
         if (targetVisible && target) {
             timeout = t + kAlertWindow;

@@ -111,7 +111,7 @@ engine::Sequence AI::StandWatch() {
                 followPlayerStep(player->transform().position(), t, true);
             }
         }
-        if (traceDecisions) tracePass(Mind::Watching);
+        endPass(Mind::Watching);
         // The toggle's quick pass is taken once: left set, it would stay set while the NPC stands
         // at home (no further toggle call), and every pass would follow a frame later for good.
         if (animInit) {
@@ -161,7 +161,7 @@ engine::Sequence AI::Patrol() {
 
         if (beginPosturePass()) {
             co_await startSequence(npcseq::kAttackTarget, AttackTarget());
-            if (traceDecisions) tracePass(Mind::Patrolling);
+            endPass(Mind::Patrolling);
             co_await engine::Wait{kPassInterval};
             continue;
         }
@@ -187,7 +187,7 @@ engine::Sequence AI::Patrol() {
                 TravelToPoint(w);
             }
         }
-        if (traceDecisions) tracePass(Mind::Patrolling);
+        endPass(Mind::Patrolling);
         co_await engine::Wait{kPassInterval};
     }
 }

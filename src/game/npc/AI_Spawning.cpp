@@ -39,6 +39,7 @@ engine::Sequence AI::SpawnNPC() {
     footstepsLive = true;
     startSequence(npcseq::kPlayFootSteps, PlayFootSteps());
     if (objectWithAnims.get() != &object()) startSequence(npcseq::kUpdateModelYaw, UpdateModelYaw());
+    if (drawDebugGizmos) startGizmos();
 
     if (huntPlayer) {
         factionNum = 2;

@@ -64,11 +64,8 @@ class PlayerCharacter : public engine::Component {
     // Movement input is ignored (the player is dead).
     bool movementStopped() const { return dead_; }
 
-  protected:
-    void onStart() override;
-    void onUpdate() override;
-
-  private:
+    // What the view's centre rests on (the use and order controls act on it; debug views pick
+    // the NPC under the aim with it).
     struct AimedAt {
         bool hit = false;
         bool onHitLayer = false;      // the NPCs' hit-box layer
@@ -77,6 +74,12 @@ class PlayerCharacter : public engine::Component {
         float distance = 0;
     };
     AimedAt aimRay() const;
+
+  protected:
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
     void autoFire(PlayerInput& in, const WeaponInventory* inventory);
     engine::Sequence WriteAutoFire(float afterSeconds, int value);
     void takeDamage(float amount, const engine::SceneObject* attacker);

@@ -105,6 +105,11 @@ bool NavMeshAgent::pathPending() const {
     return c && c->pathPending(agent_);
 }
 
+int NavMeshAgent::steeringCorners(Vec3* corners, int maxCorners) const {
+    const Crowd* c = crowd();
+    return c ? c->steeringCorners(agent_, corners, maxCorners) : 0;
+}
+
 float NavMeshAgent::remainingDistance() const {
     const Crowd* c = crowd();
     return c ? c->remainingDistance(agent_) : engine::kInfinity;

@@ -47,6 +47,8 @@ class NavMeshAgent : public engine::Component {
     bool pathPending() const;
     float remainingDistance() const;
     engine::Vec3 velocity() const;
+    // The next corners of its path it steers for (at most `maxCorners`), for debug views; 0 off the mesh.
+    int steeringCorners(engine::Vec3* corners, int maxCorners) const;
     // Puts the agent on the mesh near `position` (dropping its path); false when
     // there is no mesh near, and then nothing changes.
     bool warp(const engine::Vec3& position);
