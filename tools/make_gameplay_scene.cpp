@@ -1263,10 +1263,17 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::
     inPrefab.scopeRoot = squad.get();
     files.emplace_back(std::filesystem::path("prefabs") / "Squad Soldier.json",
                        fileText(engine::describeObject(*squad, inPrefab, options)));
-    files.emplace_back(std::filesystem::path("scenes") / "DeathMode 1.json",
-                       fileText(engine::describeScene(*missionScene(recipe), registry, options)));
-    files.emplace_back(std::filesystem::path("scenes") / "GamePlay.json",
-                       fileText(engine::describeScene(*gamePlayScene(recipe), registry, options)));
+    // The recipe names soldiers and pieces by address; once a scene is written its tree is
+    // freed, and the next scene's objects may take those addresses (a kill canvas's panel was
+    // once written as a barrel), so the names go with the tree.
+    const auto writeScene = [&](std::string_view file, std::unique_ptr<engine::Scene> scene) {
+        files.emplace_back(std::filesystem::path("scenes") / file,
+                           fileText(engine::describeScene(*scene, registry, options)));
+        recipe.soldiers.clear();
+        recipe.pieces.clear();
+    };
+    writeScene("DeathMode 1.json", missionScene(recipe));
+    writeScene("GamePlay.json", gamePlayScene(recipe));
     return files;
 }
 
