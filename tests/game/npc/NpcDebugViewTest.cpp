@@ -184,3 +184,14 @@ TEST_F(DebugView, AViewedFrameAllocatesNothingOnceItsBuffersHaveGrown) {
     EXPECT_EQ(*engine::allocationsOnThisThread() - before, 0u);
     EXPECT_EQ(shapes.labels().size(), 5u);
 }
+
+TEST_F(DebugView, TheSightLineToAnNpcTargetIsClearThroughThatNpcsOwnBody) {
+    placePlayer({0, 0, -39});  // out of everyone's range
+    game::AI& npc = addSoldier("Enemy", {0, 0, 0});
+    addSoldier("Friend", {0, 0, 8}, {.faction = 1, .yaw = 180});
+    seconds(1.5f);
+    ASSERT_TRUE(npc.target && npc.targetVisible) << "sees the friend";
+    npc.setDrawDebugGizmos(true);
+    e.step();
+    EXPECT_TRUE(hasLine(npc.eyePosition(), npc.lastVisibleTargetPosition, kGreen));
+}
