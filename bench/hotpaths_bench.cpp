@@ -4,10 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/AnimationSystem.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/physics/CollisionWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiPainter.h"
 
 namespace {
 
@@ -137,6 +148,103 @@ void BM_SchedulerFrame(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SchedulerFrame)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
+
+// One all-hits ray through a file of N hit boxes (a crowd seen end on).
+void BM_RaycastAllThroughCrowd(benchmark::State& state) {
+    physics::CollisionWorld world;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        world.createBody({.shape = physics::BoxShape{{0.3f, 0.9f, 0.2f}}, .position = {0, 1, 2.f + i}});
+    std::vector<physics::RayHit> hits;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.raycastAll({0, 1, 0}, {0, 0, 1}, 4.f + n, {}, hits));
+    }
+    if (static_cast<int>(hits.size()) != n) state.SkipWithError("the ray missed some boxes");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RaycastAllThroughCrowd)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
+
+// Parsing a scene of N objects with a transform and a component with fields (no error).
+std::string sceneOf(int n) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < n; ++i) {
+        if (i) text += ", ";
+        text += R"({"name": "Label )" + std::to_string(i) +
+                R"(", "transform": {"position": [1, 2, 3]}, "components": [{"type": "Text", "fields": )"
+                R"({"text": "30", "fontSize": 24, "bold": true, "color": [1, 0.5, 0, 1]}}]})";
+    }
+    return text + "]}";
+}
+struct NoProgress final : engine::ProgressReporter {
+    void report(float) override {}
+};
+void BM_SceneParse(benchmark::State& state) {
+    engine::registerUiComponents();
+    const engine::SceneFileLoader loader("/nonexistent", [](std::string_view) { return nullptr; });
+    const std::string text = sceneOf(static_cast<int>(state.range(0)));
+    NoProgress none;
+    for (auto _ : state) benchmark::DoNotOptimize(loader.parseScene("Labels", "Labels.json", text, none));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SceneParse)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
+
+// What a drawn frame looks up before it draws: the main camera, the mesh renderers and the
+// canvases, in a scene of N drawn shapes among 4N objects that draw nothing.
+std::unique_ptr<engine::Engine> sceneToDraw(int n) {
+    auto e = emptyEngine();
+    auto& camera = e->createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<render::Camera>();
+    auto& level = e->createObject("Level");
+    for (int i = 0; i < n; ++i) {
+        auto& piece = e->createObject("Piece", &level);
+        piece.addComponent<render::MeshRenderer>();
+        for (int k = 0; k < 4; ++k) e->createObject("Part", &piece).addComponent<Prop>();
+    }
+    e->createObject("HUD").addComponent<engine::Canvas>();
+    e->step();
+    return e;
+}
+void BM_FindWhatToDraw(benchmark::State& state) {
+    auto e = sceneToDraw(static_cast<int>(state.range(0)));
+    std::vector<render::MeshRenderer*> renderers;
+    std::vector<engine::Canvas*> canvases;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render::mainCamera(*e));
+        renderers.clear();
+        e->findComponents(renderers);
+        canvases.clear();
+        e->findComponents(canvases);
+        benchmark::DoNotOptimize(renderers.data());
+        benchmark::DoNotOptimize(canvases.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindWhatToDraw)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
+
+// Painting a HUD of N texts that do not change (a steady frame: scores, ammo, names).
+void BM_PaintSteadyTexts(benchmark::State& state) {
+    static const std::unique_ptr<render::FontAtlas> atlas = render::FontAtlas::load();
+    auto e = emptyEngine();
+    auto& canvas = e->createObject("HUD");
+    canvas.addComponent<engine::Canvas>();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto& label = e->createObject("Label", &canvas);
+        auto& layout = label.addComponent<engine::RectLayout>();
+        layout.sizeBeyondAnchors = {240, 30};
+        layout.offsetFromAnchors = {static_cast<float>(i % 5) * 250 - 500, static_cast<float>(i / 5 % 20) * 32 - 320};
+        label.addComponent<engine::Text>().text = "Kills " + std::to_string(i) + " / AVAILABLE";
+    }
+    e->step();
+    render::UiPainter painter(*atlas);
+    for (auto _ : state) {
+        painter.paint(*e, {1280, 720});
+        benchmark::DoNotOptimize(painter.vertices().data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PaintSteadyTexts)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
 
 }  // namespace
 

@@ -88,8 +88,9 @@ class Reader {
     void each(const char* key, F&& f) {
         if (!has(key)) return;
         const Json& v = raw(key);
-        if (!v.is_array()) at(key).fail("expected a list, found " + engine::describeJson(v));
-        for (std::size_t i = 0; i < v.size(); ++i) f(v[i], at(key).index(i));
+        const JsonPlace list = at(key);
+        if (!v.is_array()) list.fail("expected a list, found " + engine::describeJson(v));
+        for (std::size_t i = 0; i < v.size(); ++i) f(v[i], list.index(i));
     }
     // A misspelt key would otherwise be dropped without a word.
     void done() const {
@@ -183,9 +184,10 @@ LevelPlan level(const Json& v, const JsonPlace& place, bool needsTarget) {
     if (needsTarget && l.target < 0) place.fail("missing \"target\"");
     if (r.has("routes")) {
         const Json& routes = r.raw("routes");
-        if (!routes.is_object()) r.at("routes").fail("expected an object of named routes");
+        const JsonPlace routesAt = r.at("routes");
+        if (!routes.is_object()) routesAt.fail("expected an object of named routes");
         for (const auto& [name, points] : routes.items()) {
-            const JsonPlace at = r.at("routes").key(name);
+            const JsonPlace at = routesAt.key(name);
             if (!points.is_array() || points.size() < 2) at.fail("a route needs at least two points");
             Route route{name, {}};
             for (std::size_t i = 0; i < points.size(); ++i) {

@@ -117,6 +117,10 @@ struct CollisionWorld::Body {
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> ownedShape;  // null when a mesh is used unscaled
     std::vector<std::uint32_t> ignoring;           // slots this body ignores
+    // The all-hits ray that last hit this body and where its hit sits in that ray's list, so
+    // a body the ray enters again (a mesh, once per triangle) is found at once.
+    mutable std::uint64_t rayStamp = 0;
+    mutable std::uint32_t rayHit = 0;
 };
 
 // The callbacks' way into the world's body table.
@@ -132,6 +136,10 @@ struct QueryAccess {
     static Collider* ownerOf(const CollisionWorld& world, const btCollisionObject* object) {
         return world.bodies_[static_cast<std::uint32_t>(object->getUserIndex())]->def.owner;
     }
+    static const CollisionWorld::Body& bodyOf(const CollisionWorld& world, const btCollisionObject* object) {
+        return *world.bodies_[static_cast<std::uint32_t>(object->getUserIndex())];
+    }
+    static std::uint64_t nextRayStamp(const CollisionWorld& world) { return ++world.rayStamp_; }
 };
 
 namespace {
@@ -167,10 +175,11 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
     Vec3 origin;
     Vec3 direction;
     float length;
+    std::uint64_t stamp;  // this ray's: a body carrying it is already in `hits`
 
     AllRayCallback(const CollisionWorld& w, const QueryFilter& f, std::vector<RayHit>& h, Vec3 o, Vec3 d,
                    float len)
-        : world(w), filter(f), hits(h), origin(o), direction(d), length(len) {
+        : world(w), filter(f), hits(h), origin(o), direction(d), length(len), stamp(QueryAccess::nextRayStamp(w)) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -180,12 +189,15 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
         m_collisionObject = result.m_collisionObject;
         const BodyId id = QueryAccess::idOf(world, result.m_collisionObject);
         const float distance = result.m_hitFraction * length;
-        auto same = std::find_if(hits.begin(), hits.end(), [id](const RayHit& h) { return h.body == id; });
-        if (same == hits.end()) {
-            hits.emplace_back();
-            same = hits.end() - 1;
-        } else if (same->distance <= distance) {
-            return m_closestHitFraction;
+        const auto& body = QueryAccess::bodyOf(world, result.m_collisionObject);
+        RayHit* same;
+        if (body.rayStamp != stamp) {
+            body.rayStamp = stamp;
+            body.rayHit = static_cast<std::uint32_t>(hits.size());
+            same = &hits.emplace_back();
+        } else {
+            same = &hits[body.rayHit];
+            if (same->distance <= distance) return m_closestHitFraction;
         }
         same->body = id;
         same->collider = QueryAccess::ownerOf(world, result.m_collisionObject);

@@ -183,6 +183,7 @@ class CollisionWorld {
     std::vector<std::uint32_t> freeSlots_;
     std::unordered_set<std::uint64_t> ignoredPairs_;
     std::size_t bodyCount_ = 0;
+    mutable std::uint64_t rayStamp_ = 0;  // counts all-hits rays (main thread only, as every query)
 };
 
 }  // namespace physics

@@ -151,8 +151,9 @@ class FieldTextVisitor final : public FieldVisitorOf<FieldTextVisitor> {
                     if (!expected.is_array()) place().fail("expected a list, found '" + text_ + "'");
                     matches_ = expected.size() == list.size();
                     FieldLoader loader(kNoFields, typePlace(), FieldLoader::Pass::Both, context_);
+                    const JsonPlace here = place();
                     for (std::size_t i = 0; matches_ && i < list.size(); ++i)
-                        matches_ = loader.resolveComponent(expected[i], place().index(i), list.type(),
+                        matches_ = loader.resolveComponent(expected[i], here.index(i), list.type(),
                                                            first) == list.get(i);
                 }
                 break;

@@ -78,6 +78,7 @@ const Json* FieldLoader::take(std::string_view name, bool isReference) {
     auto it = fields_.find(name);
     if (it == fields_.end()) return nullptr;
     taken_.emplace(name);
+    namesObjects_ = namesObjects_ || isReference;
     if (pass_ == Pass::Values && isReference) return nullptr;
     if (pass_ == Pass::References && !isReference) return nullptr;
     return &*it;

@@ -61,6 +61,8 @@ class FieldLoader final : public FieldVisitorOf<FieldLoader> {
     void visit(std::string_view name, T& value);
     void componentRef(std::string_view name, ComponentRefAccess& ref) override;
     void componentRefList(std::string_view name, ComponentRefListAccess& list) override;
+    // Whether the fields hold a value that names objects (read in the references pass).
+    bool namesObjects() const { return namesObjects_; }
 
   private:
     // The field's value in this pass, or nullptr (absent, or not read in this pass).
@@ -87,6 +89,7 @@ class FieldLoader final : public FieldVisitorOf<FieldLoader> {
     Pass pass_;
     const FieldLoadContext& context_;
     std::set<std::string, std::less<>> taken_;
+    bool namesObjects_ = false;
 };
 
 namespace detail {

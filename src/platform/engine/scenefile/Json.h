@@ -27,21 +27,58 @@ class DataError : public std::runtime_error {
     std::string place_, reason_;
 };
 
-// A place in a document, built as the loader descends.
+// A place in a document, built as the loader descends. A step only points at the place it was
+// reached from and at its key, so descending costs nothing; the text ("objects[3].name") is
+// built when an error needs it. A place must not outlive the places and key text it was
+// reached through (stepping from a temporary place or a temporary string does not compile);
+// `kept()` is a copy that owns its text, for a place stored past them.
 class JsonPlace {
   public:
-    JsonPlace() = default;
-    explicit JsonPlace(std::string path) : path_(std::move(path)) {}
+    JsonPlace() = default;  // the document's top
+    explicit JsonPlace(std::string path) : text_(std::move(path)) {}
 
-    JsonPlace key(std::string_view name) const {
-        return JsonPlace(path_.empty() ? std::string(name) : path_ + "." + std::string(name));
+    JsonPlace key(std::string_view name) const& { return JsonPlace(this, name); }
+    JsonPlace key(const char* name) const& { return JsonPlace(this, std::string_view(name)); }
+    JsonPlace index(std::size_t i) const& { return JsonPlace(this, i); }
+    JsonPlace key(std::string_view) const&& = delete;
+    JsonPlace key(const char*) const&& = delete;
+    JsonPlace key(std::string&&) const& = delete;
+    JsonPlace index(std::size_t) const&& = delete;
+
+    std::string path() const {
+        std::string out;
+        appendTo(out);
+        return out;
     }
-    JsonPlace index(std::size_t i) const { return JsonPlace(path_ + "[" + std::to_string(i) + "]"); }
-    const std::string& path() const { return path_; }
-    [[noreturn]] void fail(std::string reason) const { throw DataError(path_, std::move(reason)); }
+    JsonPlace kept() const { return JsonPlace(path()); }
+    [[noreturn]] void fail(std::string reason) const { throw DataError(path(), std::move(reason)); }
 
   private:
-    std::string path_;
+    enum class Step { Top, Key, Index };
+    JsonPlace(const JsonPlace* parent, std::string_view key) : parent_(parent), step_(Step::Key), key_(key) {}
+    JsonPlace(const JsonPlace* parent, std::size_t i) : parent_(parent), step_(Step::Index), index_(i) {}
+
+    void appendTo(std::string& out) const {
+        if (parent_) parent_->appendTo(out);
+        switch (step_) {
+            case Step::Top: out += text_; break;
+            case Step::Key:
+                if (!out.empty()) out += '.';
+                out += key_;
+                break;
+            case Step::Index:
+                out += '[';
+                out += std::to_string(index_);
+                out += ']';
+                break;
+        }
+    }
+
+    const JsonPlace* parent_ = nullptr;
+    Step step_ = Step::Top;
+    std::string_view key_;
+    std::size_t index_ = 0;
+    std::string text_;  // a top place given as text
 };
 
 // How deeply arrays and objects may nest in a document. The readers walk documents

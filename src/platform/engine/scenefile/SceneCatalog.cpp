@@ -29,9 +29,10 @@ std::vector<std::string> sceneBuildOrder(const std::filesystem::path& scenesDir)
             if (!build.is_object() || !build.contains("scenes") || build.size() != 1)
                 top.fail("expected {\"scenes\": [scene names, start-up scene first]}");
             const Json& list = build["scenes"];
-            if (!list.is_array()) top.key("scenes").fail("expected a list, found " + describeJson(list));
+            const JsonPlace scenes = top.key("scenes");
+            if (!list.is_array()) scenes.fail("expected a list, found " + describeJson(list));
             for (std::size_t i = 0; i < list.size(); ++i) {
-                const JsonPlace place = top.key("scenes").index(i);
+                const JsonPlace place = scenes.index(i);
                 if (!list[i].is_string()) place.fail("expected a scene name, found " + describeJson(list[i]));
                 const std::string name = list[i].get<std::string>();
                 if (!files.count(name)) place.fail("no scene file '" + name + ".json'");

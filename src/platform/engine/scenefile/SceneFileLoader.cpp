@@ -73,9 +73,10 @@ class SceneBuild {
             requireObject(document, top, "an object with \"objects\"");
             rejectUnknownKeys(document, top, {"objects"}, "a scene file");
             if (!document.contains("objects")) top.fail("scene file without \"objects\"");
-            const Json& objects = requireArray(document["objects"], top.key("objects"));
+            const JsonPlace objectsPlace = top.key("objects");
+            const Json& objects = requireArray(document["objects"], objectsPlace);
             for (std::size_t i = 0; i < objects.size(); ++i) {
-                scene->addRoot(object(objects[i], top.key("objects").index(i), file, scope));
+                scene->addRoot(object(objects[i], objectsPlace.index(i), file, scope));
                 progress.report(kParseShare + kBuildShare * static_cast<float>(i + 1) / objects.size());
             }
         } catch (const DataError& e) {
@@ -187,7 +188,8 @@ class SceneBuild {
         FieldLoader loader(values, place, FieldLoader::Pass::Values, context_);
         c->describe(loader);
         loader.rejectUnknownFields(typeName);
-        tasks_.push_back({c, &values, place, &scope, std::string(file)});
+        // Kept past this descent, so the place keeps its own text; most components name no object.
+        if (loader.namesObjects()) tasks_.push_back({c, &values, place.kept(), &scope, std::string(file)});
     }
 
     std::shared_ptr<SceneObject> prefabInstance(const Json& node, const JsonPlace& place,
