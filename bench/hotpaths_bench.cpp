@@ -212,12 +212,13 @@ void BM_FindWhatToDraw(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(render::mainCamera(*e));
         renderers.clear();
-        e->findComponents(renderers);
+        for (render::MeshRenderer* r : engine::Roster<render::MeshRenderer>::members(*e)) renderers.push_back(r);
         canvases.clear();
-        e->findComponents(canvases);
+        for (engine::Canvas* c : engine::Roster<engine::Canvas>::members(*e)) canvases.push_back(c);
         benchmark::DoNotOptimize(renderers.data());
         benchmark::DoNotOptimize(canvases.data());
     }
+    if (renderers.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("renderers missing");
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindWhatToDraw)->RangeMultiplier(2)->Range(64, 1024)->Complexity();

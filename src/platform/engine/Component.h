@@ -46,6 +46,9 @@ class Component : public Destroyable, public std::enable_shared_from_this<Compon
     // Enabled and its object active in the scene.
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // Components are numbered as they attach: a loaded scene's in the order of its tree,
+    // parents first, so this orders them as a walk of the scene would.
+    std::uint64_t attachOrder() const { return attachOrder_; }
 
     // Scene fields, described once for the scene loader, the console and tests.
     virtual void describe(FieldVisitor&) {}

@@ -178,6 +178,12 @@ class Engine {
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
+    // The run state of type T if it was ever made, else nullptr.
+    template <class T>
+    const T* runStateIfAny() const {
+        auto it = runState_.find(typeid(T));
+        return it == runState_.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
 
   private:
     friend class SceneObject;

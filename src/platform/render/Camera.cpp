@@ -4,6 +4,13 @@
 
 namespace render {
 
+void Camera::onEnable() {
+    engine::Roster<Camera>::join(*this, rosterPlace_);
+}
+void Camera::onDisable() {
+    engine::Roster<Camera>::leave(*this, rosterPlace_);
+}
+
 void Camera::describe(engine::FieldVisitor& v) {
     v.field("fieldOfView", fieldOfView);
     v.field("nearClipPlane", nearClipPlane);

@@ -3,6 +3,7 @@
 // object tagged "MainCamera"; it looks along its object's +z, y up.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Roster.h"
 
 namespace render {
 
@@ -18,6 +19,14 @@ class Camera : public engine::Component {
     float fogEnd = 250;
 
     void describe(engine::FieldVisitor& v) override;
+
+  protected:
+    // Enabled cameras are on a roster, so finding the main one searches no scene.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    std::size_t rosterPlace_ = engine::Roster<Camera>::kNotListed;
 };
 
 }  // namespace render

@@ -4,6 +4,13 @@
 
 namespace render {
 
+void MeshRenderer::onEnable() {
+    engine::Roster<MeshRenderer>::join(*this, rosterPlace_);
+}
+void MeshRenderer::onDisable() {
+    engine::Roster<MeshRenderer>::leave(*this, rosterPlace_);
+}
+
 void MeshRenderer::describe(engine::FieldVisitor& v) {
     v.field("shape", shape);
     v.field("color", color);

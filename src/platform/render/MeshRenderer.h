@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Roster.h"
 #include "platform/engine/Math.h"
 
 namespace render {
@@ -52,6 +53,14 @@ class MeshRenderer : public engine::Component {
     Material material = Material::Plain;
 
     void describe(engine::FieldVisitor& v) override;
+
+  protected:
+    // The drawing visits the roster of enabled renderers instead of searching the scene.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    std::size_t rosterPlace_ = engine::Roster<MeshRenderer>::kNotListed;
 };
 
 }  // namespace render

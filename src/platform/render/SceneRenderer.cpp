@@ -223,10 +223,12 @@ std::size_t batchOf(const MeshRenderer& r, const engine::Vec3& centre, float rad
 }  // namespace
 
 const Camera* mainCamera(const engine::Engine& engine) {
-    const engine::SceneObject* object = engine.findWithTag("MainCamera");
-    if (!object) return nullptr;
-    const Camera* camera = object->getComponent<Camera>();
-    return camera && camera->enabled() ? camera : nullptr;
+    // The first attached, as a search of the scene would find it, when more than one is on.
+    const Camera* main = nullptr;
+    for (const Camera* camera : engine::Roster<Camera>::members(engine))
+        if (camera->object().compareTag("MainCamera") && (!main || camera->attachOrder() < main->attachOrder()))
+            main = camera;
+    return main;
 }
 
 SceneRenderer::SceneRenderer()
@@ -481,7 +483,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     found_.clear();
     transparent_.clear();
     overWorld_.clear();
-    engine.findComponents(found_);
+    for (MeshRenderer* r : engine::Roster<MeshRenderer>::members(engine)) found_.push_back(r);
 
     // The sun's depth map over the ground around what the camera looks at.
     const engine::Vec3 focus = eye + camera->transform().forward() * (kShadowRadius * 0.6f);

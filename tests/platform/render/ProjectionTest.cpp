@@ -60,6 +60,31 @@ using render::testing::pixelAt;
 
 class ProjectionGlTest : public GlTest {};
 
+// The view is drawn from the enabled camera on an active object tagged "MainCamera": the first in
+// the scene when two are, whichever was switched off and on since.
+TEST(MainCameraTest, TheEnabledTaggedCameraAndTheFirstOfTwo) {
+    engine::Engine e({.quietLog = true});
+    e.registerScene("T", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("T");
+        render::testing::mainCamera(*s, {0, 0, 0});
+        s->createRoot("Map Camera").addComponent<render::Camera>();
+        render::testing::mainCamera(*s, {0, 5, 0}).object().setName("Second Camera");
+        return s;
+    });
+    e.loadScene("T");
+    e.step();
+    render::Camera& first = *e.findObject("Main Camera")->getComponent<render::Camera>();
+    render::Camera& second = *e.findObject("Second Camera")->getComponent<render::Camera>();
+    EXPECT_EQ(render::mainCamera(e), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(render::mainCamera(e), &second);
+    first.setEnabled(true);
+    EXPECT_EQ(render::mainCamera(e), &first);
+    first.object().setActive(false);
+    second.object().setActive(false);
+    EXPECT_EQ(render::mainCamera(e), nullptr) << "the untagged camera is never the main one";
+}
+
 TEST_F(ProjectionGlTest, ABoxStraightAheadFillsTheCentreAndOneToTheRightShowsOnTheRight) {
     engine::Engine e({.quietLog = true});
     e.registerScene("T", [](engine::ProgressReporter&) {

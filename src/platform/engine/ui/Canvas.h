@@ -3,6 +3,7 @@
 // pointer input scale them to the window, keeping the reference height (the
 // game is made for landscape phones).
 #include "platform/engine/Component.h"
+#include "platform/engine/Roster.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -15,6 +16,14 @@ class Canvas : public Component {
     void describe(FieldVisitor& v) override;
     // Reference-pixel width of a window of the given size at the reference height.
     Vec2 sizeFor(Vec2 windowPixels) const;
+
+  protected:
+    // Enabled canvases are on a roster that the UI's walk reads instead of searching the scene.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    std::size_t rosterPlace_ = Roster<Canvas>::kNotListed;
 };
 
 }  // namespace engine

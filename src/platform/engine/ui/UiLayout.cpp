@@ -26,18 +26,17 @@ CanvasFrame canvasFrame(const Canvas& canvas, Vec2 windowPixels) {
 }
 
 void UiWalker::collectCanvases(const Engine& engine, Vec2 window) {
-    found_.clear();
     canvases_.clear();
-    engine.findComponents(found_);
-    for (Canvas* canvas : found_) {
-        if (!canvas->enabled()) continue;
+    for (const Canvas* canvas : Roster<Canvas>::members(engine)) {
         // A canvas inside another is drawn as part of the outer one.
         const SceneObject* parent = canvas->object().parent();
         if (parent && parent->getComponentInParent<Canvas>()) continue;
-        canvases_.push_back({&canvas->object(), canvas->drawOrder, canvasFrame(*canvas, window)});
+        canvases_.push_back({&canvas->object(), canvas->drawOrder, canvas->attachOrder(), canvasFrame(*canvas, window)});
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const RootCanvas& a, const RootCanvas& b) { return a.drawOrder < b.drawOrder; });
+    // Equal draw orders keep the scene's order, as a search of the scene found them.
+    std::sort(canvases_.begin(), canvases_.end(), [](const RootCanvas& a, const RootCanvas& b) {
+        return a.drawOrder != b.drawOrder ? a.drawOrder < b.drawOrder : a.attached < b.attached;
+    });
 }
 
 void UiWalker::applyGroup(const SceneObject& object, UiElement& element) {

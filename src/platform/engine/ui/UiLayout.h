@@ -60,6 +60,7 @@ class UiWalker {
     struct RootCanvas {
         SceneObject* object;
         int drawOrder;
+        std::uint64_t attached;
         CanvasFrame frame;
     };
     void collectCanvases(const Engine& engine, Vec2 window);
@@ -81,7 +82,6 @@ class UiWalker {
     }
     static Rect childRect(const SceneObject& child, const Rect& parent);
 
-    std::vector<Canvas*> found_;
     std::vector<RootCanvas> canvases_;
 };
 

@@ -52,6 +52,13 @@ Rect RectLayout::canvasRect() const {
     return resolve(parentRect);
 }
 
+void Canvas::onEnable() {
+    Roster<Canvas>::join(*this, rosterPlace_);
+}
+void Canvas::onDisable() {
+    Roster<Canvas>::leave(*this, rosterPlace_);
+}
+
 void Canvas::describe(FieldVisitor& v) {
     v.field("referenceSize", referenceSize);
     v.field("drawOrder", drawOrder);

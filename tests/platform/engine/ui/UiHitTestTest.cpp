@@ -69,6 +69,27 @@ TEST_F(UiHitTestTest, TheTopmostVisibleButtonTakesThePress) {
     EXPECT_EQ(at({10, 10}).object, nullptr);
 }
 
+// A canvas takes presses only while it is on; canvases of one draw order stack in scene order,
+// however often they were switched off and on.
+TEST_F(UiHitTestTest, CanvasesTakePressesWhileOnAndEqualOrdersStackInSceneOrder) {
+    const engine::Button* above = e.findObject("HUD/Above")->getComponent<engine::Button>();
+    const engine::Button* below = e.findObject("Menu/Below")->getComponent<engine::Button>();
+    auto& hud = *e.findObject("HUD")->getComponent<engine::Canvas>();
+    auto& menu = *e.findObject("Menu")->getComponent<engine::Canvas>();
+    hud.setEnabled(false);
+    EXPECT_EQ(at(centre).button, below);
+    hud.setEnabled(true);
+    hud.object().setActive(false);
+    EXPECT_EQ(at(centre).button, below);
+    hud.object().setActive(true);
+    EXPECT_EQ(at(centre).button, above);
+
+    hud.drawOrder = menu.drawOrder;
+    menu.setEnabled(false);
+    menu.setEnabled(true);
+    EXPECT_EQ(at(centre).button, above) << "the HUD comes after the menu in the scene";
+}
+
 TEST_F(UiHitTestTest, AHiddenCanvasGroupNeitherTakesNorBlocksPresses) {
     struct Case {
         float alpha;
