@@ -30,6 +30,8 @@ float luminance(engine::Color c) {
 
 void UiPainter::paint(const engine::Engine& engine, engine::Vec2 window, const engine::Button* held) {
     vertices_.clear();
+    ++paints_;
+    forgetGoneTexts();
     now_ = engine.clock().unscaledNow();
     walker_.walk(engine, window, [&](const engine::UiElement& e) {
         if (e.alpha <= 0.f) return;
@@ -84,8 +86,39 @@ void UiPainter::paintText(const engine::Text& text, const engine::UiElement& e) 
     if (text.text.empty()) return;
     const engine::Color color{text.color.r, text.color.g, text.color.b, text.color.a * e.alpha};
     if (color.a <= 0.f) return;
-    addText(text.text, text.bold ? FontFace::Bold : FontFace::Regular, text.fontSize * e.frame->scale,
-            e.frame->toWindow(e.rect), int(text.alignment), color);
+    const float size = text.fontSize * e.frame->scale;
+    if (size <= 0) return;
+    const FontFace face = text.bold ? FontFace::Bold : FontFace::Regular;
+    addGlyphs(runOf(text, face, size, e.frame->toWindow(e.rect)), size, color);
+}
+
+const std::vector<UiPainter::GlyphQuad>& UiPainter::runOf(const engine::Text& text, FontFace face, float size,
+                                                          const engine::Rect& rect) {
+    TextRun& run = runs_[&text];
+    const int alignment = int(text.alignment);
+    run.lastPainted = paints_;
+    if (run.owner.expired()) run.owner = text.weak_from_this();
+    // The layout depends on these alone, so a run left at a reused address is right when they match.
+    if (run.text == text.text && run.face == face && run.size == size && run.rect == rect &&
+        run.alignment == alignment)
+        return run.glyphs;
+    run.text = text.text;
+    run.face = face;
+    run.size = size;
+    run.rect = rect;
+    run.alignment = alignment;
+    layOut(text.text, face, size, rect, alignment, run.glyphs);
+    return run.glyphs;
+}
+
+// Runs of texts that were destroyed (or not painted for a while) are dropped now and then, so
+// the cache holds about what is on the screen.
+void UiPainter::forgetGoneTexts() {
+    constexpr std::uint64_t kEvery = 600, kUnpaintedFor = 600;
+    if (paints_ % kEvery != 0) return;
+    std::erase_if(runs_, [&](const auto& entry) {
+        return entry.second.owner.expired() || paints_ - entry.second.lastPainted > kUnpaintedFor;
+    });
 }
 
 void UiPainter::paintLayers(const engine::EventSystem& events, engine::Vec2 window) {
@@ -138,14 +171,18 @@ void UiPainter::breakLines(std::string_view text, FontFace face, float size, flo
 void UiPainter::addText(std::string_view text, FontFace face, float size, const engine::Rect& r,
                         int alignment, engine::Color color) {
     if (size <= 0) return;
+    layOut(text, face, size, r, alignment, scratchGlyphs_);
+    addGlyphs(scratchGlyphs_, size, color);
+}
+
+void UiPainter::layOut(std::string_view text, FontFace face, float size, const engine::Rect& r, int alignment,
+                       std::vector<GlyphQuad>& out) {
+    out.clear();
     breakLines(text, face, size, r.width);
     const float scale = size / FontAtlas::kBakeSize;
     const float lineHeight = atlas_.lineHeight(face) * scale;
     const float blockHeight = lineHeight * float(lines_.size());
     float top = r.y + (r.height - blockHeight) * 0.5f;
-    // Light text gets a soft drop shadow so it reads on any background.
-    const bool shadow = luminance(color) > 0.55f;
-    const float shadowOffset = std::max(1.f, size * 0.06f);
     for (const Line& line : lines_) {
         const std::string_view s = text.substr(line.begin, line.end - line.begin);
         const float width = atlas_.measure(face, s, size);
@@ -153,16 +190,13 @@ void UiPainter::addText(std::string_view text, FontFace face, float size, const 
                            : alignment == 2 ? r.x + r.width - width
                                             : r.x + (r.width - width) * 0.5f;
         const float baseline = std::round(top + atlas_.ascent(face) * scale);
-        if (shadow)
-            addGlyphs(s, face, scale, penX + shadowOffset, baseline + shadowOffset,
-                      {0, 0, 0, color.a * 0.45f});
-        addGlyphs(s, face, scale, penX, baseline, color);
+        layOutLine(s, face, scale, penX, baseline, out);
         top += lineHeight;
     }
 }
 
-void UiPainter::addGlyphs(std::string_view line, FontFace face, float scale, float penX, float baseline,
-                          engine::Color c) {
+void UiPainter::layOutLine(std::string_view line, FontFace face, float scale, float penX, float baseline,
+                           std::vector<GlyphQuad>& out) {
     const float invW = 1.f / float(atlas_.width()), invH = 1.f / float(atlas_.height());
     char32_t previous = 0;
     for (std::size_t i = 0; i < line.size();) {
@@ -172,15 +206,29 @@ void UiPainter::addGlyphs(std::string_view line, FontFace face, float scale, flo
         const Glyph& g = atlas_.glyph(face, cp);
         if (g.width > 0) {
             const float x0 = penX + g.offsetX * scale, y0 = baseline + g.offsetY * scale;
-            const float xs[2] = {x0, x0 + g.width * scale}, ys[2] = {y0, y0 + g.height * scale};
-            const float us[2] = {g.x * invW, (g.x + g.width) * invW},
-                        vs[2] = {g.y * invH, (g.y + g.height) * invH};
-            constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-            for (const auto& k : kCorners)
-                vertices_.push_back({xs[k[0]], ys[k[1]], us[k[0]], vs[k[1]], 0, 0, 0, float(kGlyph), c.r, c.g,
-                                     c.b, c.a, 0, -1, 0, 0});
+            out.push_back({x0, y0, x0 + g.width * scale, y0 + g.height * scale, g.x * invW, g.y * invH,
+                           (g.x + g.width) * invW, (g.y + g.height) * invH});
         }
         penX += g.advance * scale;
+    }
+}
+
+void UiPainter::addGlyphs(const std::vector<GlyphQuad>& glyphs, float size, engine::Color color) {
+    if (luminance(color) > 0.55f) {
+        const float shadowOffset = std::max(1.f, size * 0.06f);
+        addGlyphs(glyphs, shadowOffset, shadowOffset, {0, 0, 0, color.a * 0.45f});
+    }
+    addGlyphs(glyphs, 0, 0, color);
+}
+
+void UiPainter::addGlyphs(const std::vector<GlyphQuad>& glyphs, float dx, float dy, engine::Color c) {
+    constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const GlyphQuad& q : glyphs) {
+        const float xs[2] = {q.x0 + dx, q.x1 + dx}, ys[2] = {q.y0 + dy, q.y1 + dy};
+        const float us[2] = {q.u0, q.u1}, vs[2] = {q.v0, q.v1};
+        for (const auto& k : kCorners)
+            vertices_.push_back({xs[k[0]], ys[k[1]], us[k[0]], vs[k[1]], 0, 0, 0, float(kGlyph), c.r, c.g, c.b,
+                                 c.a, 0, -1, 0, 0});
     }
 }
 

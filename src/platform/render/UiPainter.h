@@ -4,7 +4,11 @@
 // text glyphs, all in window pixels with the origin at the top-left corner.
 // CPU only, so it can be measured and checked without a GL context; vectors are
 // kept between frames, so a frame allocates nothing once they have grown.
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -58,12 +62,39 @@ class UiPainter {
                   float fillMethod = 0, float fillAmount = -1);
 
   private:
+    // One glyph placed in window pixels, with its atlas rectangle.
+    struct GlyphQuad {
+        float x0, y0, x1, y1;
+        float u0, v0, u1, v1;
+    };
+    // A Text component's glyphs as last laid out, with what they were laid out from: a steady
+    // HUD asks the font nothing, and a text is laid out again only when one of these changes.
+    struct TextRun {
+        std::weak_ptr<const engine::Component> owner;  // expired: the text is gone, the run can go
+        std::string text;
+        FontFace face = FontFace::Regular;
+        float size = 0;
+        engine::Rect rect;
+        int alignment = 0;
+        std::vector<GlyphQuad> glyphs;
+        std::uint64_t lastPainted = 0;
+    };
+    const std::vector<GlyphQuad>& runOf(const engine::Text& text, FontFace face, float size,
+                                        const engine::Rect& rect);
+    void forgetGoneTexts();
+
     double now_ = 0;  // unscaled clock time of the frame being painted
     void paintImage(const engine::Image& image, const engine::UiElement& e, const engine::Button* held);
     void paintSlider(const engine::Slider& slider, const engine::UiElement& e);
     void paintText(const engine::Text& text, const engine::UiElement& e);
-    void addGlyphs(std::string_view line, FontFace face, float scale, float penX, float baseline,
-                   engine::Color color);
+    // Lays the text out in the rectangle (wrapped, aligned, centred vertically) as `out`.
+    void layOut(std::string_view text, FontFace face, float size, const engine::Rect& r, int alignment,
+                std::vector<GlyphQuad>& out);
+    void layOutLine(std::string_view line, FontFace face, float scale, float penX, float baseline,
+                    std::vector<GlyphQuad>& out);
+    // Light text gets a soft drop shadow so it reads on any background.
+    void addGlyphs(const std::vector<GlyphQuad>& glyphs, float size, engine::Color color);
+    void addGlyphs(const std::vector<GlyphQuad>& glyphs, float dx, float dy, engine::Color color);
     void breakLines(std::string_view text, FontFace face, float sizePixels, float maxWidth);
 
     const FontAtlas& atlas_;
@@ -74,6 +105,9 @@ class UiPainter {
         std::size_t begin, end;
     };
     std::vector<Line> lines_;
+    std::vector<GlyphQuad> scratchGlyphs_;  // text painted without a run (console, ad captions)
+    std::unordered_map<const engine::Text*, TextRun> runs_;
+    std::uint64_t paints_ = 0;
 };
 
 }  // namespace render
