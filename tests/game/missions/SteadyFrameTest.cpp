@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <functional>
+#include <vector>
 
 #include "app/Registration.h"
 #include "game/common/GameMode.h"
@@ -18,9 +19,14 @@
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/console/ConsoleLine.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
+#include "platform/fps/NpcAgent.h"
+#include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcWeapon.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerLook.h"
+#include "platform/fps/PlayerTeleporter.h"
 #include "platform/fps/WeaponData.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/touch/InputHub.h"
@@ -109,6 +115,59 @@ TEST_F(SteadyFrameTest, FiringFramesAllocateNothing) {
         e.findObject("Player/FPS Camera/Main Camera/Weapon")->getComponent<game::ShotEffects>();
     ASSERT_NE(effects, nullptr);
     EXPECT_GT(effects->puffsShown, 0) << "rounds struck the ground";
+}
+
+int roundsFiredBySoldiers(const engine::Engine& e) {
+    std::vector<fps::NpcWeapon*> guns;
+    e.findComponents(guns);
+    int rounds = 0;
+    for (const fps::NpcWeapon* gun : guns) rounds += gun->roundsFired();
+    return rounds;
+}
+
+// The nearest living soldier hostile to the player, or nullptr.
+const fps::NpcAgent* nearestEnemy(const engine::Engine& e, engine::Vec3 from) {
+    std::vector<fps::NpcAgent*> soldiers;
+    e.findComponents(soldiers);
+    const fps::NpcAgent* nearest = nullptr;
+    for (const fps::NpcAgent* s : soldiers) {
+        const auto* damage = s->object().getComponent<fps::NpcDamage>();
+        if (s->factionNum == 1 || !damage || damage->isDead()) continue;
+        if (!nearest || glm::distance(s->transform().position(), from) <
+                            glm::distance(nearest->transform().position(), from))
+            nearest = s;
+    }
+    return nearest;
+}
+
+// The player stands among the level's soldiers; after a warm-up firing into the ground he turns
+// on the nearest and they fight: rounds land on both sides. He outlasts the test (a death opens
+// the mission's panels, which is no steady frame).
+TEST_F(SteadyFrameTest, FramesOfSoldiersAndThePlayerFightingAllocateNothing) {
+    app::registerAllConsoleCommands();
+    fps::PlayerCharacter* player = nullptr;
+    playSandCity([&] {
+        player = e.findObject("Player")->getComponent<fps::PlayerCharacter>();
+        const fps::NpcAgent* first = nearestEnemy(e, player->transform().position());
+        ASSERT_NE(first, nullptr) << "the level has soldiers";
+        const float yaw = 0;
+        ASSERT_TRUE(fps::PlayerTeleporter::teleportPlayer(e, first->transform().position() + engine::Vec3{0, 0.5f, -8},
+                                                          &yaw));
+        player->hitPoints = 1e6f;
+        EXPECT_EQ(engine::runConsoleLine(e, "look 0 60"), "ok");
+        EXPECT_EQ(engine::runConsoleLine(e, "hold fire"), "ok");
+    });
+    ASSERT_NE(player, nullptr);
+    const fps::NpcAgent* target = nearestEnemy(e, player->transform().position());
+    ASSERT_NE(target, nullptr);
+    const auto& targetDamage = *target->object().getComponent<fps::NpcDamage>();
+    const float targetBefore = targetDamage.hitPoints, playerBefore = player->hitPoints;
+    const int roundsBefore = roundsFiredBySoldiers(e);
+    EXPECT_EQ(engine::runConsoleLine(e, "aim-at \"" + target->object().path() + "\""), "ok");
+    expectNoFrameAllocates(2);
+    EXPECT_GT(roundsFiredBySoldiers(e), roundsBefore) << "the soldiers fired while the frames were counted";
+    EXPECT_LT(player->hitPoints, playerBefore) << "and hit him";
+    EXPECT_LT(targetDamage.hitPoints, targetBefore) << "he hit the one he aimed at";
 }
 
 }  // namespace
