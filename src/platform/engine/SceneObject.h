@@ -95,6 +95,15 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
         getComponents(out);
         for (const auto& c : children_) c->getComponentsInChildren(out, includeInactive);
     }
+    // The same walk calling f(T&) for each instead of listing them, for paths that must not
+    // allocate; f must not add or remove components or children.
+    template <class T, class F>
+    void forEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInScene_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) f(*t);
+        for (const auto& c : children_) c->forEachComponentInChildren<T>(f, includeInactive);
+    }
     template <class T>
     T* getComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent_)

@@ -96,9 +96,7 @@ void NpcDamage::die() {
         agent->died();
     }
     // The body neither blocks shots and sight nor takes more hits.
-    std::vector<physics::Collider*> colliders;
-    object().getComponentsInChildren(colliders, true);
-    for (physics::Collider* c : colliders) c->setEnabled(false);
+    object().forEachComponentInChildren<physics::Collider>([](physics::Collider& c) { c.setEnabled(false); }, true);
     // It falls on its back where it stood, so a player sees who is down.
     transform().rotate(engine::Vec3{-90, 0, 0});
 }

@@ -341,6 +341,9 @@ BodyId CollisionWorld::createBody(const BodyDef& def) {
     } else {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.push_back(std::make_unique<Body>());
+        // Room for every slot to come free, so destroying a body (a soldier's death, a collider
+        // switched off) never allocates.
+        freeSlots_.reserve(bodies_.capacity());
     }
     Body& body = *bodies_[slot];
     body.alive = true;

@@ -89,11 +89,12 @@ TEST_F(SteadyFrameTest, AMissionFrameAllocatesNothing) {
     expectNoFrameAllocates(2);
 }
 
+constexpr int kAssaultRifle = 4;
+
 // The player holds an assault rifle's fire at the ground before him: shots, their flash, tracers
 // and dust puffs, their sounds and the reloads between clips all run from what the first seconds
 // made.
 TEST_F(SteadyFrameTest, FiringFramesAllocateNothing) {
-    constexpr int kAssaultRifle = 4;
     playSandCity(
         [&] {
             auto* look = e.findObject("Player/FPS Camera")->getComponent<fps::PlayerLook>();
@@ -156,7 +157,7 @@ TEST_F(SteadyFrameTest, FramesOfSoldiersAndThePlayerFightingAllocateNothing) {
         player->hitPoints = 1e6f;
         EXPECT_EQ(engine::runConsoleLine(e, "look 0 60"), "ok");
         EXPECT_EQ(engine::runConsoleLine(e, "hold fire"), "ok");
-    });
+    }, kAssaultRifle);
     ASSERT_NE(player, nullptr);
     const fps::NpcAgent* target = nearestEnemy(e, player->transform().position());
     ASSERT_NE(target, nullptr);
