@@ -212,13 +212,15 @@ void BM_FindWhatToDraw(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(render::mainCamera(*e));
         renderers.clear();
-        for (render::MeshRenderer* r : engine::Roster<render::MeshRenderer>::members(*e)) renderers.push_back(r);
+        for (render::MeshRenderer* r : engine::Roster<render::MeshRenderer>::members(*e))
+            renderers.push_back(r);
         canvases.clear();
         for (engine::Canvas* c : engine::Roster<engine::Canvas>::members(*e)) canvases.push_back(c);
         benchmark::DoNotOptimize(renderers.data());
         benchmark::DoNotOptimize(canvases.data());
     }
-    if (renderers.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("renderers missing");
+    if (renderers.size() != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("renderers missing");
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindWhatToDraw)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
@@ -234,7 +236,8 @@ void BM_PaintSteadyTexts(benchmark::State& state) {
         auto& label = e->createObject("Label", &canvas);
         auto& layout = label.addComponent<engine::RectLayout>();
         layout.sizeBeyondAnchors = {240, 30};
-        layout.offsetFromAnchors = {static_cast<float>(i % 5) * 250 - 500, static_cast<float>(i / 5 % 20) * 32 - 320};
+        layout.offsetFromAnchors = {static_cast<float>(i % 5) * 250 - 500,
+                                    static_cast<float>(i / 5 % 20) * 32 - 320};
         label.addComponent<engine::Text>().text = "Kills " + std::to_string(i) + " / AVAILABLE";
     }
     e->step();

@@ -96,7 +96,8 @@ void NpcDamage::die() {
         agent->died();
     }
     // The body neither blocks shots and sight nor takes more hits.
-    object().forEachComponentInChildren<physics::Collider>([](physics::Collider& c) { c.setEnabled(false); }, true);
+    object().forEachComponentInChildren<physics::Collider>([](physics::Collider& c) { c.setEnabled(false); },
+                                                           true);
     // It falls on its back where it stood, so a player sees who is down.
     transform().rotate(engine::Vec3{-90, 0, 0});
 }

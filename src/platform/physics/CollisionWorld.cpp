@@ -179,7 +179,13 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
 
     AllRayCallback(const CollisionWorld& w, const QueryFilter& f, std::vector<RayHit>& h, Vec3 o, Vec3 d,
                    float len)
-        : world(w), filter(f), hits(h), origin(o), direction(d), length(len), stamp(QueryAccess::nextRayStamp(w)) {
+        : world(w),
+          filter(f),
+          hits(h),
+          origin(o),
+          direction(d),
+          length(len),
+          stamp(QueryAccess::nextRayStamp(w)) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Roster.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Roster.h"
 
 namespace render {
 

@@ -227,8 +227,8 @@ void UiPainter::addGlyphs(const std::vector<GlyphQuad>& glyphs, float dx, float 
         const float xs[2] = {q.x0 + dx, q.x1 + dx}, ys[2] = {q.y0 + dy, q.y1 + dy};
         const float us[2] = {q.u0, q.u1}, vs[2] = {q.v0, q.v1};
         for (const auto& k : kCorners)
-            vertices_.push_back({xs[k[0]], ys[k[1]], us[k[0]], vs[k[1]], 0, 0, 0, float(kGlyph), c.r, c.g, c.b,
-                                 c.a, 0, -1, 0, 0});
+            vertices_.push_back({xs[k[0]], ys[k[1]], us[k[0]], vs[k[1]], 0, 0, 0, float(kGlyph), c.r, c.g,
+                                 c.b, c.a, 0, -1, 0, 0});
     }
 }
 

@@ -147,17 +147,19 @@ const fps::NpcAgent* nearestEnemy(const engine::Engine& e, engine::Vec3 from) {
 TEST_F(SteadyFrameTest, FramesOfSoldiersAndThePlayerFightingAllocateNothing) {
     app::registerAllConsoleCommands();
     fps::PlayerCharacter* player = nullptr;
-    playSandCity([&] {
-        player = e.findObject("Player")->getComponent<fps::PlayerCharacter>();
-        const fps::NpcAgent* first = nearestEnemy(e, player->transform().position());
-        ASSERT_NE(first, nullptr) << "the level has soldiers";
-        const float yaw = 0;
-        ASSERT_TRUE(fps::PlayerTeleporter::teleportPlayer(e, first->transform().position() + engine::Vec3{0, 0.5f, -8},
-                                                          &yaw));
-        player->hitPoints = 1e6f;
-        EXPECT_EQ(engine::runConsoleLine(e, "look 0 60"), "ok");
-        EXPECT_EQ(engine::runConsoleLine(e, "hold fire"), "ok");
-    }, kAssaultRifle);
+    playSandCity(
+        [&] {
+            player = e.findObject("Player")->getComponent<fps::PlayerCharacter>();
+            const fps::NpcAgent* first = nearestEnemy(e, player->transform().position());
+            ASSERT_NE(first, nullptr) << "the level has soldiers";
+            const float yaw = 0;
+            ASSERT_TRUE(fps::PlayerTeleporter::teleportPlayer(
+                e, first->transform().position() + engine::Vec3{0, 0.5f, -8}, &yaw));
+            player->hitPoints = 1e6f;
+            EXPECT_EQ(engine::runConsoleLine(e, "look 0 60"), "ok");
+            EXPECT_EQ(engine::runConsoleLine(e, "hold fire"), "ok");
+        },
+        kAssaultRifle);
     ASSERT_NE(player, nullptr);
     const fps::NpcAgent* target = nearestEnemy(e, player->transform().position());
     ASSERT_NE(target, nullptr);

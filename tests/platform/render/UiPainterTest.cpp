@@ -65,9 +65,16 @@ TEST_F(UiPainterTest, AKeptRunPaintsWhatAFreshLayoutPaintsAfterEveryChange) {
          [](UiPainterTest& t) {
              t.e.findObject("HUD/Score")->getComponent<engine::RectLayout>()->offsetFromAnchors = {50, 20};
          }},
-        {"the colour", [](UiPainterTest& t) { t.score().color = {1, 0.2f, 0.2f, 0.5f}; }},
-        {"the window", [](UiPainterTest& t) { t.window = {1920, 1080}; }},
-        {"a wrap", [](UiPainterTest& t) { t.score().text = "a text far too long for the width of its rectangle"; }},
+        {"the colour",
+         [](UiPainterTest& t) {
+             t.score().color = {1, 0.2f, 0.2f, 0.5f};
+         }},
+        {"the window",
+         [](UiPainterTest& t) {
+             t.window = {1920, 1080};
+         }},
+        {"a wrap",
+         [](UiPainterTest& t) { t.score().text = "a text far too long for the width of its rectangle"; }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

@@ -153,8 +153,8 @@ class FieldTextVisitor final : public FieldVisitorOf<FieldTextVisitor> {
                     FieldLoader loader(kNoFields, typePlace(), FieldLoader::Pass::Both, context_);
                     const JsonPlace here = place();
                     for (std::size_t i = 0; matches_ && i < list.size(); ++i)
-                        matches_ = loader.resolveComponent(expected[i], here.index(i), list.type(),
-                                                           first) == list.get(i);
+                        matches_ = loader.resolveComponent(expected[i], here.index(i), list.type(), first) ==
+                                   list.get(i);
                 }
                 break;
         }

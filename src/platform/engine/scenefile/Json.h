@@ -61,7 +61,9 @@ class JsonPlace {
     void appendTo(std::string& out) const {
         if (parent_) parent_->appendTo(out);
         switch (step_) {
-            case Step::Top: out += text_; break;
+            case Step::Top:
+                out += text_;
+                break;
             case Step::Key:
                 if (!out.empty()) out += '.';
                 out += key_;

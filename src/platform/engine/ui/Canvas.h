@@ -3,8 +3,8 @@
 // pointer input scale them to the window, keeping the reference height (the
 // game is made for landscape phones).
 #include "platform/engine/Component.h"
-#include "platform/engine/Roster.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Roster.h"
 
 namespace engine {
 

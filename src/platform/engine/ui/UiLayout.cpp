@@ -31,7 +31,8 @@ void UiWalker::collectCanvases(const Engine& engine, Vec2 window) {
         // A canvas inside another is drawn as part of the outer one.
         const SceneObject* parent = canvas->object().parent();
         if (parent && parent->getComponentInParent<Canvas>()) continue;
-        canvases_.push_back({&canvas->object(), canvas->drawOrder, canvas->attachOrder(), canvasFrame(*canvas, window)});
+        canvases_.push_back(
+            {&canvas->object(), canvas->drawOrder, canvas->attachOrder(), canvasFrame(*canvas, window)});
     }
     // Equal draw orders keep the scene's order, as a search of the scene found them.
     std::sort(canvases_.begin(), canvases_.end(), [](const RootCanvas& a, const RootCanvas& b) {
