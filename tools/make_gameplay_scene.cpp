@@ -508,6 +508,9 @@ void mapNpc(Recipe& recipe, const game::maps::MapPlan& plan, SceneObject& parent
     auto& agent = *o->getComponent<game::AI>();
     agent.factionNum = n.faction;
     agent.followPlayer = n.follow;
+    // The player's use makes a squad mate follow or stay; without it a mate sent to a spot by a
+    // move order would hold it for the rest of the level.
+    agent.followOnUse = n.faction == 1;
     agent.huntPlayer = n.hunt;
     agent.standWatch = n.standWatch;
     agent.randomSpawnChance = n.spawnChance;
