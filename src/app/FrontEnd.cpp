@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/Session.h"
+#include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Drawing.h"
 
@@ -40,6 +41,10 @@ std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOption
         error = "the --screenshot cannot be taken: no offscreen drawing (" + error + ")";
         return nullptr;
     }
+    // A person at a window closes the full-screen ads with their close control; a script
+    // (a window's screenshots too) keeps the viewer that closes each at its end.
+    if (view && !options.script)
+        if (adservice::AdService* ads = adservice::AdServiceSystem::find(engine)) ads->setAutoClose(false);
     // Without a window, frames run as fast as they can; a load then has to move in
     // lock-step with them for a script to see it end at the same frame every run. A script
     // or the bot in a window wants the same frames as its headless run.

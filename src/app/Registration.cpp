@@ -59,6 +59,10 @@ void registerAllConsoleCommands() {
     render::registerRenderConsoleCommands();
 }
 
+namespace {
+constexpr float kAdClosableAfter = 3.f;  // seconds, of a 5-second ad
+}  // namespace
+
 void addLayerSystems(engine::Engine& engine) {
     // Stepped in this order within each frame phase: agents move before colliders follow.
     // The player's controls are sampled in the input phase, before any per-frame hook.
@@ -71,10 +75,11 @@ void addLayerSystems(engine::Engine& engine) {
     // Shapes that debug views add each frame, and the live view of the NPCs that adds them.
     engine.addSystem(std::make_unique<engine::DebugShapes>());
     engine.addSystem(std::make_unique<game::NpcView>());
-    // No ad overlay is drawn yet that a player could close, so the viewer watches
-    // every full-screen ad to its end and closes it, in windowed and headless runs.
-    engine.addSystem(
-        std::make_unique<adservice::AdServiceSystem>(engine, adservice::AdServiceOptions{.autoClose = true}));
+    // A full-screen ad may be closed once it has been up a few seconds. Until the front end
+    // knows that a person sits at a window, the viewer watches every full-screen ad to its
+    // end and closes it (the headless viewer; scripts rely on it).
+    engine.addSystem(std::make_unique<adservice::AdServiceSystem>(
+        engine, adservice::AdServiceOptions{.autoClose = true, .closableAfter = kAdClosableAfter}));
 }
 
 }  // namespace app

@@ -47,8 +47,10 @@ class SdlWindowView final : public WindowView, private window::InputListener {
         window_->drawableSize(w, h);
         drawing_->renderer().present(w, h);
         window_->swap();
-        // The pointer is the player's while the game asks for it, the console's while it is open.
-        const bool locked = engine_.app().cursorLocked() && !console_.isOpen();
+        // The pointer is the player's while the game asks for it, the console's while it is open,
+        // and free while a full-screen ad covers the screen, so its close control can be reached.
+        const bool locked =
+            engine_.app().cursorLocked() && !console_.isOpen() && engine_.eventSystem().takesInput();
         if (locked != pointerLocked_) window_->setPointerLocked(pointerLocked_ = locked);
     }
 

@@ -56,6 +56,12 @@ void AdService::adsOnScreen(std::vector<AdOnScreen>& out) const {
 bool AdService::closeShowingAd() {
     return core_->closeShowingAd();
 }
+void AdService::setAutoClose(bool autoClose) {
+    core_->setAutoClose(autoClose);
+}
+float AdService::closableAfter() const {
+    return core_->closableAfter();
+}
 
 AdRecord AdService::record() const {
     return core_->record();

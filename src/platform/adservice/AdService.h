@@ -4,9 +4,10 @@
 //
 // Life cycle: initialise with the app identifier; create ads (AdHandles.h), load
 // them (the outcome arrives `loadLatency` seconds later and may fail), show them.
-// A shown interstitial or rewarded ad stays up until the viewer closes it; a
-// rewarded ad pays only when it was watched to its end (`adLength` seconds). At
-// most one full-screen ad is up at a time.
+// A shown interstitial or rewarded ad stays up until the viewer closes it, which
+// the ad allows once it has been up `closableAfter` seconds; a rewarded ad pays
+// only when it was watched to its end (`adLength` seconds), so one closed before
+// then pays nothing. At most one full-screen ad is up at a time.
 //
 // Threading: the service works and raises its events on its own thread, as real
 // ones do. The events are queued; deliverEvents() hands them to the subscribers
@@ -43,6 +44,7 @@ struct AdServiceOptions {
     bool fill = true;         // false: every load ends in "No fill"
     float adLength = 5.f;     // seconds a full-screen ad runs; a rewarded ad pays when watched that long
     bool autoClose = false;   // the headless viewer: close each full-screen ad once it has run its length
+    float closableAfter = 0.f;  // seconds a full-screen ad is up before the viewer may close it, >= 0
 };
 
 class AdService {
@@ -76,8 +78,13 @@ class AdService {
     // full-screen ad if one is up. Replaces the contents of `out`.
     void adsOnScreen(std::vector<AdOnScreen>& out) const;
     // The viewer closes the full-screen ad that is up (at the next advance);
-    // false when none is up.
+    // false when none is up or the ad does not allow closing yet.
     bool closeShowingAd();
+    // Whether the viewer closes each full-screen ad by itself once it has run its
+    // length (the headless viewer), or a person closes it.
+    void setAutoClose(bool autoClose);
+    // Seconds a full-screen ad is up before the viewer may close it.
+    float closableAfter() const;
 
     AdRecord record() const;
     std::thread::id serviceThreadId() const;

@@ -51,11 +51,37 @@ CommandOutcome adFill(ConsoleContext& c, const ConsoleArgs& a) {
     return CommandOutcome::done();
 }
 
+CommandOutcome adAutoClose(ConsoleContext& c, const ConsoleArgs& a) {
+    CommandOutcome failure;
+    AdService* service = serviceOf(c, failure);
+    if (!service) return failure;
+    service->setAutoClose(a[0].flag);
+    return CommandOutcome::done();
+}
+
 CommandOutcome adClose(ConsoleContext& c, const ConsoleArgs&) {
     CommandOutcome failure;
     AdService* service = serviceOf(c, failure);
     if (!service) return failure;
-    if (!service->closeShowingAd()) return CommandOutcome::expected("a full-screen ad up to close", "none");
+    if (!service->isShowingAd()) return CommandOutcome::expected("a full-screen ad up to close", "none");
+    if (!service->closeShowingAd())
+        return CommandOutcome::expected("a full-screen ad up to close", "one that may not be closed yet");
+    return CommandOutcome::done();
+}
+
+// As a player would: a press and a release on the close control, through the event system.
+CommandOutcome clickAdClose(ConsoleContext& c, const ConsoleArgs&) {
+    AdServiceSystem* system = c.engine.system<AdServiceSystem>();
+    if (!system) return CommandOutcome::expected("an ad service in the game", "none");
+    if (!system->showsCloseControl())
+        return CommandOutcome::expected("a full-screen ad showing its close control",
+                                        system->service().isShowingAd() ? "one that may not be closed yet"
+                                                                        : "none up");
+    engine::EventSystem& events = c.engine.eventSystem();
+    const engine::Rect close = AdServiceSystem::closeControlRect(events.screenSize());
+    const engine::Vec2 middle{close.x + close.width / 2, close.y + close.height / 2};
+    events.post(engine::InputEvent::mouseDown(engine::MouseButton::Left, middle));
+    events.post(engine::InputEvent::mouseUp(engine::MouseButton::Left, middle));
     return CommandOutcome::done();
 }
 
@@ -109,10 +135,19 @@ void registerAdServiceCommands() {
     const engine::ArgSpec flag{"true|false", engine::ArgKind::Bool};
     t.add(
         {"ad-fill", {flag}, "switches the ad service's fill; false: every load ends in \"No fill\"", adFill});
+    t.add({"ad-auto-close",
+           {flag},
+           "true: each full-screen ad closes by itself at its end (headless, scripts); false: a person "
+           "closes it with its close control (a window)",
+           adAutoClose});
     t.add({"ad-close",
            {},
            "the viewer closes the full-screen ad that is up (it goes at the next frame)",
            adClose});
+    t.add({"click-ad-close",
+           {},
+           "clicks the full-screen ad's close control, as a player would (it goes at the next frame)",
+           clickAdClose});
     t.add({"expect-ad-showing", {flag}, "checks whether a full-screen ad is up", expectAdShowing});
     t.add(
         {"expect-ad-count",

@@ -1,6 +1,9 @@
 #include "platform/adservice/AdServiceSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "platform/engine/Engine.h"
 
@@ -27,6 +30,8 @@ const engine::Color kBannerColor{0.93f, 0.93f, 0.9f, 1};
 const engine::Color kScreenColor{0.02f, 0.02f, 0.03f, 1};
 const engine::Color kCardColor{0.16f, 0.2f, 0.3f, 1};
 const engine::Color kBarColor{0.95f, 0.75f, 0.2f, 1};
+const engine::Color kWaitColor{0.25f, 0.27f, 0.3f, 1};
+const engine::Color kCloseColor{0.92f, 0.92f, 0.92f, 1};
 
 }  // namespace
 
@@ -55,28 +60,84 @@ engine::Rect AdServiceSystem::bannerRect(AdSize size, BannerPosition position, e
     return {left, top, w, h};
 }
 
+engine::Rect AdServiceSystem::closeControlRect(engine::Vec2 window) {
+    const float side = window.y * 0.1f, margin = window.y * 0.03f;
+    return {window.x - margin - side, margin, side, side};
+}
+
+bool AdServiceSystem::showsCloseControl() const {
+    service_.adsOnScreen(onScreen_);
+    return !onScreen_.empty() && onScreen_.back().format != AdFormat::Banner && onScreen_.back().closable;
+}
+
+std::string_view AdServiceSystem::caption(const char* format, ...) {
+    char text[96];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string& stored = captions_[std::min(captionsUsed_++, captions_.size() - 1)];
+    stored.assign(text);  // keeps its capacity: no allocation once grown
+    return stored;
+}
+
 void AdServiceSystem::panels(engine::Vec2 window, std::vector<engine::LayerPanel>& out) {
     service_.adsOnScreen(onScreen_);
-    captions_.resize(onScreen_.size());
-    for (std::size_t i = 0; i < onScreen_.size(); ++i) {
-        const AdOnScreen& ad = onScreen_[i];
-        std::string& caption = captions_[i];
-        if (ad.format == AdFormat::Banner) {
-            caption = "AD";
-            out.push_back({bannerRect(ad.size, ad.position, window), kBannerColor, caption});
-            continue;
-        }
-        // The full-screen ad: the whole window, a card with what it is and how long it runs on.
-        const int left = static_cast<int>(std::max(0.0, ad.secondsLength - ad.secondsUp) + 0.999);
-        caption = ad.format == AdFormat::Rewarded ? "REWARDED VIDEO AD" : "AD";
-        caption += ad.watchedToEnd ? "  -  closing" : "  -  " + std::to_string(left) + " s";
-        out.push_back({{0, 0, window.x, window.y}, kScreenColor, {}});
-        const engine::Rect card{window.x * 0.2f, window.y * 0.3f, window.x * 0.6f, window.y * 0.4f};
-        out.push_back({card, kCardColor, caption});
-        const float done =
-            ad.secondsLength > 0 ? static_cast<float>(std::min(1.0, ad.secondsUp / ad.secondsLength)) : 1.f;
-        out.push_back({{card.x, card.y + card.height, card.width * done, window.y * 0.02f}, kBarColor, {}});
+    captionsUsed_ = 0;
+    for (const AdOnScreen& ad : onScreen_) {
+        if (ad.format == AdFormat::Banner)
+            out.push_back({bannerRect(ad.size, ad.position, window), kBannerColor, "AD"});
+        else
+            fullScreenPanels(ad, window, out);
     }
+}
+
+// The whole window, a card saying what it is and how long it runs on, a bar of how much
+// has run, and the close control's corner: a countdown to when it may be closed, then the
+// control itself. A rewarded ad says what closing it before its end costs.
+void AdServiceSystem::fullScreenPanels(const AdOnScreen& ad, engine::Vec2 window,
+                                       std::vector<engine::LayerPanel>& out) {
+    const bool rewarded = ad.format == AdFormat::Rewarded;
+    const auto wholeSeconds = [](double s) { return static_cast<int>(std::ceil(std::max(0.0, s) - 1e-3)); };
+    const char* what = rewarded ? "REWARDED VIDEO" : "AD";
+    out.push_back({{0, 0, window.x, window.y}, kScreenColor, {}});
+    const engine::Rect card{window.x * 0.2f, window.y * 0.3f, window.x * 0.6f, window.y * 0.4f};
+    const std::string_view title =
+        ad.watchedToEnd ? caption("%s  -  %s", what, rewarded ? "reward earned" : "over")
+                        : caption("%s  -  %d s", what, wholeSeconds(ad.secondsLength - ad.secondsUp));
+    out.push_back({card, kCardColor, title, window.y * 0.02f});
+    const float done =
+        ad.secondsLength > 0 ? static_cast<float>(std::min(1.0, ad.secondsUp / ad.secondsLength)) : 1.f;
+    const engine::Rect bar{card.x, card.y + card.height + window.y * 0.02f, card.width, window.y * 0.015f};
+    out.push_back({bar, kWaitColor, {}});
+    out.push_back({{bar.x, bar.y, bar.width * done, bar.height}, kBarColor, {}});
+
+    const engine::Rect close = closeControlRect(window);
+    if (!ad.closable) {
+        const double closableIn = service_.closableAfter() - ad.secondsUp;
+        out.push_back({close, kWaitColor, caption("%d", std::max(1, wholeSeconds(closableIn))), close.width / 2});
+        return;
+    }
+    out.push_back({close, kCloseColor, "X", close.width / 2});
+    if (rewarded && !ad.watchedToEnd)
+        out.push_back({{card.x, card.y - window.y * 0.1f, card.width, window.y * 0.08f},
+                       {0, 0, 0, 0},
+                       "Closing now gives no reward"});
+}
+
+void AdServiceSystem::pointer(const engine::InputEvent& event, engine::Vec2 window) {
+    using Kind = engine::InputEvent::Kind;
+    const bool mouse = event.kind == Kind::MouseDown || event.kind == Kind::MouseUp;
+    const std::int64_t id = mouse ? -1 : event.touch;
+    const bool down = event.kind == Kind::MouseDown || event.kind == Kind::TouchDown;
+    const bool onControl = closeControlRect(window).contains(event.position);
+    if (down) {
+        if (onControl && showsCloseControl()) closePressedBy_ = id;
+        return;
+    }
+    if (closePressedBy_ != id) return;
+    closePressedBy_.reset();
+    if (onControl) service_.closeShowingAd();  // refused, and nothing happens, if it may not close yet
 }
 
 AdService* AdServiceSystem::find(const engine::Engine& engine) {

@@ -12,13 +12,19 @@
 //
 // It is also the ads' screen layer in the engine's event system: it draws the
 // visible banners and the full-screen ad over the game's UI, and while a
-// full-screen ad is up it covers the screen, so input reaches only the ad.
+// full-screen ad is up it covers the screen, so input reaches only the ad: its
+// close control, drawn once the ad allows closing, closes it when a pointer goes
+// down and comes up on it.
 // Banner sizes are in the service's units, density-independent pixels; a
 // landscape phone is 360 of them high.
 //
 // The app adds the system once, before the first scene; game code finds it with
 // find() and treats its absence as "no ads".
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/adservice/AdService.h"
@@ -51,16 +57,27 @@ class AdServiceSystem final : public engine::System, private engine::ScreenLayer
     static constexpr float kScreenHeightUnits = 360;
     // Where a banner of `size` at `position` sits in a window of `window` pixels (origin top-left).
     static engine::Rect bannerRect(AdSize size, BannerPosition position, engine::Vec2 window);
+    // The full-screen ad's close control in a window of `window` pixels: its top-right corner.
+    static engine::Rect closeControlRect(engine::Vec2 window);
+    // Whether the full-screen ad that is up shows its close control now.
+    bool showsCloseControl() const;
 
   private:
     bool coversScreen() const override { return service_.isShowingAd(); }
     const char* describeCover() const override { return "a full-screen ad"; }
     void panels(engine::Vec2 window, std::vector<engine::LayerPanel>& out) override;
+    void pointer(const engine::InputEvent& event, engine::Vec2 window) override;
+    void fullScreenPanels(const AdOnScreen& ad, engine::Vec2 window, std::vector<engine::LayerPanel>& out);
+    // Formats the next full-screen caption into storage that lives until the next panels() call.
+    std::string_view caption(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     engine::Engine& engine_;
     AdService service_;
-    std::vector<AdOnScreen> onScreen_;   // kept between frames: drawing allocates nothing
-    std::vector<std::string> captions_;  // what the panels' captions point into
+    mutable std::vector<AdOnScreen> onScreen_;  // kept between frames: drawing allocates nothing
+    std::array<std::string, 4> captions_;  // what the full-screen captions point into; never moves
+    std::size_t captionsUsed_ = 0;
+    // The pointer that went down on the close control; the ad closes when it comes up there.
+    std::optional<std::int64_t> closePressedBy_;
 };
 
 }  // namespace adservice

@@ -34,6 +34,7 @@ struct AdOnScreen {
     double secondsUp = 0;       // full-screen: since it was put up, service time
     double secondsLength = 0;   // full-screen: how long it runs
     bool watchedToEnd = false;  // full-screen: it has run its whole length
+    bool closable = false;      // full-screen: the viewer may close it now
 };
 
 // One load request. The game sends empty ones: no keywords, no targeting, no test devices.

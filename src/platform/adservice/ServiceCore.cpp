@@ -21,7 +21,7 @@ std::string bannerDetail(const AdState& ad) {
 }  // namespace
 
 Core::Core(AdServiceOptions options, engine::Random& random)
-    : options_(options), random_(random), fill_(options.fill) {
+    : options_(options), random_(random), fill_(options.fill), autoClose_(options.autoClose) {
     std::lock_guard lock(mutex_);
     thread_ = std::thread([this] { run(); });
     threadId_ = thread_.get_id();
@@ -206,7 +206,7 @@ void Core::endOfAd(const AdPtr& ad, std::uint64_t serial) {
     if (!ad->showing || ad->showingSerial != serial) return;
     ad->watchedToEnd = true;
     note(RecordKind::WatchedToEnd, ad.get());
-    if (options_.autoClose) closeNow(ad);
+    if (autoClose_) closeNow(ad);
 }
 
 void Core::closeNow(const AdPtr& ad) {
@@ -292,13 +292,23 @@ void Core::adsOnScreen(std::vector<AdOnScreen>& out) const {
         out.push_back({.format = up->format,
                        .secondsUp = now_ - up->shownAt,
                        .secondsLength = options_.adLength,
-                       .watchedToEnd = up->watchedToEnd});
+                       .watchedToEnd = up->watchedToEnd,
+                       .closable = closable(*up)});
+}
+
+bool Core::closable(const AdState& ad) const {
+    return ad.showing && now_ - ad.shownAt >= std::max(0.0, double(options_.closableAfter));
+}
+
+void Core::setAutoClose(bool autoClose) {
+    std::lock_guard lock(mutex_);
+    autoClose_ = autoClose;
 }
 
 bool Core::closeShowingAd() {
     std::lock_guard lock(mutex_);
     AdPtr up = showing_.lock();
-    if (!up) return false;
+    if (!up || !closable(*up)) return false;
     postFor(up, 0, [this, serial = up->showingSerial](const AdPtr& a) {
         if (a->showingSerial == serial) closeNow(a);
     });

@@ -75,6 +75,8 @@ class Core : public std::enable_shared_from_this<Core> {
     bool isShowingAd() const;
     void adsOnScreen(std::vector<AdOnScreen>& out) const;
     bool closeShowingAd();
+    void setAutoClose(bool autoClose);
+    float closableAfter() const { return options_.closableAfter; }
 
     AdRecord record() const;
     std::thread::id serviceThreadId() const;
@@ -97,6 +99,7 @@ class Core : public std::enable_shared_from_this<Core> {
     void completeLoad(const AdPtr& ad, bool networkFailure);
     void endOfAd(const AdPtr& ad, std::uint64_t serial);
     void closeNow(const AdPtr& ad);
+    bool closable(const AdState& ad) const;
 
     const AdServiceOptions options_;
     engine::Random& random_;
@@ -115,6 +118,7 @@ class Core : public std::enable_shared_from_this<Core> {
     std::map<std::pair<double, std::uint64_t>, Work> timeline_;  // (due, order): ties in posting order
 
     bool fill_ = true;
+    bool autoClose_ = false;
     std::string appId_;
     bool initialized_ = false;
     int nextAdId_ = 1;

@@ -126,7 +126,8 @@ void UiPainter::paintLayers(const engine::EventSystem& events, engine::Vec2 wind
         layerPanels_.clear();
         layer->panels(window, layerPanels_);
         for (const engine::LayerPanel& panel : layerPanels_) {
-            addPanel(panel.rect, panel.color, 0, kFlat);
+            if (panel.color.a > 0)
+                addPanel(panel.rect, panel.color, panel.radius, panel.radius > 0 ? kPanel : kFlat);
             const bool light = luminance(panel.color) > 0.55f;
             if (!panel.caption.empty())
                 addText(panel.caption, FontFace::Bold, std::min(panel.rect.height * 0.45f, window.y * 0.06f),

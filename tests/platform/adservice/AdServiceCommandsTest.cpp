@@ -28,10 +28,27 @@ class AdServiceCommandsTest : public ::testing::Test {
     }
     adservice::AdService& service() {
         if (!system)
-            system = &e.addSystem(std::make_unique<adservice::AdServiceSystem>(
-                e, adservice::AdServiceOptions{.loadLatency = 0.f, .adLength = 30.f}));
+            system = &e.addSystem(std::make_unique<adservice::AdServiceSystem>(e, options));
         return system->service();
     }
+    std::vector<engine::LayerPanel> panelsNow(engine::Vec2 window = {1280, 720}) {
+        std::vector<engine::LayerPanel> panels;
+        e.eventSystem().layers().at(0)->panels(window, panels);
+        return panels;
+    }
+    // The panel with this caption, or nullptr.
+    static const engine::LayerPanel* captioned(const std::vector<engine::LayerPanel>& panels,
+                                               std::string_view caption) {
+        for (const auto& p : panels)
+            if (p.caption == caption) return &p;
+        return nullptr;
+    }
+    void clickAt(engine::Vec2 at) {
+        e.eventSystem().post(engine::InputEvent::mouseDown(engine::MouseButton::Left, at));
+        e.eventSystem().post(engine::InputEvent::mouseUp(engine::MouseButton::Left, at));
+    }
+
+    adservice::AdServiceOptions options{.loadLatency = 0.f, .adLength = 30.f};
 
     engine::Engine e{{.quietLog = true}};
     adservice::AdServiceSystem* system = nullptr;
@@ -138,6 +155,72 @@ TEST_F(AdServiceCommandsTest, TheLayerDrawsShownLoadedBannersAndTheFullScreenAd)
     ASSERT_FALSE(panels.empty());
     EXPECT_EQ(panels[0].rect, (engine::Rect{0, 0, 1280, 720}));
     EXPECT_EQ(e.eventSystem().coverUp(), &layer);
+}
+
+// A person at a window: the close control shows once the ad allows closing (a countdown to it
+// until then), and a press and release on it close the ad. Nothing else does.
+TEST_F(AdServiceCommandsTest, TheCloseControlShowsWhenTheAdAllowsItAndClosesIt) {
+    options = {.loadLatency = 0.f, .adLength = 5.f, .autoClose = false, .closableAfter = 3.f};
+    auto ad = service().createInterstitial("unit");
+    ad.loadAd({});
+    e.step();
+    ad.show();
+    e.stepSeconds(1.f);
+    const engine::Rect close = adservice::AdServiceSystem::closeControlRect({1280, 720});
+    const engine::Vec2 middle{close.x + close.width / 2, close.y + close.height / 2};
+    std::vector<engine::LayerPanel> panels = panelsNow();
+    EXPECT_FALSE(captioned(panels, "X")) << "no close control before the ad allows it";
+    ASSERT_TRUE(captioned(panels, "2")) << "the countdown to the close control";
+    EXPECT_EQ(captioned(panels, "2")->rect, close);
+    EXPECT_TRUE(captioned(panels, "AD  -  4 s")) << "how long the ad runs on";
+    EXPECT_EQ(run("click-ad-close").message,
+              "expected a full-screen ad showing its close control, found one that may not be closed yet");
+    EXPECT_EQ(run("ad-close").message, "expected a full-screen ad up to close, found one that may not be closed yet");
+    clickAt(middle);
+    e.stepFrames(3);
+    EXPECT_TRUE(service().isShowingAd()) << "a click where the control will be does nothing yet";
+
+    e.stepSeconds(2.1f);
+    panels = panelsNow();
+    ASSERT_TRUE(captioned(panels, "X"));
+    EXPECT_EQ(captioned(panels, "X")->rect, close);
+    // A press that starts off the control and comes up on it is no click on it.
+    e.eventSystem().post(engine::InputEvent::mouseDown(engine::MouseButton::Left, {640, 360}));
+    e.eventSystem().post(engine::InputEvent::mouseUp(engine::MouseButton::Left, middle));
+    e.stepFrames(3);
+    EXPECT_TRUE(service().isShowingAd());
+
+    EXPECT_EQ(run("click-ad-close").kind, Kind::Done);
+    e.stepFrames(2);
+    EXPECT_FALSE(service().isShowingAd());
+    EXPECT_TRUE(panelsNow().empty());
+    EXPECT_EQ(run("click-ad-close").message, "expected a full-screen ad showing its close control, found none up");
+}
+
+// A rewarded ad may be closed before its end, and says what that costs; at its end it says
+// the reward is earned. Closing it early pays nothing (the service's rule).
+TEST_F(AdServiceCommandsTest, ARewardedAdSaysWhenClosingItGivesNoReward) {
+    options = {.loadLatency = 0.f, .adLength = 5.f, .autoClose = false, .closableAfter = 3.f};
+    bool rewarded = false;
+    auto ad = service().createRewardedAd("unit");
+    ad.subscribe({.userEarnedReward = [&](const adservice::Reward&) { rewarded = true; }});
+    ad.loadAd({});
+    e.step();
+    ad.show();
+    e.stepSeconds(3.5f);
+    std::vector<engine::LayerPanel> panels = panelsNow();
+    EXPECT_TRUE(captioned(panels, "X"));
+    EXPECT_TRUE(captioned(panels, "REWARDED VIDEO  -  2 s"));
+    EXPECT_TRUE(captioned(panels, "Closing now gives no reward"));
+    e.stepSeconds(2.f);
+    panels = panelsNow();
+    EXPECT_TRUE(service().isShowingAd()) << "a person closes it, not the service";
+    EXPECT_TRUE(captioned(panels, "REWARDED VIDEO  -  reward earned"));
+    EXPECT_FALSE(captioned(panels, "Closing now gives no reward"));
+    EXPECT_FALSE(rewarded) << "paid when it closes";
+    EXPECT_EQ(run("click-ad-close").kind, Kind::Done);
+    e.stepFrames(2);
+    EXPECT_TRUE(rewarded);
 }
 
 TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingServiceWhenRun) {

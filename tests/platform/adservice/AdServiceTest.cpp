@@ -184,6 +184,22 @@ TEST_P(Watching, ARewardedAdPaysOnlyWhenWatchedToItsEnd) {
     EXPECT_EQ(listener.heard, c.heard);
 }
 
+TEST_F(AdServiceTest, AFullScreenAdMayBeClosedOnlyOnceItHasBeenUpLongEnough) {
+    make({.loadLatency = 1.f, .adLength = 5.f, .closableAfter = 3.f});
+    auto ad = loadedRewarded();
+    listener.heard.clear();
+    ad.show();
+    run(2.9f);
+    EXPECT_FALSE(service->closeShowingAd());
+    run(kFrame);
+    EXPECT_TRUE(service->isShowingAd());
+    run(0.2f);
+    EXPECT_TRUE(service->closeShowingAd());
+    run(kFrame);
+    EXPECT_FALSE(service->isShowingAd());
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"opening", "closed"})) << "closed early: no reward";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Watching,
     ::testing::Values(WatchCase{"ClosedEarly", 4.9f, {"opening", "closed"}},

@@ -30,7 +30,11 @@ void EventSystem::removeLayer(const ScreenLayer& layer) {
 }
 
 const ScreenLayer* EventSystem::coverUp() const {
-    for (const ScreenLayer* layer : layers_)
+    return coveringLayer();
+}
+
+ScreenLayer* EventSystem::coveringLayer() const {
+    for (ScreenLayer* layer : layers_)
         if (layer->coversScreen()) return layer;
     return nullptr;
 }
@@ -58,7 +62,8 @@ void EventSystem::sampleInput(Engine& engine) {
     pending_.clear();
     mouseMotion_ = {0, 0};
     wheel_ = 0;
-    const bool covered = !takesInput();
+    ScreenLayer* const cover = coveringLayer();
+    const bool covered = cover != nullptr;
     for (InputEvent& e : frameEvents_) {
         using Kind = InputEvent::Kind;
         // Under a cover a press does not count as held; its release still does.
@@ -88,6 +93,9 @@ void EventSystem::sampleInput(Engine& engine) {
         if (covered) {
             e.onUi = true;  // the cover has it
             pointer_->cancelAll();
+            const bool leftButton =
+                (e.kind == Kind::MouseDown || e.kind == Kind::MouseUp) && e.button == MouseButton::Left;
+            if (leftButton || e.kind == Kind::TouchDown || e.kind == Kind::TouchUp) cover->pointer(e, screenSize_);
         } else {
             pointerToUi(engine, e);
         }

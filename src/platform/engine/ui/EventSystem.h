@@ -17,7 +17,8 @@
 //
 // While a layer covers the screen, every event is marked `onUi` (the layer has
 // it), presses of keys and buttons do not count as held (releases do), and no
-// button is pressed; a drag under way ends.
+// button is pressed; a drag under way ends. Pointer presses and releases go to
+// the covering layer instead (an ad's close control).
 //
 // It also keeps the selected object (the last pressed button) and the one way
 // a press happens, for pointer input and scenario clicks alike.
@@ -45,6 +46,7 @@ struct LayerPanel {
     Rect rect;
     Color color;
     std::string_view caption;  // valid until the layer's next panels() call
+    float radius = 0;          // corner radius, pixels; 0: square corners
 };
 
 class ScreenLayer {
@@ -56,6 +58,9 @@ class ScreenLayer {
     virtual const char* describeCover() const = 0;
     // Appends what it draws now in a window of `window` pixels, bottom first.
     virtual void panels(Vec2 window, std::vector<LayerPanel>& out) = 0;
+    // A pointer press or release (the left mouse button, a touch) while this layer covers
+    // the screen, in a frame of `window` pixels: the cover's own controls take it here.
+    virtual void pointer(const InputEvent& /*event*/, Vec2 /*window*/) {}
 };
 
 class EventSystem {
@@ -109,6 +114,7 @@ class EventSystem {
 
   private:
     void pointerToUi(Engine& engine, InputEvent& event);
+    ScreenLayer* coveringLayer() const;
 
     Ref<SceneObject> selected_;
     std::vector<ScreenLayer*> layers_;
