@@ -40,6 +40,12 @@ std::string usageText() {
            "  --gles              draw with OpenGL ES 3.0, as on a phone (default: OpenGL 3.3)\n"
            "  --show-fps          show frame time, draw calls and triangles (console: show-fps)\n"
            "  --window WxH        the window's (or headless frame's) size in pixels (default 1280x720)\n"
+           "  --dpi D             the screen's pixels per inch, 50 to 2000: the UI and the touch controls\n"
+           "                      keep their size under the thumb (default: the UI scales with the height)\n"
+           "  --safe-area L,T,R,B pixels at the left, top, right and bottom edges that the HUD, menus,\n"
+           "                      touch controls and banners keep clear of (a phone's cut-out, gesture bar)\n"
+           "  --phone             a landscape phone: --window 2400x1080 --dpi 400 --safe-area 110,0,110,52\n"
+           "                      (options given beside it win)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frames\n"
            "  --frame-time T      seconds per frame, fixed, 0.000001 to 1/3 (default 1/60)\n"
@@ -87,7 +93,7 @@ std::string usageText() {
 CommandLine parseCommandLine(std::span<const char* const> args) {
     CommandLine result;
     RunOptions& o = result.options;
-    bool atGiven = false;
+    bool atGiven = false, phone = false, windowGiven = false, dpiGiven = false, safeAreaGiven = false;
     auto fail = [&](std::string why) {
         if (result.error.empty()) result.error = std::move(why);
     };
@@ -113,6 +119,33 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         };
         if (arg == "--gles") {
             flag(o.gles);
+        } else if (arg == "--phone") {
+            flag(phone);
+        } else if (arg == "--dpi") {
+            float dpi = 0;
+            if (auto v = value(); v && (!parseNumber(*v, dpi) || !(dpi >= kLeastDotsPerInch) || dpi > kMostDotsPerInch))
+                fail("--dpi needs pixels per inch from 50 to 2000, not '" + std::string(*v) + "'");
+            else if (v)
+                o.dotsPerInch = dpi, dpiGiven = true;
+        } else if (arg == "--safe-area") {
+            // LEFT,TOP,RIGHT,BOTTOM in pixels, as a phone reports its insets.
+            if (auto v = value()) {
+                int inset[4] = {};
+                std::string_view rest = *v;
+                bool ok = true;
+                for (int k = 0; k < 4 && ok; ++k) {
+                    const auto comma = rest.find(',');
+                    const std::string_view part = k < 3 ? rest.substr(0, comma) : rest;
+                    ok = (k == 3 || comma != std::string_view::npos) && parseNumber(part, inset[k]) && inset[k] >= 0;
+                    if (k < 3 && ok) rest = rest.substr(comma + 1);
+                }
+                if (!ok)
+                    fail("--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0, not '" +
+                         std::string(*v) + "'");
+                else
+                    o.safeArea = {float(inset[0]), float(inset[1]), float(inset[2]), float(inset[3])},
+                    safeAreaGiven = true;
+            }
         } else if (arg == "--show-fps") {
             flag(o.showFps);
         } else if (arg == "--headless") {
@@ -218,7 +251,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                          std::to_string(kLeastWindowSide) + " to " + std::to_string(kMostWindowSide) +
                          ", not '" + std::string(*v) + "'");
                 else
-                    o.windowWidth = w, o.windowHeight = h;
+                    o.windowWidth = w, o.windowHeight = h, windowGiven = true;
             }
         } else if (arg == "--at") {
             double s = 0;
@@ -232,6 +265,19 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             fail("unexpected argument '" + std::string(arg) + "'");
         }
     }
+    if (phone) {
+        const PhonePreset preset;
+        if (!windowGiven) o.windowWidth = preset.width, o.windowHeight = preset.height;
+        if (!dpiGiven) o.dotsPerInch = preset.dotsPerInch;
+        if (!safeAreaGiven) o.safeArea = preset.safeArea;
+    }
+    // The UI needs room to lay out in: the insets may take at most half of each side.
+    if (result.error.empty() && (o.safeArea.left + o.safeArea.right > o.windowWidth / 2.f ||
+                                 o.safeArea.top + o.safeArea.bottom > o.windowHeight / 2.f))
+        fail("--safe-area leaves too little of the " + std::to_string(o.windowWidth) + "x" +
+             std::to_string(o.windowHeight) +
+             " screen: the left and right insets may take at most half its width, the top and bottom "
+             "half its height");
     if (result.error.empty() && o.frames && o.seconds) fail("give --frames or --seconds, not both");
     if (result.error.empty() && atGiven && !o.screenshot)
         fail("--at says when to take a --screenshot; give one");

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/engine/ui/Screen.h"
+
 namespace app {
 
 struct RunOptions {
@@ -13,6 +15,8 @@ struct RunOptions {
     bool gles = false;     // --gles: OpenGL ES 3.0 instead of desktop OpenGL 3.3
     bool showFps = false;  // --show-fps: the frame-timing overlay from the start
     int windowWidth = 1280, windowHeight = 720;  // --window WxH
+    float dotsPerInch = 0;                       // --dpi D; 0: the window's own, if it reports one
+    engine::ScreenInsets safeArea;               // --safe-area L,T,R,B: pixels the UI keeps clear of
     std::optional<long long> frames;  // --frames N: stop after N frames
     std::optional<double> seconds;    // --seconds S: stop after S seconds of frames
     float frameTime = 1.f / 60.f;     // --frame-time: the fixed frame time, seconds
@@ -39,6 +43,16 @@ struct RunOptions {
 
 inline constexpr int kLeastWindowSide = 64;
 inline constexpr int kMostWindowSide = 8192;
+inline constexpr float kLeastDotsPerInch = 50;
+inline constexpr float kMostDotsPerInch = 2000;
+
+// --phone: a landscape phone, 2400x1080 at 400 dpi with a camera cut-out on one long side and
+// a gesture bar below (kept clear on both sides, as the phone may be turned either way).
+struct PhonePreset {
+    int width = 2400, height = 1080;
+    float dotsPerInch = 400;
+    engine::ScreenInsets safeArea{110, 0, 110, 52};
+};
 
 struct CommandLine {
     RunOptions options;

@@ -28,6 +28,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOption
     render::Drawing::setOffscreenApi(engine, api);
     render::Drawing::setOffscreenSize(engine, options.windowWidth, options.windowHeight);
     engine.eventSystem().setScreenSize({float(options.windowWidth), float(options.windowHeight)});
+    engine.eventSystem().setSafeInsets(options.safeArea);
     render::Drawing::setShowFrameStats(engine, options.showFps);
     std::unique_ptr<WindowView> view;
     if (!options.headless) {
@@ -37,6 +38,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOption
         else if (view = openWindowView(engine, api, options.windowWidth, options.windowHeight, why); !view)
             engine.log().write("no window (" + why + "): running headless");
     }
+    if (options.dotsPerInch > 0) engine.eventSystem().setScreenDensity(options.dotsPerInch);
     if (!view && options.screenshot && !render::Drawing::ensure(engine, error)) {
         error = "the --screenshot cannot be taken: no offscreen drawing (" + error + ")";
         return nullptr;

@@ -19,6 +19,9 @@ class SdlWindowView final : public WindowView, private window::InputListener {
         window_->drawableSize(w, h);
         engine_.log().write("window: " + std::to_string(w) + "x" + std::to_string(h) + ", " +
                             window_->glDescription());
+        // A phone's own density sizes the UI unless --dpi said otherwise (FrontEnd sets it after).
+        if (const float dpi = window_->displayDotsPerInch(); dpi > 0 && window::Window::onHandheld())
+            engine_.eventSystem().setScreenDensity(dpi);
         drawing_ = &render::Drawing::attach(engine_, w, h);  // throws when the renderer cannot start
         drawing_->renderer().setConsole(&console_);
         console_.setRunner([this](std::string_view line) { return engine::runConsoleLine(engine_, line); });

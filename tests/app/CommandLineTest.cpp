@@ -46,6 +46,28 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.frameLimit(), 120);
 }
 
+TEST(CommandLineTest, APhoneScreenComesFromThePresetOrFromItsOwnOptions) {
+    const RunOptions own = parse({"--window", "2340x1080", "--dpi=420", "--safe-area", "90,0,0,48"}).options;
+    EXPECT_EQ(own.windowWidth, 2340);
+    EXPECT_FLOAT_EQ(own.dotsPerInch, 420);
+    EXPECT_EQ(own.safeArea, (engine::ScreenInsets{90, 0, 0, 48}));
+
+    const RunOptions phone = parse({"--phone"}).options;
+    EXPECT_EQ(phone.windowWidth, 2400);
+    EXPECT_EQ(phone.windowHeight, 1080);
+    EXPECT_FLOAT_EQ(phone.dotsPerInch, 400);
+    EXPECT_EQ(phone.safeArea, (engine::ScreenInsets{110, 0, 110, 52}));
+    // What is given beside the preset wins, wherever it stands.
+    const RunOptions mixed = parse({"--dpi", "300", "--phone", "--safe-area", "0,0,0,0"}).options;
+    EXPECT_FLOAT_EQ(mixed.dotsPerInch, 300);
+    EXPECT_EQ(mixed.safeArea, (engine::ScreenInsets{}));
+    EXPECT_EQ(mixed.windowWidth, 2400);
+
+    const RunOptions desktop = parse({}).options;
+    EXPECT_FLOAT_EQ(desktop.dotsPerInch, 0) << "no density: the UI scales with the window's height";
+    EXPECT_EQ(desktop.safeArea, (engine::ScreenInsets{}));
+}
+
 TEST(CommandLineTest, ReadsTheAutoplayRunByModeWordOrNumber) {
     const CommandLine words = parse({"--headless", "--autoplay", "--mode", "shipment", "--level=4", "--skill",
                                      "0.25", "--gun", "5", "--time-limit", "90"});
@@ -87,6 +109,21 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--frame-time", "1e-40"}, "--frame-time needs seconds from 0.000001 to 1/3, not '1e-40'"},
         {{"--frame-time", "9e-7"}, "--frame-time needs seconds from 0.000001 to 1/3, not '9e-7'"},
         {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+        {{"--dpi", "0"}, "--dpi needs pixels per inch from 50 to 2000, not '0'"},
+        {{"--dpi", "400dpi"}, "--dpi needs pixels per inch from 50 to 2000, not '400dpi'"},
+        {{"--dpi", "nan"}, "--dpi needs pixels per inch from 50 to 2000, not 'nan'"},
+        {{"--safe-area", "10,0,10"},
+         "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0, not '10,0,10'"},
+        {{"--safe-area", "10,0,10,0,5"},
+         "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0, not '10,0,10,0,5'"},
+        {{"--safe-area", "10,-1,10,0"},
+         "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0, not '10,-1,10,0'"},
+        {{"--safe-area", "400,0,300,0"},
+         "--safe-area leaves too little of the 1280x720 screen: the left and right insets may take at "
+         "most half its width, the top and bottom half its height"},
+        {{"--phone", "--safe-area", "0,300,0,300"},
+         "--safe-area leaves too little of the 2400x1080 screen: the left and right insets may take at "
+         "most half its width, the top and bottom half its height"},
         {{"--frames", "1", "--seconds", "1"}, "give --frames or --seconds, not both"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a non-empty value"},

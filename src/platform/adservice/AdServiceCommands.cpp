@@ -78,7 +78,7 @@ CommandOutcome clickAdClose(ConsoleContext& c, const ConsoleArgs&) {
                                         system->service().isShowingAd() ? "one that may not be closed yet"
                                                                         : "none up");
     engine::EventSystem& events = c.engine.eventSystem();
-    const engine::Rect close = AdServiceSystem::closeControlRect(events.screenSize());
+    const engine::Rect close = AdServiceSystem::closeControlRect(events.screen());
     const engine::Vec2 middle{close.x + close.width / 2, close.y + close.height / 2};
     events.post(engine::InputEvent::mouseDown(engine::MouseButton::Left, middle));
     events.post(engine::InputEvent::mouseUp(engine::MouseButton::Left, middle));

@@ -35,12 +35,13 @@ const engine::Color kCloseColor{0.92f, 0.92f, 0.92f, 1};
 
 }  // namespace
 
-// Its size in units, scaled to the window's height, at its position.
-engine::Rect AdServiceSystem::bannerRect(AdSize size, BannerPosition position, engine::Vec2 window) {
-    const float scale = pixelsPerUnit(window.y);
+// Its size in units at its position in the safe area.
+engine::Rect AdServiceSystem::bannerRect(AdSize size, BannerPosition position, const engine::Screen& screen) {
+    const float scale = screen.pixelsPerUnit();
+    const engine::Rect area = screen.safeArea();
     const float w = static_cast<float>(size.width) * scale, h = static_cast<float>(size.height) * scale;
-    const float left = 0, centre = (window.x - w) / 2, right = window.x - w;
-    const float top = 0, middle = (window.y - h) / 2, bottom = window.y - h;
+    const float left = area.x, centre = area.x + (area.width - w) / 2, right = area.x + area.width - w;
+    const float top = area.y, middle = area.y + (area.height - h) / 2, bottom = area.y + area.height - h;
     switch (position) {
         case BannerPosition::Top:
             return {centre, top, w, h};
@@ -60,9 +61,11 @@ engine::Rect AdServiceSystem::bannerRect(AdSize size, BannerPosition position, e
     return {left, top, w, h};
 }
 
-engine::Rect AdServiceSystem::closeControlRect(engine::Vec2 window) {
-    const float side = window.y * 0.1f, margin = window.y * 0.03f;
-    return {window.x - margin - side, margin, side, side};
+engine::Rect AdServiceSystem::closeControlRect(const engine::Screen& screen) {
+    const float unit = screen.pixelsPerUnit();
+    const float side = 36 * unit, margin = 10 * unit;  // a thumb's width, clear of the edge
+    const engine::Rect area = screen.safeArea();
+    return {area.x + area.width - margin - side, area.y + margin, side, side};
 }
 
 bool AdServiceSystem::showsCloseControl() const {
@@ -81,27 +84,30 @@ std::string_view AdServiceSystem::caption(const char* format, ...) {
     return stored;
 }
 
-void AdServiceSystem::panels(engine::Vec2 window, std::vector<engine::LayerPanel>& out) {
+void AdServiceSystem::panels(const engine::Screen& screen, std::vector<engine::LayerPanel>& out) {
     service_.adsOnScreen(onScreen_);
     captionsUsed_ = 0;
     for (const AdOnScreen& ad : onScreen_) {
         if (ad.format == AdFormat::Banner)
-            out.push_back({bannerRect(ad.size, ad.position, window), kBannerColor, "AD"});
+            out.push_back({bannerRect(ad.size, ad.position, screen), kBannerColor, "AD"});
         else
-            fullScreenPanels(ad, window, out);
+            fullScreenPanels(ad, screen, out);
     }
 }
 
 // The whole window, a card saying what it is and how long it runs on, a bar of how much
 // has run, and the close control's corner: a countdown to when it may be closed, then the
 // control itself. A rewarded ad says what closing it before its end costs.
-void AdServiceSystem::fullScreenPanels(const AdOnScreen& ad, engine::Vec2 window,
+void AdServiceSystem::fullScreenPanels(const AdOnScreen& ad, const engine::Screen& screen,
                                        std::vector<engine::LayerPanel>& out) {
+    const engine::Vec2 window = screen.pixels;
     const bool rewarded = ad.format == AdFormat::Rewarded;
     const auto wholeSeconds = [](double s) { return static_cast<int>(std::ceil(std::max(0.0, s) - 1e-3)); };
     const char* what = rewarded ? "REWARDED VIDEO" : "AD";
     out.push_back({{0, 0, window.x, window.y}, kScreenColor, {}});
-    const engine::Rect card{window.x * 0.2f, window.y * 0.3f, window.x * 0.6f, window.y * 0.4f};
+    const engine::Rect area = screen.safeArea();
+    const engine::Rect card{area.x + area.width * 0.2f, area.y + area.height * 0.3f, area.width * 0.6f,
+                            area.height * 0.4f};
     const std::string_view title =
         ad.watchedToEnd ? caption("%s  -  %s", what, rewarded ? "reward earned" : "over")
                         : caption("%s  -  %d s", what, wholeSeconds(ad.secondsLength - ad.secondsUp));
@@ -112,7 +118,7 @@ void AdServiceSystem::fullScreenPanels(const AdOnScreen& ad, engine::Vec2 window
     out.push_back({bar, kWaitColor, {}});
     out.push_back({{bar.x, bar.y, bar.width * done, bar.height}, kBarColor, {}});
 
-    const engine::Rect close = closeControlRect(window);
+    const engine::Rect close = closeControlRect(screen);
     if (!ad.closable) {
         const double closableIn = service_.closableAfter() - ad.secondsUp;
         out.push_back({close, kWaitColor, caption("%d", std::max(1, wholeSeconds(closableIn))), close.width / 2});
@@ -125,12 +131,12 @@ void AdServiceSystem::fullScreenPanels(const AdOnScreen& ad, engine::Vec2 window
                        "Closing now gives no reward"});
 }
 
-void AdServiceSystem::pointer(const engine::InputEvent& event, engine::Vec2 window) {
+void AdServiceSystem::pointer(const engine::InputEvent& event, const engine::Screen& screen) {
     using Kind = engine::InputEvent::Kind;
     const bool mouse = event.kind == Kind::MouseDown || event.kind == Kind::MouseUp;
     const std::int64_t id = mouse ? -1 : event.touch;
     const bool down = event.kind == Kind::MouseDown || event.kind == Kind::TouchDown;
-    const bool onControl = closeControlRect(window).contains(event.position);
+    const bool onControl = closeControlRect(screen).contains(event.position);
     if (down) {
         if (onControl && showsCloseControl()) closePressedBy_ = id;
         return;

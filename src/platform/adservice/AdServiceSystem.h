@@ -15,8 +15,10 @@
 // full-screen ad is up it covers the screen, so input reaches only the ad: its
 // close control, drawn once the ad allows closing, closes it when a pointer goes
 // down and comes up on it.
-// Banner sizes are in the service's units, density-independent pixels; a
-// landscape phone is 360 of them high.
+// Banner sizes are in the service's units, density-independent pixels: a 160th
+// of an inch where the screen's density is known, else a 360th of the safe
+// area's height (a landscape phone is 360 of them high). Banners and the close
+// control keep to the screen's safe area; the full-screen ad covers all of it.
 //
 // The app adds the system once, before the first scene; game code finds it with
 // find() and treats its absence as "no ads".
@@ -52,22 +54,20 @@ class AdServiceSystem final : public engine::System, private engine::ScreenLayer
     // The engine's ad service, or nullptr when none was added.
     static AdService* find(const engine::Engine& engine);
 
-    // Window pixels per size unit in a window `windowHeight` pixels high.
-    static float pixelsPerUnit(float windowHeight) { return windowHeight / kScreenHeightUnits; }
-    static constexpr float kScreenHeightUnits = 360;
-    // Where a banner of `size` at `position` sits in a window of `window` pixels (origin top-left).
-    static engine::Rect bannerRect(AdSize size, BannerPosition position, engine::Vec2 window);
-    // The full-screen ad's close control in a window of `window` pixels: its top-right corner.
-    static engine::Rect closeControlRect(engine::Vec2 window);
+    // Where a banner of `size` at `position` sits on `screen`, pixels (origin top-left).
+    static engine::Rect bannerRect(AdSize size, BannerPosition position, const engine::Screen& screen);
+    // The full-screen ad's close control on `screen`: the safe area's top-right corner.
+    static engine::Rect closeControlRect(const engine::Screen& screen);
     // Whether the full-screen ad that is up shows its close control now.
     bool showsCloseControl() const;
 
   private:
     bool coversScreen() const override { return service_.isShowingAd(); }
     const char* describeCover() const override { return "a full-screen ad"; }
-    void panels(engine::Vec2 window, std::vector<engine::LayerPanel>& out) override;
-    void pointer(const engine::InputEvent& event, engine::Vec2 window) override;
-    void fullScreenPanels(const AdOnScreen& ad, engine::Vec2 window, std::vector<engine::LayerPanel>& out);
+    void panels(const engine::Screen& screen, std::vector<engine::LayerPanel>& out) override;
+    void pointer(const engine::InputEvent& event, const engine::Screen& screen) override;
+    void fullScreenPanels(const AdOnScreen& ad, const engine::Screen& screen,
+                          std::vector<engine::LayerPanel>& out);
     // Formats the next full-screen caption into storage that lives until the next panels() call.
     std::string_view caption(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -58,7 +58,7 @@ void UiPainter::paintImage(const engine::Image& image, const engine::UiElement& 
     if (radius <= 0 && image.type == engine::Image::Type::Sliced) radius = kSlicedRadius;
     const engine::Color color = tinted(image.color, tint, e.alpha);
     if (color.a <= 0.f) return;
-    const engine::Rect r = e.frame->toWindow(e.rect);
+    const engine::Rect r = e.windowRect();
     const float filled =
         image.type == engine::Image::Type::Filled ? std::clamp(image.fillAmount, 0.f, 1.f) : -1.f;
     const float px = std::min(radius * e.frame->scale, std::min(r.width, r.height) * 0.5f);
@@ -122,9 +122,11 @@ void UiPainter::forgetGoneTexts() {
 }
 
 void UiPainter::paintLayers(const engine::EventSystem& events, engine::Vec2 window) {
+    engine::Screen screen = events.screen();
+    screen.pixels = window;
     for (engine::ScreenLayer* layer : events.layers()) {
         layerPanels_.clear();
-        layer->panels(window, layerPanels_);
+        layer->panels(screen, layerPanels_);
         for (const engine::LayerPanel& panel : layerPanels_) {
             if (panel.color.a > 0)
                 addPanel(panel.rect, panel.color, panel.radius, panel.radius > 0 ? kPanel : kFlat);

@@ -68,15 +68,11 @@ void TouchControls::onDisable() {
 
 void TouchControls::sample(engine::Engine& e, InputHub& hub) {
     engine::EventSystem& events = e.eventSystem();
-    screen_ = events.screenSize();
-    if (const engine::Canvas* canvas = canvasOf(object())) {
-        const engine::CanvasFrame frame = engine::canvasFrame(*canvas, screen_);
-        canvasRect_ = frame.rect;
-        canvasScale_ = frame.scale;
-    }
-    if (canvasScale_ <= 0) canvasScale_ = 1;
+    // The controls keep to the screen's safe area and scale with its density, as the canvas is drawn.
+    if (const engine::Canvas* canvas = canvasOf(object())) frame_ = engine::canvasFrame(*canvas, events.screen());
+    const float canvasScale = frame_.scale;
     // Frame pixels (y down) to the canvas's reference pixels (y up).
-    const auto toCanvas = [this](Vec2 pixel) { return Vec2{pixel.x, screen_.y - pixel.y} / canvasScale_; };
+    const auto toCanvas = [this](Vec2 pixel) { return frame_.toCanvas(pixel); };
     for (const InputEvent& ev : events.events()) {
         // A real finger brings the touch layout back, however the player played before.
         if (ev.kind == InputEvent::Kind::TouchDown && !ev.onUi) hub.setMode(ControlMode::Touch);
@@ -86,7 +82,7 @@ void TouchControls::sample(engine::Engine& e, InputHub& hub) {
                 if (!ev.onUi) down(ev.touch, toCanvas(ev.position), hub);
                 break;
             case InputEvent::Kind::TouchMove:
-                move(ev.touch, toCanvas(ev.position), Vec2{ev.motion.x, -ev.motion.y} / canvasScale_, hub);
+                move(ev.touch, toCanvas(ev.position), Vec2{ev.motion.x, -ev.motion.y} / canvasScale, hub);
                 break;
             case InputEvent::Kind::TouchUp:
                 up(ev.touch, hub);
@@ -95,7 +91,7 @@ void TouchControls::sample(engine::Engine& e, InputHub& hub) {
                 if (mouseAsFinger && !ev.onUi) down(kMouseFinger, toCanvas(ev.position), hub);
                 break;
             case InputEvent::Kind::MouseMove:
-                move(kMouseFinger, toCanvas(ev.position), Vec2{ev.motion.x, -ev.motion.y} / canvasScale_,
+                move(kMouseFinger, toCanvas(ev.position), Vec2{ev.motion.x, -ev.motion.y} / canvasScale,
                      hub);
                 break;
             case InputEvent::Kind::MouseUp:
@@ -110,7 +106,7 @@ void TouchControls::sample(engine::Engine& e, InputHub& hub) {
 }
 
 Rect TouchControls::rectOf(const engine::RectLayout& layout) const {
-    return rectIn(layout.object(), canvasRect_);
+    return rectIn(layout.object(), frame_.rect);
 }
 
 TouchControls::Finger* TouchControls::finger(std::int64_t id) {

@@ -18,6 +18,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/UiLayout.h"
 #include "platform/touch/InputActions.h"
 #include "platform/touch/InputHub.h"
 
@@ -83,9 +84,7 @@ class TouchControls : public engine::Component, public InputSource {
 
     std::array<Finger, 10> fingers_{};  // no allocation per touch
     std::size_t fingerCount_ = 0;
-    engine::Rect canvasRect_{};
-    float canvasScale_ = 1;
-    engine::Vec2 screen_{0};
+    engine::CanvasFrame frame_;  // the canvas on the screen, as of this frame's input
 };
 
 }  // namespace touch

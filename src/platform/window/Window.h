@@ -41,6 +41,11 @@ class Window {
     void makeCurrent();
     // The GL renderer string, for the log.
     std::string glDescription() const;
+    // Pixels per inch of the display the window is on, as SDL reports it; 0 when it reports none.
+    float displayDotsPerInch() const;
+    // Whether SDL runs on a phone or tablet, where the display's density is the one the UI
+    // should keep to (a desktop monitor is read from further away).
+    static bool onHandheld();
 
     // A locked pointer is hidden and reports only motion (looking around while playing).
     void setPointerLocked(bool locked);

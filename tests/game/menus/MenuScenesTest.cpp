@@ -145,7 +145,7 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
     ASSERT_TRUE(spot);
     ASSERT_EQ(spot->slot, "BottomLeft");
     const engine::Rect inWindow = adservice::AdServiceSystem::bannerRect(
-        adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft, {1280, 720});
+        adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft, engine::Screen{});
     const engine::Rect banner{inWindow.x, 720 - inWindow.y - inWindow.height, inWindow.width,
                               inWindow.height};
     auto check = [&](const char* screen) {

@@ -31,9 +31,9 @@ class AdServiceCommandsTest : public ::testing::Test {
             system = &e.addSystem(std::make_unique<adservice::AdServiceSystem>(e, options));
         return system->service();
     }
-    std::vector<engine::LayerPanel> panelsNow(engine::Vec2 window = {1280, 720}) {
+    std::vector<engine::LayerPanel> panelsNow(const engine::Screen& screen = {}) {
         std::vector<engine::LayerPanel> panels;
-        e.eventSystem().layers().at(0)->panels(window, panels);
+        e.eventSystem().layers().at(0)->panels(screen, panels);
         return panels;
     }
     // The panel with this caption, or nullptr.
@@ -133,7 +133,7 @@ TEST_F(AdServiceCommandsTest, TheLayerDrawsShownLoadedBannersAndTheFullScreenAd)
     ASSERT_EQ(e.eventSystem().layers().size(), 1u);
     engine::ScreenLayer& layer = *e.eventSystem().layers()[0];
     std::vector<engine::LayerPanel> panels;
-    const engine::Vec2 window{1280, 720};
+    const engine::Screen window;  // 1280x720, no density known, no insets
     layer.panels(window, panels);
     EXPECT_TRUE(panels.empty()) << "a banner that has not loaded shows nothing";
 
@@ -166,7 +166,7 @@ TEST_F(AdServiceCommandsTest, TheCloseControlShowsWhenTheAdAllowsItAndClosesIt) 
     e.step();
     ad.show();
     e.stepSeconds(1.f);
-    const engine::Rect close = adservice::AdServiceSystem::closeControlRect({1280, 720});
+    const engine::Rect close = adservice::AdServiceSystem::closeControlRect(engine::Screen{});
     const engine::Vec2 middle{close.x + close.width / 2, close.y + close.height / 2};
     std::vector<engine::LayerPanel> panels = panelsNow();
     EXPECT_FALSE(captioned(panels, "X")) << "no close control before the ad allows it";
@@ -221,6 +221,27 @@ TEST_F(AdServiceCommandsTest, ARewardedAdSaysWhenClosingItGivesNoReward) {
     EXPECT_EQ(run("click-ad-close").kind, Kind::Done);
     e.stepFrames(2);
     EXPECT_TRUE(rewarded);
+}
+
+// Banners and the close control keep to a phone's safe area, sized in the service's units at the
+// screen's density (a 160th of an inch); the full-screen ad still covers the whole screen.
+TEST_F(AdServiceCommandsTest, OnAPhoneAdsKeepToTheSafeAreaAtTheirPhysicalSize) {
+    options.closableAfter = 0;
+    auto banner =
+        service().createBanner("unit", adservice::AdSize::banner(), adservice::BannerPosition::BottomLeft);
+    auto ad = service().createInterstitial("unit");
+    banner.loadAd({});
+    ad.loadAd({});
+    e.step();
+    ad.show();
+    const engine::Screen phone{.pixels = {2400, 1080}, .dotsPerInch = 400, .insets = {110, 0, 110, 52}};
+    const std::vector<engine::LayerPanel> panels = panelsNow(phone);
+    ASSERT_GE(panels.size(), 2u);
+    EXPECT_EQ(panels[0].rect, (engine::Rect{110, 903, 800, 125})) << "320x50 units at 2.5 pixels each";
+    EXPECT_EQ(panels[1].rect, (engine::Rect{0, 0, 2400, 1080}));
+    ASSERT_TRUE(captioned(panels, "X"));
+    EXPECT_EQ(captioned(panels, "X")->rect, (engine::Rect{2175, 25, 90, 90}));
+    EXPECT_EQ(adservice::AdServiceSystem::closeControlRect(phone), (engine::Rect{2175, 25, 90, 90}));
 }
 
 TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingServiceWhenRun) {

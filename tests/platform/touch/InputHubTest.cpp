@@ -43,7 +43,7 @@ TEST_F(InputHubTest, UnderAScreenCoverNothingReachesThePlayer) {
         bool up = false;
         bool coversScreen() const override { return up; }
         const char* describeCover() const override { return "a test cover"; }
-        void panels(engine::Vec2, std::vector<engine::LayerPanel>&) override {}
+        void panels(const engine::Screen&, std::vector<engine::LayerPanel>&) override {}
     } cover;
     e.eventSystem().addLayer(cover);
     hub.setHeld(Source::KeyboardMouse, Action::Fire, true);

@@ -1,6 +1,6 @@
 #pragma once
 // Root of a UI tree. Layout happens in reference pixels; the renderer and the
-// pointer input scale them to the window, keeping the reference height (the
+// pointer input scale them to the screen's safe area (UiLayout.h, Screen.h; the
 // game is made for landscape phones).
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -14,8 +14,6 @@ class Canvas : public Component {
     int drawOrder = 0;              // higher draws on top and gets pointer presses first
 
     void describe(FieldVisitor& v) override;
-    // Reference-pixel width of a window of the given size at the reference height.
-    Vec2 sizeFor(Vec2 windowPixels) const;
 
   protected:
     // Enabled canvases are on a roster that the UI's walk reads instead of searching the scene.

@@ -45,7 +45,15 @@ void EventSystem::post(const InputEvent& event) {
 }
 
 void EventSystem::setScreenSize(Vec2 pixels) {
-    screenSize_ = {std::max(pixels.x, 1.f), std::max(pixels.y, 1.f)};
+    screen_.pixels = {std::max(pixels.x, 1.f), std::max(pixels.y, 1.f)};
+}
+
+void EventSystem::setScreenDensity(float dotsPerInch) {
+    screen_.dotsPerInch = dotsPerInch > 0 ? dotsPerInch : 0;
+}
+
+void EventSystem::setSafeInsets(ScreenInsets insets) {
+    screen_.insets = insets;
 }
 
 Button* EventSystem::heldButton() const {
@@ -95,7 +103,7 @@ void EventSystem::sampleInput(Engine& engine) {
             pointer_->cancelAll();
             const bool leftButton =
                 (e.kind == Kind::MouseDown || e.kind == Kind::MouseUp) && e.button == MouseButton::Left;
-            if (leftButton || e.kind == Kind::TouchDown || e.kind == Kind::TouchUp) cover->pointer(e, screenSize_);
+            if (leftButton || e.kind == Kind::TouchDown || e.kind == Kind::TouchUp) cover->pointer(e, screen_);
         } else {
             pointerToUi(engine, e);
         }
@@ -113,18 +121,18 @@ void EventSystem::pointerToUi(Engine& engine, InputEvent& e) {
     switch (e.kind) {
         case Kind::MouseDown:
         case Kind::TouchDown:
-            e.onUi = pointer_->pressed(engine, id, e.position, screenSize_);
+            e.onUi = pointer_->pressed(engine, id, e.position, screen_.pixels);
             break;
         case Kind::MouseMove:
         case Kind::TouchMove:
             if (!pointer_->has(id)) return;
             e.onUi = true;
-            pointer_->moved(engine, id, e.position, screenSize_);
+            pointer_->moved(engine, id, e.position, screen_.pixels);
             break;
         default:  // up
             if (!pointer_->has(id)) return;
             e.onUi = true;
-            pointer_->released(engine, id, e.position, screenSize_);
+            pointer_->released(engine, id, e.position, screen_.pixels);
             break;
     }
 }

@@ -32,6 +32,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Screen.h"
 #include "platform/engine/input/InputEvent.h"
 
 namespace engine {
@@ -56,11 +57,11 @@ class ScreenLayer {
     virtual bool coversScreen() const = 0;
     // What a player sees covering the screen, for messages ("a full-screen ad").
     virtual const char* describeCover() const = 0;
-    // Appends what it draws now in a window of `window` pixels, bottom first.
-    virtual void panels(Vec2 window, std::vector<LayerPanel>& out) = 0;
+    // Appends what it draws now on `screen`, bottom first.
+    virtual void panels(const Screen& screen, std::vector<LayerPanel>& out) = 0;
     // A pointer press or release (the left mouse button, a touch) while this layer covers
-    // the screen, in a frame of `window` pixels: the cover's own controls take it here.
-    virtual void pointer(const InputEvent& /*event*/, Vec2 /*window*/) {}
+    // the screen: the cover's own controls take it here.
+    virtual void pointer(const InputEvent& /*event*/, const Screen& /*screen*/) {}
 };
 
 class EventSystem {
@@ -105,8 +106,13 @@ class EventSystem {
 
     // The frame the UI is laid out in, pixels (the window's drawable size; a
     // phone-sized frame headless). Pointer positions are in this frame.
-    Vec2 screenSize() const { return screenSize_; }
+    Vec2 screenSize() const { return screen_.pixels; }
     void setScreenSize(Vec2 pixels);
+    // The screen's size, density and safe area (Screen.h), which the UI keeps to.
+    const Screen& screen() const { return screen_; }
+    // Pixels per inch (0: not known) and the safe area's insets, kept across size changes.
+    void setScreenDensity(float dotsPerInch);
+    void setSafeInsets(ScreenInsets insets);
 
     // The button a pointer holds down right now (drawn pressed), or nullptr.
     Button* heldButton() const;
@@ -124,7 +130,7 @@ class EventSystem {
     Vec2 mouseMotion_{0, 0};
     float wheel_ = 0;
     Vec2 mousePosition_{0, 0};
-    Vec2 screenSize_{1280, 720};
+    Screen screen_;
     std::unique_ptr<PointerInput> pointer_;
 };
 

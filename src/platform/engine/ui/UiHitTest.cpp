@@ -36,7 +36,7 @@ UiTarget UiHitTester::at(const Engine& engine, Vec2 pointer, Vec2 window) {
     walker_.walk(engine, window, [&](const UiElement& e) {
         if (e.object->getComponent<Slider>()) sliders_.push_back({e.object, e.frame->toWindow(e.rect)});
         if (e.alpha <= 0.f || !e.catchesPresses) return;
-        if (!e.rect.contains(e.frame->toCanvas(pointer))) return;
+        if (!e.windowRect().contains(pointer)) return;
         if (takesPointer(*e.object)) hit.object = e.object;  // later ones draw on top
     });
     if (!hit.object) return hit;
@@ -51,7 +51,7 @@ UiTarget UiHitTester::at(const Engine& engine, Vec2 pointer, Vec2 window) {
 std::optional<Rect> UiHitTester::windowRect(const Engine& engine, const SceneObject& object, Vec2 window) {
     std::optional<Rect> found;
     walker_.walk(engine, window, [&](const UiElement& e) {
-        if (e.object == &object) found = e.frame->toWindow(e.rect);
+        if (e.object == &object) found = e.windowRect();
     });
     return found;
 }

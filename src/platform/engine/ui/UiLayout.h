@@ -1,7 +1,8 @@
 #pragma once
-// Where the UI sits in a window. A canvas keeps its reference height and takes
-// the window's aspect, so anchors stretch with the window's width while sizes in
-// reference pixels scale by window height / reference height.
+// Where the UI sits in a window. A canvas fills the screen's safe area (Screen.h)
+// and takes its aspect, so anchors stretch with the safe area while sizes in
+// reference pixels scale by the screen's UI scale: the safe area's height over
+// the reference height, or the physical size where the density is known.
 //
 // The walk visits every active object of every active root canvas in draw
 // order: canvases by sorting order (stable), then parents before children in
@@ -12,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/Screen.h"
 
 namespace engine {
 
@@ -22,6 +24,7 @@ struct CanvasFrame {
     Rect rect;        // the canvas in reference pixels, origin bottom-left
     float scale = 1;  // window pixels per reference pixel
     Vec2 window{0, 0};
+    Rect area;        // where the canvas lies in the window: the safe area, pixels, origin top-left
 
     // Window pixels (origin top-left, y down) to reference pixels (origin bottom-left, y up).
     Vec2 toCanvas(Vec2 windowPixel) const;
@@ -29,7 +32,7 @@ struct CanvasFrame {
     Rect toWindow(const Rect& canvasRect) const;
 };
 
-CanvasFrame canvasFrame(const Canvas& canvas, Vec2 windowPixels);
+CanvasFrame canvasFrame(const Canvas& canvas, const Screen& screen);
 
 struct UiElement {
     SceneObject* object = nullptr;
@@ -38,12 +41,16 @@ struct UiElement {
     bool interactable = true;  // no canvas group on it or above forbids input
     bool catchesPresses = true;
     const CanvasFrame* frame = nullptr;
+
+    // Where it is drawn and pressed, window pixels: an element spanning its whole canvas is
+    // a backdrop and reaches the window's edges, past the safe area; any other keeps to it.
+    Rect windowRect() const;
 };
 
 class UiWalker {
   public:
     // Calls f(const UiElement&) for each element in draw order; `window` is the
-    // window size in pixels.
+    // window size in pixels, on the engine's screen (density, safe area).
     template <class F>
     void walk(const Engine& engine, Vec2 window, F&& f) {
         collectCanvases(engine, window);

@@ -64,11 +64,6 @@ void Canvas::describe(FieldVisitor& v) {
     v.field("drawOrder", drawOrder);
 }
 
-Vec2 Canvas::sizeFor(Vec2 windowPixels) const {
-    if (windowPixels.y <= 0) return referenceSize;
-    return {referenceSize.y * windowPixels.x / windowPixels.y, referenceSize.y};
-}
-
 void CanvasGroup::describe(FieldVisitor& v) {
     v.field("alpha", alpha);
     v.field("interactable", interactable);

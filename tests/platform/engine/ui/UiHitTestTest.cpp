@@ -235,7 +235,7 @@ TEST_F(PointerTest, UnderACoveringLayerEveryEventIsTheLayersAndNothingIsPressedO
         bool up = false;
         bool coversScreen() const override { return up; }
         const char* describeCover() const override { return "a test cover"; }
-        void panels(Vec2, std::vector<engine::LayerPanel>&) override {}
+        void panels(const engine::Screen&, std::vector<engine::LayerPanel>&) override {}
     } cover;
     e.eventSystem().addLayer(cover);
     frame({Event::keyDown(engine::Key::A), Event::mouseDown(kLeft, {540, 620})});  // A held, drag starts
