@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/autoplay/RunReport.h"
 #include "platform/engine/Clock.h"
@@ -66,6 +67,10 @@ std::string usageText() {
            "  --bot-trace         with --autoplay: log each change of what the bot does\n"
            "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"
            "                      (default: missions 600, survival 900, team deathmatch 1200)\n"
+           "  --record FILE       record a headless run's input and state checks into FILE\n"
+           "  --replay FILE       play a recording headless; a run that goes another way names the\n"
+           "                      frame and the object and fails (it uses the recording's seed,\n"
+           "                      frame time, scene, saved keys and length)\n"
            "  --assets DIR        the assets folder (default: $DEATHMODE_ASSETS, else beside the program)\n"
            "  --balance           play every level with the autoplay bot over many seeds and write the\n"
            "                      balance table (deathmode --balance --help lists its options)\n"
@@ -94,6 +99,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     CommandLine result;
     RunOptions& o = result.options;
     bool atGiven = false, phone = false, windowGiven = false, dpiGiven = false, safeAreaGiven = false;
+    bool seedGiven = false, frameTimeGiven = false;
     auto fail = [&](std::string why) {
         if (result.error.empty()) result.error = std::move(why);
     };
@@ -213,14 +219,15 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                 v && (!parseNumber(*v, t) || !(t >= kLeastFrameTime) || t > engine::Clock::kMaxFrameTime))
                 fail("--frame-time needs seconds from 0.000001 to 1/3, not '" + std::string(*v) + "'");
             else if (v)
-                o.frameTime = t;
+                o.frameTime = t, frameTimeGiven = true;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
             if (auto v = value(); v && !parseNumber(*v, seed))
                 fail("--seed needs a whole number of at least 0, not '" + std::string(*v) + "'");
             else if (v)
-                o.seed = seed;
-        } else if (arg == "--prefs" || arg == "--script" || arg == "--assets" || arg == "--scene") {
+                o.seed = seed, seedGiven = true;
+        } else if (arg == "--prefs" || arg == "--script" || arg == "--assets" || arg == "--scene" ||
+                   arg == "--record" || arg == "--replay") {
             auto v = value();
             if (!v) continue;
             if (v->empty()) {
@@ -231,6 +238,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             if (arg == "--script") o.script = std::filesystem::path(*v);
             if (arg == "--assets") o.assets = std::filesystem::path(*v);
             if (arg == "--scene") o.scene = std::string(*v);
+            if (arg == "--record") o.record = std::filesystem::path(*v);
+            if (arg == "--replay") o.replay = std::filesystem::path(*v);
         } else if (arg == "--screenshot") {
             if (auto v = value()) {
                 if (const std::string problem = render::screenshotPathProblem(std::string(*v));
@@ -287,6 +296,23 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         else if (o.autoplay && o.scene) fail("--autoplay starts in the gameplay scene; leave out --scene");
         else if (!o.autoplay && (o.mode || o.level || o.skill || o.gun || o.timeLimit || o.botTrace))
             fail("--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay");
+    }
+    // A window's frames take as long as they took, which a replay could not repeat.
+    if (result.error.empty() && o.record && !o.headless) fail("--record records a headless run: add --headless");
+    if (result.error.empty() && o.replay) {
+        const std::pair<bool, const char*> ownedByTheRecording[] = {
+            {o.script.has_value(), "--script"}, {o.scene.has_value(), "--scene"},
+            {o.frames.has_value(), "--frames"}, {o.seconds.has_value(), "--seconds"},
+            {o.prefs.has_value(), "--prefs"},   {o.record.has_value(), "--record"},
+            {o.screenshot.has_value(), "--screenshot"}, {o.autoplay, "--autoplay"}, {seedGiven, "--seed"},
+            {frameTimeGiven, "--frame-time"},   {windowGiven, "--window"},
+            {phone, "--phone"},                 {dpiGiven, "--dpi"},
+            {safeAreaGiven, "--safe-area"}};
+        for (const auto& [given, option] : ownedByTheRecording)
+            if (given) {
+                fail(std::string("--replay plays the recording as it was made: leave out ") + option);
+                break;
+            }
     }
     return result;
 }

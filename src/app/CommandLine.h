@@ -35,6 +35,8 @@ struct RunOptions {
     std::optional<int> gun;     // the gun the player takes in (and so owns), as "GunSelect" holds it
     bool botTrace = false;            // --bot-trace: the bot's decisions to the log
     std::optional<double> timeLimit;  // --time-limit S: game seconds before the run is a timeout
+    std::optional<std::filesystem::path> record;  // --record FILE: the run's input, to play again
+    std::optional<std::filesystem::path> replay;  // --replay FILE: play a recording and check it
     bool help = false, version = false;
 
     // Frames the run may take, from --frames or --seconds; none: until it ends itself.

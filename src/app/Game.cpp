@@ -12,6 +12,8 @@
 #include "app/autoplay/AutoplayRun.h"
 #include "app/Session.h"
 #include "app/balance/BalanceRunner.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayRun.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/common/GameSettings.h"
 #include "platform/engine/Engine.h"
@@ -61,7 +63,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         err << "deathmode: " << commandLine.error << "\n(deathmode --help lists the options)\n";
         return kExitBadUsage;
     }
-    const RunOptions& options = commandLine.options;
+    RunOptions options = commandLine.options;
     if (options.help) {
         printHelp(out);
         return kExitOk;
@@ -69,6 +71,15 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     if (options.version) {
         out << "deathmode " << DEATHMODE_VERSION << "\n";
         return kExitOk;
+    }
+    std::optional<Replay> replay;
+    if (options.replay) {
+        try {
+            replay = prepareReplay(options);
+        } catch (const ReplayError& e) {
+            err << "deathmode: " << e.what() << "\n";
+            return kExitBadUsage;
+        }
     }
     // Headless with nothing to play and nothing to end it, a run would go on for ever showing
     // nothing: say what a headless run can do instead.
@@ -101,7 +112,10 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
 
     engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
     const engine::PrefsOptions prefsOptions{.log = [&engine](std::string_view line) { engine.log().write(line); }};
-    if (options.autoplay && !options.prefs) {
+    if (replay) {
+        // A replay plays from the recorded save, in memory: the player's own save stays as it is.
+        engine.setPrefs(replaySave(*replay));
+    } else if (options.autoplay && !options.prefs) {
         // A bot's run plays from a fresh save and leaves the player's own alone (and many runs
         // can play side by side).
         engine.setPrefs(engine::Prefs::inMemory(prefsOptions));
@@ -175,9 +189,27 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         return kExitFailed;
     }
 
+    std::unique_ptr<RunWatcher> watcher;
+    if (options.record) {
+        // The scene the run's first frame switches to (the autoplay run picks its own).
+        watcher = recordRun(engine, options, engine.pendingSceneName(), args, scenario.get(), error);
+        if (!watcher) {
+            err << "deathmode: " << error << "\n";
+            return kExitBadUsage;
+        }
+    } else if (replay) {
+        try {
+            watcher = playReplay(engine, std::move(*replay), *options.replay, out);
+        } catch (const ReplayError& e) {
+            err << "deathmode: " << e.what() << "\n";
+            return kExitBadUsage;
+        }
+    }
+
     engine.setStatsEnabled(options.stats);
     Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);
     if (autoplay) session.setAutoplay(std::move(autoplay));
+    if (watcher) session.watch(*watcher);
     frontEnd->run(session);
     const int status = session.finish();
     if (engine.stats()) out << "frame statistics\n" << engine.stats()->report();

@@ -40,6 +40,12 @@ bool Session::beforeFrame() {
         stop(kExitOk);
         return false;
     }
+    if (watcher_)
+        if (std::string failure = watcher_->beforeFrame(engine_); !failure.empty()) {
+            if (scenario_) scenario_->stopEarly("the run failed");
+            stop(kExitFailed, std::move(failure));
+            return false;
+        }
     // The script starts once the start-up scene is up, after the first frame.
     if (scenario_ && framesRun_ > 0 && !scenario_->beforeFrame(engine_)) {
         stop(kExitOk);
@@ -68,6 +74,11 @@ int Session::finish() {
     stop(kExitOk);
     int status = status_;
     if (!message_.empty()) err_ << message_ << "\n";
+    if (watcher_)
+        if (const std::string failure = watcher_->atEnd(engine_); !failure.empty()) {
+            err_ << failure << "\n";
+            if (status == kExitOk) status = kExitFailed;
+        }
     if (scenario_) {
         if (scenario_->state() == ScenarioRunner::State::Failed) {
             err_ << scenario_->failure() << "\n";

@@ -23,6 +23,16 @@ inline constexpr int kExitFailed = 1;    // a failed check, a scene that did not
 inline constexpr int kExitBadUsage = 2;  // bad arguments or a script that does not parse
 inline constexpr int kExitInterrupted = 130;
 
+// Watches a run between frames besides a script: a recording being made, or one played back.
+class RunWatcher {
+  public:
+    virtual ~RunWatcher() = default;
+    // Before each frame; a message ends the run as failed.
+    virtual std::string beforeFrame(engine::Engine& engine) = 0;
+    // Once the run is over, before its outcome is printed; a message makes it a failure.
+    virtual std::string atEnd(engine::Engine& engine) = 0;
+};
+
 class Session {
   public:
     // `interrupt` is raised from outside (a signal) to end the run cleanly.
@@ -33,6 +43,8 @@ class Session {
     engine::Engine& engine() { return engine_; }
     // The autoplay bot drives this run; its outcome line is the last line of the output.
     void setAutoplay(std::unique_ptr<AutoplayRun> autoplay) { autoplay_ = std::move(autoplay); }
+    // At most one; it outlives the session's run.
+    void watch(RunWatcher& watcher) { watcher_ = &watcher; }
 
     // False when the run is over.
     bool beforeFrame();
@@ -49,6 +61,7 @@ class Session {
     std::optional<long long> frameLimit_;
     std::unique_ptr<ScenarioRunner> scenario_;
     std::unique_ptr<AutoplayRun> autoplay_;
+    RunWatcher* watcher_ = nullptr;
     std::ostream& out_;
     std::ostream& err_;
     const std::atomic<bool>* interrupt_;

@@ -141,6 +141,12 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--autoplay", "--mode", "1", "--script", "x.txt"}, "--autoplay plays by itself; give it or --script, not both"},
         {{"--mode", "tdm"}, "--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay"},
         {{"--autoplay", "--mode", "tdm", "--gun", "13"}, "--gun needs a gun number from 0 to 12, not '13'"},
+        {{"--record", "run.dmr"}, "--record records a headless run: add --headless"},
+        {{"--replay", "run.dmr", "--seed", "3"}, "--replay plays the recording as it was made: leave out --seed"},
+        {{"--replay", "run.dmr", "--script", "a.txt"},
+         "--replay plays the recording as it was made: leave out --script"},
+        {{"--replay", "run.dmr", "--prefs", "p.sqlite"},
+         "--replay plays the recording as it was made: leave out --prefs"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error) << c.args[0];
 }

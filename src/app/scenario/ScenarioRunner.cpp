@@ -19,6 +19,7 @@ bool ScenarioRunner::beforeFrame(engine::Engine& engine) {
     while (next_ < script_.lines().size()) {
         const ScenarioLine& line = script_.lines()[next_++];
         const CommandOutcome outcome = engine::runConsoleCommand(line.command, context);
+        if (observer_) observer_(line.command, outcome);
         switch (outcome.kind) {
             case CommandOutcome::Kind::Done:
                 break;

@@ -21,6 +21,10 @@ class ScenarioRunner {
     // `print` gets the lines of print commands.
     ScenarioRunner(ScenarioScript script, std::function<void(std::string_view)> print);
 
+    // Told of every command right after it ran (a recording keeps those that acted on the world).
+    using CommandObserver = std::function<void(const engine::ParsedCommand&, const engine::CommandOutcome&)>;
+    void observeCommands(CommandObserver observer) { observer_ = std::move(observer); }
+
     // Runs what is due; true when a frame should run before the next command.
     // False once the script is over (passed or failed).
     bool beforeFrame(engine::Engine& engine);
@@ -40,6 +44,7 @@ class ScenarioRunner {
 
     ScenarioScript script_;
     std::function<void(std::string_view)> print_;
+    CommandObserver observer_;
     std::size_t next_ = 0;  // the next line to run
     int framesLeft_ = 0;    // of the current wait
     int waitingLine_ = 0;   // the line of the current wait

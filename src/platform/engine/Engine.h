@@ -108,6 +108,8 @@ class Engine {
     // once ready. Returns nullptr (and logs) for an unknown scene.
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     bool isLoading() const;
+    // The scene a direct load asked for switches to at the next frame; empty when none.
+    const std::string& pendingSceneName() const { return pendingDirect_; }
     // Where a scene that fails to build falls back to (the main menu).
     void setFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
     const std::string& activeSceneName() const;

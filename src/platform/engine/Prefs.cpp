@@ -123,6 +123,11 @@ void Prefs::set(std::string_view key, PrefValue value) {
     }
 }
 
+std::optional<PrefValue> Prefs::value(std::string_view key) const {
+    const PrefValue* found = find(key);
+    return found ? std::optional<PrefValue>(*found) : std::nullopt;
+}
+
 std::vector<std::string> Prefs::keys() const {
     std::vector<std::string> out;
     out.reserve(entries_.size());

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,9 @@ class Prefs {
     void setInt(std::string_view key, int value);
     float getFloat(std::string_view key) const;
     void setFloat(std::string_view key, float value);
+
+    // The value with the type it was last written with; none for a missing key.
+    std::optional<PrefValue> value(std::string_view key) const;
 
     // Every key, sorted (for the debug console).
     std::vector<std::string> keys() const;

@@ -11,6 +11,9 @@ class Random {
     explicit Random(std::uint64_t seed = 0) { reseed(seed); }
     void reseed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
+    // Draws taken since the last reseed: two runs that drew a different number of times have
+    // gone different ways (a replay names the stream when they do).
+    std::uint64_t draws() const { return draws_; }
 
     std::uint64_t next();
     // Uniform in [0, 1], both ends included.
@@ -22,6 +25,7 @@ class Random {
 
   private:
     std::uint64_t seed_ = 0;
+    std::uint64_t draws_ = 0;
     std::uint64_t s_[4] = {};
 };
 

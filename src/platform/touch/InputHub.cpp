@@ -112,6 +112,7 @@ void InputHub::sampleInput(engine::Engine& engine) {
         }
         frame_.axes[x] = covered ? 0.f : isStick(axis) ? std::clamp(value, -1.f, 1.f) : value;
     }
+    if (tap_) tap_->tapFrame(engine, frame_);
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->receiveActions(frame_);
 }
 

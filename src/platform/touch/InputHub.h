@@ -35,6 +35,16 @@ class ActionListener {
     ~ActionListener() = default;
 };
 
+// Sees the merged frame before the listeners do, and may replace it: a replay recorder reads
+// the player's input here, a replay being played hands back the recorded frame instead.
+class FrameTap {
+  public:
+    virtual void tapFrame(engine::Engine& engine, ActionFrame& frame) = 0;
+
+  protected:
+    ~FrameTap() = default;
+};
+
 class InputHub;
 
 // A source of controls that reads the frame's input events itself (the on-screen controls).
@@ -76,6 +86,10 @@ class InputHub final : public engine::System {
     void addSource(InputSource& source);
     void removeSource(InputSource& source);
 
+    // At most one tap; nullptr removes it. The tap outlives its use or removes itself.
+    void setTap(FrameTap* tap) { tap_ = tap; }
+    FrameTap* tap() const { return tap_; }
+
     ControlMode mode() const { return mode_; }
     void setMode(ControlMode mode) { mode_ = mode; }
 
@@ -92,6 +106,7 @@ class InputHub final : public engine::System {
     ActionFrame frame_;
     std::vector<ActionListener*> listeners_;
     std::vector<InputSource*> extraSources_;
+    FrameTap* tap_ = nullptr;
     KeyboardMouse keyboardMouse_;
     ControlMode mode_ = ControlMode::KeyboardMouse;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// The replay file: binary, little-endian, with a versioned header and a checksum.
+//
+//   "DMREPLAY" format-version(1 byte)  start  frames  input-runs  commands  checks  crc32(4 bytes)
+//
+// Binary rather than text because a minute of play is 3600 input frames: as runs of unchanged
+// frames with only the changed fields written, and whole-number axes (keys, mouse counts) as
+// one-byte numbers, a minute of play takes a few kilobytes; the checksum tells a damaged file
+// from a run that went another way. Numbers are LEB128 varints (zig-zag for signed ones),
+// floats their four bytes, strings a length and their bytes.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/replay/Replay.h"
+
+namespace app {
+
+inline constexpr std::uint8_t kReplayFormat = 1;
+
+// A file that is not a replay this build can read: what is wrong, naming the file.
+class ReplayError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string encodeReplay(const Replay& replay);
+// `fileName` names the file in errors. Throws ReplayError.
+Replay decodeReplay(std::string_view bytes, const std::string& fileName);
+
+// Throws ReplayError when the file cannot be read or is not a good replay.
+Replay readReplayFile(const std::filesystem::path& path);
+// Writes through a temporary beside it, so a failed write leaves no half file; the reason on failure.
+std::string writeReplayFile(const std::filesystem::path& path, const Replay& replay);
+
+}  // namespace app

@@ -1,0 +1,129 @@
+// Whole runs of the game recorded and played back: a scripted Sand City mission replays to the
+// same state, the same seed plays the same way twice in one process, a changed input is caught
+// at the check that follows it with the object it moved, and a damaged file is refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/replay/ReplayFile.h"
+#include "support/TempFolder.h"
+
+namespace app::test {
+namespace {
+
+const std::string kSource = DEATHMODE_SOURCE_DIR;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class ReplayRunTest : public ::testing::Test {
+  protected:
+    RunResult run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--assets", kSource + "/assets"});
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        RunResult r;
+        r.status = runMain(argv, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    // Plays the mission won by the player's own controls and records it.
+    std::string recordMission(const std::string& name, const std::string& seed = "1") {
+        const std::string file = (temp.path() / name).string();
+        const std::string save = (temp.path() / (name + ".sqlite")).string();
+        const RunResult r = run({"--headless", "--seed", seed, "--prefs", save, "--script",
+                                 kSource + "/scenarios/sandcity_by_input.txt", "--record", file});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return file;
+    }
+
+    ::test::TempFolder temp{"replay"};
+};
+
+TEST_F(ReplayRunTest, AScriptedMissionReplaysToTheSameState) {
+    const std::string file = recordMission("mission.dmr");
+    const Replay recorded = readReplayFile(file);
+    EXPECT_EQ(recorded.start.seed, 1u);
+    ASSERT_GE(recorded.checks.size(), 3u);
+    const RunResult r = run({"--replay", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("replay " + file + ": " + std::to_string(recorded.frames) + " frames as recorded, " +
+                         std::to_string(recorded.checks.size()) + " state checks agree"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(ReplayRunTest, TheSameSeedPlaysTheSameWayTwiceInOneProcess) {
+    const Replay first = readReplayFile(recordMission("first.dmr"));
+    const Replay second = readReplayFile(recordMission("second.dmr"));
+    ASSERT_EQ(first.frames, second.frames);
+    ASSERT_EQ(first.checks.size(), second.checks.size());
+    for (std::size_t i = 0; i < first.checks.size(); ++i) {
+        const ReplayCheck& a = first.checks[i];
+        const ReplayCheck& b = second.checks[i];
+        EXPECT_EQ(a.frame, b.frame);
+        ASSERT_EQ(a.objects.size(), b.objects.size()) << "check of frame " << a.frame;
+        for (std::size_t k = 0; k < a.objects.size(); ++k) {
+            EXPECT_EQ(a.objects[k].name, b.objects[k].name) << "check of frame " << a.frame;
+            EXPECT_EQ(a.objects[k].digest, b.objects[k].digest)
+                << a.objects[k].name << " at the check of frame " << a.frame;
+        }
+    }
+}
+
+TEST_F(ReplayRunTest, AChangedInputIsCaughtAtTheNextCheckNamingWhatItMoved) {
+    const std::string file = recordMission("mission.dmr");
+    Replay tampered = readReplayFile(file);
+    // The walk up the street: the stick pushed fully forward. Half-way instead.
+    long long frame = 1;
+    bool found = false;
+    for (InputRun& run : tampered.input) {
+        float& forward = run.input.axes[static_cast<std::size_t>(touch::Axis::MoveY)];
+        if (forward == 1) {
+            forward = 0.5f;
+            found = true;
+            break;
+        }
+        frame += run.frames;
+    }
+    ASSERT_TRUE(found) << "the recording has no walk forward";
+    long long caughtAt = 0;
+    for (const ReplayCheck& check : tampered.checks)
+        if (check.frame > frame) {
+            caughtAt = check.frame;
+            break;
+        }
+    ASSERT_GT(caughtAt, 0);
+    const std::string changed = (temp.path() / "changed.dmr").string();
+    std::ofstream(changed, std::ios::binary) << encodeReplay(tampered);
+
+    const RunResult r = run({"--replay", changed});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("replay " + changed + ": the game went another way by frame " + std::to_string(caughtAt)),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("\"Player\" differs: it is at ("), std::string::npos) << r.err;
+}
+
+TEST_F(ReplayRunTest, ADamagedFileIsRefusedWithAMessage) {
+    const std::string file = recordMission("mission.dmr");
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    const RunResult r = run({"--replay", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "deathmode: replay " + file + ": the file is damaged or cut short (its checksum does not match)\n");
+}
+
+}  // namespace
+}  // namespace app::test
