@@ -60,6 +60,16 @@ TEST_F(ReplayRunTest, AScriptedMissionReplaysToTheSameState) {
         << r.out;
 }
 
+TEST_F(ReplayRunTest, AMissionPlayedByTheBotReplaysToTheSameState) {
+    const std::string file = (temp.path() / "bot.dmr").string();
+    const RunResult played =
+        run({"--headless", "--autoplay", "--mode", "sand-city", "--level", "0", "--seed", "3", "--record", file});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const RunResult replayed = run({"--replay", file});
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_NE(replayed.out.find("state checks agree"), std::string::npos) << replayed.out;
+}
+
 TEST_F(ReplayRunTest, TheSameSeedPlaysTheSameWayTwiceInOneProcess) {
     const Replay first = readReplayFile(recordMission("first.dmr"));
     const Replay second = readReplayFile(recordMission("second.dmr"));
