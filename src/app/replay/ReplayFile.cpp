@@ -1,6 +1,5 @@
 #include "app/replay/ReplayFile.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -8,6 +7,8 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+
+#include <zlib.h>
 
 namespace app {
 namespace {
@@ -18,6 +19,11 @@ constexpr std::size_t kCrcSize = 4;
 // memory before the checksum or the end of the data stops the read.
 constexpr std::uint64_t kMostFrames = 1ull << 32;
 constexpr std::uint64_t kMostText = 1 << 16;
+// The body unpacked: far above a day of play, far below what a damaged size could make us claim.
+constexpr std::uint64_t kMostBody = 1ull << 28;
+// Axis values that are whole steps of this take one or two bytes: keys (-1, 0, 1), mouse counts,
+// touch pixels, an 8-bit stick's positions.
+constexpr float kAxisStep = 64;
 
 // Bits of the change mask in front of each input run.
 constexpr unsigned kHeldChanged = 1u << 0;
@@ -27,21 +33,9 @@ constexpr unsigned kFirstAxisBit = 3;
 static_assert(kFirstAxisBit + touch::kAxisCount <= 8, "the change mask is one byte");
 static_assert(touch::kActionCount <= 32, "button sets are 32-bit numbers");
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-std::uint32_t crc32(std::string_view bytes) {
-    static constexpr auto kTable = makeCrcTable();
-    std::uint32_t c = 0xffffffffu;
-    for (const char b : bytes) c = kTable[(c ^ static_cast<unsigned char>(b)) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
+std::uint32_t checksum(std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 using Buttons = std::array<bool, touch::kActionCount>;
@@ -71,11 +65,12 @@ class Writer {
         varint(s.size());
         out_ += s;
     }
-    // Whole numbers (a key's -1, 0, 1, a mouse's counts) take a byte or two; others their four.
+    // Whole steps of 1/kAxisStep take a byte or two; other values their four bytes.
     void axis(float f) {
-        constexpr float kMostWhole = 1 << 24;
-        if (std::trunc(f) == f && std::abs(f) <= kMostWhole && !(f == 0 && std::signbit(f))) {
-            const auto whole = static_cast<std::int64_t>(f);
+        constexpr float kMostSteps = 1 << 24;
+        const float steps = f * kAxisStep;  // exact: a power of two
+        if (std::trunc(steps) == steps && std::abs(steps) <= kMostSteps && !(f == 0 && std::signbit(f))) {
+            const auto whole = static_cast<std::int64_t>(steps);
             const auto zigzag = (static_cast<std::uint64_t>(whole) << 1) ^ static_cast<std::uint64_t>(whole >> 63);
             varint(zigzag << 1);
             return;
@@ -133,7 +128,7 @@ class Reader {
         if (tagged & 1) fail(std::string("a bad axis value in ") + what);
         const std::uint64_t zigzag = tagged >> 1;
         const auto whole = static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1);
-        return static_cast<float>(whole);
+        return static_cast<float>(whole) / kAxisStep;
     }
     Buttons buttons(const char* what) {
         const std::uint64_t bits = varint(what);
@@ -143,6 +138,7 @@ class Reader {
         return b;
     }
     bool atEnd() const { return at_ == in_.size(); }
+    std::size_t position() const { return at_; }
 
   private:
     std::string_view in_;
@@ -324,15 +320,26 @@ std::vector<ReplayCheck> readChecks(Reader& r, long long frames) {
 }  // namespace
 
 std::string encodeReplay(const Replay& replay) {
+    Writer body;
+    writeStart(body, replay.start);
+    body.varint(static_cast<std::uint64_t>(replay.frames));
+    writeInput(body, replay.input);
+    writeCommands(body, replay.commands);
+    writeChecks(body, replay.checks);
+
     Writer w;
     w.bytes() += kMagic;
     w.byte(kReplayFormat);
-    writeStart(w, replay.start);
-    w.varint(static_cast<std::uint64_t>(replay.frames));
-    writeInput(w, replay.input);
-    writeCommands(w, replay.commands);
-    writeChecks(w, replay.checks);
-    w.word(crc32(w.bytes()));
+    w.varint(body.bytes().size());
+    uLongf packedSize = compressBound(static_cast<uLong>(body.bytes().size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(body.bytes().data()), static_cast<uLong>(body.bytes().size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        throw std::logic_error("the recording could not be packed");  // only when out of memory
+    packed.resize(packedSize);
+    w.bytes() += packed;
+    w.word(checksum(w.bytes()));
     return std::move(w.bytes());
 }
 
@@ -345,12 +352,22 @@ Replay decodeReplay(std::string_view bytes, const std::string& fileName) {
     if (format != kReplayFormat)
         throw ReplayError(name + "written in replay format " + std::to_string(format) + "; this build reads format " +
                           std::to_string(kReplayFormat));
-    const std::string_view body = bytes.substr(0, bytes.size() - kCrcSize);
-    Reader crcReader(bytes.substr(body.size()), fileName);
-    if (crcReader.word("the checksum") != crc32(body))
+    const std::string_view covered = bytes.substr(0, bytes.size() - kCrcSize);
+    Reader crcReader(bytes.substr(covered.size()), fileName);
+    if (crcReader.word("the checksum") != checksum(covered))
         throw ReplayError(name + "the file is damaged or cut short (its checksum does not match)");
 
-    Reader r(body.substr(kMagic.size() + 1), fileName);
+    Reader header(covered.substr(kMagic.size() + 1), fileName);
+    const std::uint64_t size = header.count("the body's size", kMostBody);
+    const std::string_view packed = covered.substr(kMagic.size() + 1 + header.position());
+    std::string unpacked(size, '\0');
+    uLongf unpackedSize = static_cast<uLongf>(size);
+    if (uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &unpackedSize,
+                   reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())) != Z_OK ||
+        unpackedSize != size)
+        throw ReplayError(name + "the file is damaged (its body does not unpack)");
+
+    Reader r(unpacked, fileName);
     Replay replay;
     replay.start = readStart(r);
     replay.frames = static_cast<long long>(r.count("the frame count", kMostFrames));

@@ -1,13 +1,15 @@
 #pragma once
 // The replay file: binary, little-endian, with a versioned header and a checksum.
 //
-//   "DMREPLAY" format-version(1 byte)  start  frames  input-runs  commands  checks  crc32(4 bytes)
+//   "DMREPLAY" format-version(1 byte) body-size  deflated(start frames input-runs commands checks)
+//   crc32 of all before it (4 bytes)
 //
 // Binary rather than text because a minute of play is 3600 input frames: as runs of unchanged
-// frames with only the changed fields written, and whole-number axes (keys, mouse counts) as
-// one-byte numbers, a minute of play takes a few kilobytes; the checksum tells a damaged file
-// from a run that went another way. Numbers are LEB128 varints (zig-zag for signed ones),
-// floats their four bytes, strings a length and their bytes.
+// frames with only the changed fields written, axes in whole 1/64 steps (keys, mouse counts, an
+// 8-bit stick) as one- or two-byte numbers, and a digest that did not change since the last
+// check as one byte, then deflated, a minute of play takes a few kilobytes; the checksum tells a
+// damaged file from a run that went another way. Numbers are LEB128 varints (zig-zag for signed
+// ones), floats their four bytes, strings a length and their bytes.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -17,7 +19,7 @@
 
 namespace app {
 
-inline constexpr std::uint8_t kReplayFormat = 1;
+inline constexpr std::uint8_t kReplayFormat = 2;
 
 // A file that is not a replay this build can read: what is wrong, naming the file.
 class ReplayError : public std::runtime_error {
