@@ -60,6 +60,10 @@ float InputHub::axis(Source source, Axis axis) const {
     return sources_[index(source)].axes[index(axis)];
 }
 
+bool InputHub::playing(const engine::Engine& engine) const {
+    return hasListeners() && engine.clock().timeScale() > 0 && engine.eventSystem().takesInput();
+}
+
 void InputHub::addListener(ActionListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
         listeners_.push_back(&listener);

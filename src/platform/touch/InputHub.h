@@ -83,6 +83,9 @@ class InputHub final : public engine::System {
     void removeListener(ActionListener& listener);
     // Someone plays: an input component listens (no player in the menus).
     bool hasListeners() const { return !listeners_.empty(); }
+    // The game is being played: someone listens, the clock runs (not paused, no result up)
+    // and no modal cover takes the screen. The pointer lock and the on-screen pad follow it.
+    bool playing(const engine::Engine& engine) const;
     void addSource(InputSource& source);
     void removeSource(InputSource& source);
 

@@ -35,7 +35,7 @@ std::optional<Action> KeyboardMouse::actionOfKey(Key key) {
 
 void KeyboardMouse::sample(engine::Engine& engine, InputHub& hub) {
     engine::EventSystem& events = engine.eventSystem();
-    const bool playing = hub.hasListeners() && engine.clock().timeScale() > 0 && events.takesInput();
+    const bool playing = hub.playing(engine);
     const bool locked = engine.app().cursorLocked();
     for (const InputEvent& e : events.events()) {
         switch (e.kind) {

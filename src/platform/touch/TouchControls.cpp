@@ -193,13 +193,12 @@ void TouchControls::setStick(Vec2 at, InputHub& hub) {
     hub.setAxis(Source::Touch, Axis::MoveY, stickValue.y);
 }
 
-// The pad shows while the touch layout is in use; the knob sits where the stick is pushed and
-// a held button lights up.
+// The pad shows while the touch layout is in use and the game is played (not under the pause
+// or a result panel); the knob sits where the stick is pushed and a held button lights up.
 void TouchControls::onLateUpdate() {
     const InputHub* hub = InputHub::of(engine());
-    const bool touchLayout = hub && hub->mode() == ControlMode::Touch;
-    if (engine::SceneObject* shown = pad.get(); shown && shown->ownActive() != touchLayout)
-        shown->setActive(touchLayout);
+    const bool show = hub && hub->mode() == ControlMode::Touch && hub->playing(engine());
+    if (engine::SceneObject* shown = pad.get(); shown && shown->ownActive() != show) shown->setActive(show);
     if (engine::RectLayout* knob = stickKnob.get()) knob->offsetFromAnchors = stickValue * stickRadius;
     for (const engine::Ref<TouchButton>& ref : buttons)
         if (TouchButton* b = ref.get())

@@ -220,4 +220,18 @@ TEST_F(InputSourcesTest, TheLayoutFollowsWhatThePlayerUsesAndTheUiKeepsItsPresse
     EXPECT_FLOAT_EQ(look().yaw, yaw);
 }
 
+// Under the pause or a result panel the game's clock stands: the pad would show through the
+// panel and take the fingers meant for its buttons.
+TEST_F(InputSourcesTest, ThePadHidesWhileTheGameStands) {
+    SceneObject& pad = *e.activeScene()->findByPath("Touch Canvas/Pad");
+    e.step();
+    ASSERT_TRUE(pad.ownActive());
+    e.clock().setTimeScale(0);
+    e.step();
+    EXPECT_FALSE(pad.ownActive());
+    e.clock().setTimeScale(1);
+    e.step();
+    EXPECT_TRUE(pad.ownActive());
+}
+
 }  // namespace
