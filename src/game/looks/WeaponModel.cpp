@@ -36,7 +36,7 @@ struct GunPart {
 
 // The table names classes, shapes and stuff bare.
 using enum WeaponClass;
-using enum Shape;
+using enum render::MeshRenderer::Shape;  // named whole: Clang takes no alias here
 using enum Stuff;
 
 constexpr Vec3 kAlongBarrel{90, 0, 0};

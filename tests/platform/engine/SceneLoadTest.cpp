@@ -82,9 +82,10 @@ TEST(SceneLoadTest, AsyncLoadReportsHonestProgressAndSwitchesAtAFrameBoundary) {
 // A free-running load: what the worker reported within a step is published at the next frame,
 // one value for the whole frame.
 TEST(SceneLoadTest, AFreeRunningLoadPublishesProgressFromWithinAStep) {
+    // Declared before the engine: its end joins the worker, which may still be reading them.
+    std::atomic<bool> reported{false}, release{false};
     Engine e({.quietLog = true});
     e.addSystem(std::make_unique<Preparer>());
-    std::atomic<bool> reported{false}, release{false};
     e.registerScene("Slow", HeldBuild{&reported, &release});
     startIn(e);
 
