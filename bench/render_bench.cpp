@@ -55,6 +55,7 @@ void drawFrames(benchmark::State& state, Stage& stage) {
     }
     state.counters["ui_vertices"] = double(renderer.painter().vertices().size());
     state.counters["shapes"] = double(renderer.scene().drawnShapes());
+    state.counters["edge_filter"] = renderer.smoothing() == render::Smoothing::EdgeFilter ? 1 : 0;
 }
 
 void BM_DrawMainMenu(benchmark::State& state) {
@@ -66,6 +67,15 @@ void BM_DrawDeathMode1(benchmark::State& state) {
     if (auto stage = stageScene(state, "DeathMode 1")) drawFrames(state, *stage);
 }
 BENCHMARK(BM_DrawDeathMode1)->Unit(benchmark::kMillisecond);
+
+// The same with four samples a pixel, as on a GPU (the figure above uses what the driver gets).
+void BM_DrawDeathMode1Multisampled(benchmark::State& state) {
+    auto stage = stageScene(state, "DeathMode 1");
+    if (!stage) return;
+    stage->drawing->renderer().setSmoothing(render::Smoothing::Multisample);
+    drawFrames(state, *stage);
+}
+BENCHMARK(BM_DrawDeathMode1Multisampled)->Unit(benchmark::kMillisecond);
 
 // The UI's triangles for one frame of the main menu, without GL.
 void BM_PaintMainMenuUi(benchmark::State& state) {

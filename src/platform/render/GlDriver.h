@@ -19,6 +19,10 @@ const char* shaderPrelude();
 // checkers then report as leaks of ours. Call once a context is current.
 void keepGlDriverLoaded();
 
+// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe: a machine or a
+// virtual machine without a GPU). There multisampling costs as much as the rest of a frame.
+bool softwareRasterizer();
+
 // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...)" or "OpenGL ES 3.2 Mesa ... on ..."
 // for the current context, for the log.
 std::string glDescription();

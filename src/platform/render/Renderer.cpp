@@ -4,11 +4,15 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/DebugConsole.h"
+#include "platform/render/GlDriver.h"
 
 namespace render {
 
 Renderer::Renderer(std::shared_ptr<const FontAtlas> atlas)
-    : atlas_(std::move(atlas)), ui_(*atlas_), painter_(*atlas_) {}
+    : atlas_(std::move(atlas)),
+      ui_(*atlas_),
+      painter_(*atlas_),
+      target_(softwareRasterizer() ? Smoothing::EdgeFilter : Smoothing::Multisample) {}
 
 void Renderer::setFrameSize(int width, int height) {
     width_ = std::max(width, 1);
@@ -19,6 +23,7 @@ void Renderer::render(const engine::Engine& engine) {
     target_.bind(width_, height_);
     scene_.draw(engine, width_, height_);
     debugShapes_.drawLines(engine, width_, height_);
+    target_.resolve();
     const std::size_t uiTriangles = painter_.vertices().size() / 3;  // the last frame's, for the stats line
     stats_.frameMilliseconds = engine.clock().unscaledFrameTime() * 1000.f;
     // The UI is one call, and the debug lines two more when there are any.
@@ -31,7 +36,6 @@ void Renderer::render(const engine::Engine& engine) {
     if (showFrameStats_) paintFrameStats(window);
     if (console_ && console_->isOpen()) painter_.paintConsole(console_->lines(), console_->input(), window);
     ui_.draw(painter_.vertices(), width_, height_);
-    target_.resolve();
 }
 
 // The UI's own triangles are the previous frame's: this frame's are known only once it is painted.

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a frame: the scene from the main camera, the engine's debug shapes, then the UI (a button a
+// Draws a frame: the scene from the main camera and the engine's debug shapes, smoothed (by
+// multisampling on a GPU, by an edge filter on a CPU rasteriser), then the UI (a button a
 // pointer holds drawn pressed), then the debug console, into its own render
 // target of the frame size. A window presents that target; an offscreen run
 // only reads it back for screenshots. Needs a current OpenGL 3.3 context for
@@ -37,6 +38,10 @@ class Renderer {
     // The frame-timing line in the top-left corner: frame time, draw calls, triangles.
     void setShowFrameStats(bool on) { showFrameStats_ = on; }
     bool showsFrameStats() const { return showFrameStats_; }
+
+    // How the scene's edges are smoothed; chosen for the driver at start.
+    Smoothing smoothing() const { return target_.smoothing(); }
+    void setSmoothing(Smoothing smoothing) { target_.setSmoothing(smoothing); }
 
     // What the last frame cost to draw.
     struct FrameStats {

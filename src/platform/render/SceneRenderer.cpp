@@ -61,19 +61,13 @@ uniform float uShadows;
 out vec4 fragColor;
 
 // How much of the sun reaches this point: 1 in light, 0 in shadow, soft at
-// the edge (four taps of the sun's depth map); outside the map all light.
+// the edge (the map's linear compare blends four texels); outside the map all light.
 float sunlight(vec3 n) {
     if (uShadows < 0.5) return 1.0;
     vec4 p = uSunViewProjection * vec4(vWorld + n * 0.04, 1.0);
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(q.xy + vec2(-0.5, -0.5) * texel, q.z));
-    lit += texture(uShadowMap, vec3(q.xy + vec2(0.5, -0.5) * texel, q.z));
-    lit += texture(uShadowMap, vec3(q.xy + vec2(-0.5, 0.5) * texel, q.z));
-    lit += texture(uShadowMap, vec3(q.xy + vec2(0.5, 0.5) * texel, q.z));
-    return lit * 0.25;
+    return texture(uShadowMap, q);
 }
 
 float hash(vec2 p) {
@@ -168,10 +162,7 @@ void main() {
 )";
 
 const char* kShadowFragmentShader = R"(
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(1.0);
-}
+void main() {}
 )";
 
 // The sky behind everything: the camera's background colour at the horizon,

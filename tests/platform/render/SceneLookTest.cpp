@@ -120,3 +120,33 @@ TEST_F(SceneLookTest, AShapeDrawnOverTheWorldShowsThroughAWallInFrontOfIt) {
 }
 
 }  // namespace
+
+// Either way of smoothing gives a slanted edge steps of blended colour, and leaves
+// the flat faces on both sides of it as they are.
+TEST_F(SceneLookTest, BothWaysOfSmoothingBlendASlantedEdgeAndKeepFlatFaces) {
+    e.registerScene("Edge", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Edge");
+        render::testing::mainCamera(*s, {0, 20, 0}, {90, 0, 0}).fieldOfView = 40;
+        render::testing::shape(*s, "Floor", Shape::Plane, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, {2, 1, 2}).lit = false;
+        auto& block = render::testing::shape(*s, "Block", Shape::Box, {0, 1, 0}, {0.1f, 0.1f, 0.1f, 1}, {4, 1, 4});
+        block.lit = false;
+        block.object().transform().setLocalEulerAngles({0, 27, 0});
+        return s;
+    });
+    e.loadScene("Edge");
+    e.step();
+    auto renderer = makeRenderer(160, 160);
+    for (const render::Smoothing smoothing : {render::Smoothing::Multisample, render::Smoothing::EdgeFilter}) {
+        SCOPED_TRACE(smoothing == render::Smoothing::Multisample ? "multisample" : "edge filter");
+        renderer->setSmoothing(smoothing);
+        renderer->render(e);
+        const render::RgbImage frame = renderer->readFrame();
+        EXPECT_NEAR(brightness(pixelAt(frame, 80, 80)), 3 * 26, 6) << "the block's face";
+        EXPECT_NEAR(brightness(pixelAt(frame, 4, 4)), 3 * 230, 6) << "the floor";
+        int blended = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (const int b = brightness(pixelAt(frame, x, y)); b > 3 * 60 && b < 3 * 200) ++blended;
+        EXPECT_GT(blended, 100) << "steps of blended colour along the block's four edges";
+    }
+}
