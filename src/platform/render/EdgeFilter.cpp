@@ -41,10 +41,11 @@ void main() {
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 narrow = 0.5 * (texture(uPicture, vUv - dir * (1.0 / 6.0)).rgb +
-                         texture(uPicture, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = narrow * 0.5 + 0.25 * (texture(uPicture, vUv - dir * 0.5).rgb +
-                                       texture(uPicture, vUv + dir * 0.5).rgb);
+    // The picture has one level: reading it at level 0 spares working out a level per pixel.
+    vec3 narrow = 0.5 * (textureLod(uPicture, vUv - dir * (1.0 / 6.0), 0.0).rgb +
+                         textureLod(uPicture, vUv + dir * (1.0 / 6.0), 0.0).rgb);
+    vec3 wide = narrow * 0.5 + 0.25 * (textureLod(uPicture, vUv - dir * 0.5, 0.0).rgb +
+                                       textureLod(uPicture, vUv + dir * 0.5, 0.0).rgb);
     float w = luma(wide);
     fragColor = vec4(w < lo || w > hi ? narrow : wide, 1.0);
 }

@@ -512,18 +512,6 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     }
 
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(sky_.id());
-    const engine::Mat4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(uSkyCamera_, 1, glm::value_ptr(eye));
-    glUniform3fv(uSkySun_, 1, glm::value_ptr(sun));
-    glUniform3f(uSkyHorizon_, bg.r, bg.g, bg.b);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawnShapes_;
-    ++drawCalls_;
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(program_.id());
@@ -550,12 +538,33 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
             overWorld_.push_back(r);
         else if (r->color.a < 1.f)
             transparent_.push_back({r, (view * engine::Vec4(r->transform().position(), 1)).z});
-        else if (primitive)
-            batches_[batchOf(*r, centre, radius, eye)].push_back(instanceOf(*r, model));
-        else if (const GpuMesh* mesh = meshFor(*r))
+        else if (primitive) {
+            Instance& i = batches_[batchOf(*r, centre, radius, eye)].emplace_back(instanceOf(*r, model));
+            i.order = glm::dot(centre - eye, centre - eye);
+        } else if (const GpuMesh* mesh = meshFor(*r))
             drawOne(*mesh, instanceOf(*r, model));
     }
+    // Nearest first, so the depth test turns away hidden pixels before they are shaded.
+    for (auto& list : batches_)
+        std::sort(list.begin(), list.end(),
+                  [](const Instance& a, const Instance& b) { return a.order < b.order; });
     drawBatches();
+    // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_.id());
+    const engine::Mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uSkyCamera_, 1, glm::value_ptr(eye));
+    glUniform3fv(uSkySun_, 1, glm::value_ptr(sun));
+    glUniform3f(uSkyHorizon_, bg.r, bg.g, bg.b);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawnShapes_;
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glUseProgram(program_.id());
     auto submit = [&](const MeshRenderer& r) {
         if (const GpuMesh* mesh = meshFor(r)) drawOne(*mesh, instanceOf(r, r.transform().localToWorld()));
     };

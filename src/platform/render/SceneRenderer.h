@@ -51,7 +51,9 @@ class SceneRenderer {
     struct Instance {
         float model[16];
         float color[4];
-        float lit, material, pad0, pad1;
+        float lit, material;
+        float order;  // the main pass draws each batch from the lowest up (nearest first); never read by a shader
+        float pad;
     };
 
   private:
