@@ -21,7 +21,7 @@ void HurtVignette::onLateUpdate() {
     const PlayerCharacter* who = player.get();
     float alpha = 0;
     if (who && seconds > 0) {
-        const float age = static_cast<float>(engine().clock().now()) - who->lastDamageTime;
+        const float age = static_cast<float>(engine().clock().now()) - who->lastHurtTime;
         if (age >= 0) alpha = strongest * std::clamp(1 - age / seconds, 0.f, 1.f);
     }
     shownAlpha = alpha;

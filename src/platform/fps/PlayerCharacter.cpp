@@ -37,6 +37,7 @@ void PlayerCharacter::describe(engine::FieldVisitor& v) {
     v.field("autoFiring", autoFiring);
     v.field("lastDamageTime", lastDamageTime);
     v.field("lastDamageFrom", lastDamageFrom);
+    v.field("lastHurtTime", lastHurtTime);
 }
 
 void PlayerCharacter::onStart() {
@@ -128,6 +129,7 @@ void PlayerCharacter::applyDamage(float amount) {
 }
 
 void PlayerCharacter::takeDamage(float amount, const engine::SceneObject* attacker) {
+    lastHurtTime = static_cast<float>(engine().clock().now());
     hitPoints -= amount;
     if (auto* feed = engine().system<PlayerDamageFeed>()) feed->report(amount, attacker);
     if (hitPoints <= 0) die();

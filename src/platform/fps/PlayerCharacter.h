@@ -44,8 +44,9 @@ class PlayerCharacter : public engine::Component {
     // --- run-time ------------------------------------------------------------------------
     bool zoomed = false;
     bool autoFiring = false;       // auto-fire held fire this frame
-    float lastDamageTime = -100;   // game time of the last hit taken
-    engine::Vec3 lastDamageFrom{0};  // world position of whoever dealt it
+    float lastDamageTime = -100;   // game time of the last hit a shooter dealt
+    engine::Vec3 lastDamageFrom{0};  // world position of that shooter
+    float lastHurtTime = -100;     // game time of the last damage of any kind (a round, a fall)
 
     void describe(engine::FieldVisitor& v) override;
 

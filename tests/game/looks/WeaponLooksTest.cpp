@@ -211,6 +211,7 @@ TEST_F(ShotLooksTest, ARoundInASoldierPuffsRedAndManyShotsReuseTheSameObjects) {
     EXPECT_LE(effects->puffsShown, effects->puffCount);
 }
 
+// A round and a fall alike: the glow answers damage, not only a shooter's.
 TEST_F(ShotLooksTest, AHitGlowsRedAtOnceAndFadesOverTheVignettesTime) {
     SceneObject& glow = e.createObject("Vignette");
     auto& group = glow.addComponent<engine::CanvasGroup>();
@@ -227,6 +228,9 @@ TEST_F(ShotLooksTest, AHitGlowsRedAtOnceAndFadesOverTheVignettesTime) {
     EXPECT_LT(group.alpha, vignette.strongest * 0.7f);
     seconds(vignette.seconds * 0.6f);
     EXPECT_FLOAT_EQ(group.alpha, 0);
+    character().applyDamage(5);  // a fall: no shooter
+    e.step();
+    EXPECT_NEAR(group.alpha, vignette.strongest, 0.05f);
 }
 
 }  // namespace
