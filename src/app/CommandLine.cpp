@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
 
+#include "app/OptionReader.h"
 #include "app/autoplay/RunReport.h"
 #include "platform/engine/Clock.h"
 #include "platform/fps/FpsKeys.h"
@@ -16,14 +16,11 @@ namespace {
 
 constexpr float kLeastFrameTime = 1e-6f;
 
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 }  // namespace
+
+bool readSkill(OptionReader& in, std::optional<float>& skill) {
+    return in.number(skill, between(0.f, 1.f), "a number from 0 to 1");
+}
 
 std::optional<long long> RunOptions::frameLimit() const {
     if (frames) return *frames;
@@ -100,42 +97,19 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     RunOptions& o = result.options;
     bool atGiven = false, phone = false, windowGiven = false, dpiGiven = false, safeAreaGiven = false;
     bool seedGiven = false, frameTimeGiven = false;
-    auto fail = [&](std::string why) {
-        if (result.error.empty()) result.error = std::move(why);
-    };
-    for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (arg.starts_with("--"))
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                inlineValue = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-        auto flag = [&](bool& target) {
-            if (inlineValue) return fail(std::string(arg) + " takes no value");
-            target = true;
-        };
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= args.size()) {
-                fail(std::string(arg) + " needs a value");
-                return std::nullopt;
-            }
-            return std::string_view(args[++i]);
-        };
-        if (arg == "--gles") {
-            flag(o.gles);
-        } else if (arg == "--phone") {
-            flag(phone);
-        } else if (arg == "--dpi") {
-            float dpi = 0;
-            if (auto v = value(); v && (!parseNumber(*v, dpi) || !(dpi >= kLeastDotsPerInch) || dpi > kMostDotsPerInch))
-                fail("--dpi needs pixels per inch from 50 to 2000, not '" + std::string(*v) + "'");
-            else if (v)
-                o.dotsPerInch = dpi, dpiGiven = true;
-        } else if (arg == "--safe-area") {
+    constexpr int kLastGun = static_cast<int>(fps::keys::kBoughtGun.size()) - 1;
+    OptionReader in(args);
+    while (in.next()) {
+        if (in.is("--gles")) {
+            o.gles = in.flag();
+        } else if (in.is("--phone")) {
+            phone = in.flag();
+        } else if (in.is("--dpi")) {
+            dpiGiven = in.number(o.dotsPerInch, between(kLeastDotsPerInch, kMostDotsPerInch),
+                                 "pixels per inch from 50 to 2000");
+        } else if (in.is("--safe-area")) {
             // LEFT,TOP,RIGHT,BOTTOM in pixels, as a phone reports its insets.
-            if (auto v = value()) {
+            if (auto v = in.value()) {
                 int inset[4] = {};
                 std::string_view rest = *v;
                 bool ok = true;
@@ -146,134 +120,94 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                     if (k < 3 && ok) rest = rest.substr(comma + 1);
                 }
                 if (!ok)
-                    fail("--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0, not '" +
-                         std::string(*v) + "'");
+                    in.refuse(*v, "LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0");
                 else
                     o.safeArea = {float(inset[0]), float(inset[1]), float(inset[2]), float(inset[3])},
                     safeAreaGiven = true;
             }
-        } else if (arg == "--show-fps") {
-            flag(o.showFps);
-        } else if (arg == "--headless") {
-            flag(o.headless);
-        } else if (arg == "--stats") {
-            flag(o.stats);
-        } else if (arg == "--help" || arg == "-h") {
-            flag(o.help);
-        } else if (arg == "--version") {
-            flag(o.version);
-        } else if (arg == "--autoplay") {
-            flag(o.autoplay);
-        } else if (arg == "--bot-trace") {
-            flag(o.botTrace);
-        } else if (arg == "--mode") {
-            if (auto v = value()) {
+        } else if (in.is("--show-fps")) {
+            o.showFps = in.flag();
+        } else if (in.is("--headless")) {
+            o.headless = in.flag();
+        } else if (in.is("--stats")) {
+            o.stats = in.flag();
+        } else if (in.is("--help") || in.is("-h")) {
+            o.help = in.flag();
+        } else if (in.is("--version")) {
+            o.version = in.flag();
+        } else if (in.is("--autoplay")) {
+            o.autoplay = in.flag();
+        } else if (in.is("--bot-trace")) {
+            o.botTrace = in.flag();
+        } else if (in.is("--mode")) {
+            if (auto v = in.value()) {
                 if (const auto mode = parseMode(*v))
                     o.mode = static_cast<int>(*mode);
                 else
-                    fail("--mode needs tdm, sand-city, survival, tunnel, shipment or 0..4, not '" +
-                         std::string(*v) + "'");
+                    in.refuse(*v, "tdm, sand-city, survival, tunnel, shipment or 0..4");
             }
-        } else if (arg == "--level") {
-            int n = 0;
-            if (auto v = value(); v && (!parseNumber(*v, n) || n < 0))
-                fail("--level needs a whole number of at least 0, not '" + std::string(*v) + "'");
-            else if (v)
-                o.level = n;
-        } else if (arg == "--skill") {
-            float s = 0;
-            if (auto v = value(); v && (!parseNumber(*v, s) || !(s >= 0 && s <= 1)))
-                fail("--skill needs a number from 0 to 1, not '" + std::string(*v) + "'");
-            else if (v)
-                o.skill = s;
-        } else if (arg == "--gun") {
-            constexpr int kLastGun = static_cast<int>(fps::keys::kBoughtGun.size()) - 1;
-            int n = 0;
-            if (auto v = value(); v && (!parseNumber(*v, n) || n < 0 || n > kLastGun))
-                fail("--gun needs a gun number from 0 to " + std::to_string(kLastGun) + ", not '" + std::string(*v) + "'");
-            else if (v)
-                o.gun = n;
-        } else if (arg == "--time-limit") {
-            double s = 0;
-            if (auto v = value(); v && (!parseNumber(*v, s) || !(s > 0) || !std::isfinite(s)))
-                fail("--time-limit needs a number of game seconds above 0, not '" + std::string(*v) + "'");
-            else if (v)
-                o.timeLimit = s;
-        } else if (arg == "--frames") {
-            long long n = 0;
-            if (auto v = value(); v && (!parseNumber(*v, n) || n < 1))
-                fail("--frames needs a whole number of frames of at least 1, not '" + std::string(*v) + "'");
-            else if (v)
-                o.frames = n;
-        } else if (arg == "--seconds") {
-            double s = 0;
-            if (auto v = value(); v && (!parseNumber(*v, s) || !(s > 0) || !std::isfinite(s)))
-                fail("--seconds needs a number of seconds above 0, not '" + std::string(*v) + "'");
-            else if (v)
-                o.seconds = s;
-        } else if (arg == "--frame-time") {
-            float t = 0;
+        } else if (in.is("--level")) {
+            in.number(o.level, atLeast(0), "a whole number of at least 0");
+        } else if (in.is("--skill")) {
+            readSkill(in, o.skill);
+        } else if (in.is("--gun")) {
+            in.number(o.gun, between(0, kLastGun), "a gun number from 0 to " + std::to_string(kLastGun));
+        } else if (in.is("--time-limit")) {
+            in.number(o.timeLimit, above(0.0), "a number of game seconds above 0");
+        } else if (in.is("--frames")) {
+            in.number(o.frames, atLeast(1LL), "a whole number of frames of at least 1");
+        } else if (in.is("--seconds")) {
+            in.number(o.seconds, above(0.0), "a number of seconds above 0");
+        } else if (in.is("--frame-time")) {
             // Below a microsecond (a denormal, say) the clock would hardly move and a capped run
             // could never end.
-            if (auto v = value();
-                v && (!parseNumber(*v, t) || !(t >= kLeastFrameTime) || t > engine::Clock::kMaxFrameTime))
-                fail("--frame-time needs seconds from 0.000001 to 1/3, not '" + std::string(*v) + "'");
-            else if (v)
-                o.frameTime = t, frameTimeGiven = true;
-        } else if (arg == "--seed") {
-            std::uint64_t seed = 0;
-            if (auto v = value(); v && !parseNumber(*v, seed))
-                fail("--seed needs a whole number of at least 0, not '" + std::string(*v) + "'");
-            else if (v)
-                o.seed = seed, seedGiven = true;
-        } else if (arg == "--prefs" || arg == "--script" || arg == "--assets" || arg == "--scene" ||
-                   arg == "--record" || arg == "--replay") {
-            auto v = value();
+            frameTimeGiven = in.number(o.frameTime, between(kLeastFrameTime, engine::Clock::kMaxFrameTime),
+                                       "seconds from 0.000001 to 1/3");
+        } else if (in.is("--seed")) {
+            seedGiven = in.number(o.seed, atLeast<std::uint64_t>(0), "a whole number of at least 0");
+        } else if (in.is("--prefs") || in.is("--script") || in.is("--assets") || in.is("--scene") ||
+                   in.is("--record") || in.is("--replay")) {
+            const auto v = in.nonEmptyValue();
             if (!v) continue;
-            if (v->empty()) {
-                fail(std::string(arg) + " needs a non-empty value");
-                continue;
-            }
-            if (arg == "--prefs") o.prefs = std::filesystem::path(*v);
-            if (arg == "--script") o.script = std::filesystem::path(*v);
-            if (arg == "--assets") o.assets = std::filesystem::path(*v);
-            if (arg == "--scene") o.scene = std::string(*v);
-            if (arg == "--record") o.record = std::filesystem::path(*v);
-            if (arg == "--replay") o.replay = std::filesystem::path(*v);
-        } else if (arg == "--screenshot") {
-            if (auto v = value()) {
+            if (in.is("--prefs")) o.prefs = std::filesystem::path(*v);
+            if (in.is("--script")) o.script = std::filesystem::path(*v);
+            if (in.is("--assets")) o.assets = std::filesystem::path(*v);
+            if (in.is("--scene")) o.scene = std::string(*v);
+            if (in.is("--record")) o.record = std::filesystem::path(*v);
+            if (in.is("--replay")) o.replay = std::filesystem::path(*v);
+        } else if (in.is("--screenshot")) {
+            if (auto v = in.value()) {
                 if (const std::string problem = render::screenshotPathProblem(std::string(*v));
                     !problem.empty())
-                    fail("--screenshot: " + problem);
+                    in.fail("--screenshot: " + problem);
                 else
                     o.screenshot = std::filesystem::path(*v);
             }
-        } else if (arg == "--window") {
+        } else if (in.is("--window")) {
             // WIDTHxHEIGHT in pixels, as a phone's screen is given (2400x1080).
-            if (auto v = value()) {
+            if (auto v = in.value()) {
                 const auto x = v->find('x');
                 int w = 0, h = 0;
                 if (x == std::string_view::npos || !parseNumber(v->substr(0, x), w) ||
                     !parseNumber(v->substr(x + 1), h) || w < kLeastWindowSide || h < kLeastWindowSide ||
                     w > kMostWindowSide || h > kMostWindowSide)
-                    fail("--window needs WIDTHxHEIGHT in pixels, each from " +
-                         std::to_string(kLeastWindowSide) + " to " + std::to_string(kMostWindowSide) +
-                         ", not '" + std::string(*v) + "'");
+                    in.refuse(*v, "WIDTHxHEIGHT in pixels, each from " + std::to_string(kLeastWindowSide) +
+                                      " to " + std::to_string(kMostWindowSide));
                 else
                     o.windowWidth = w, o.windowHeight = h, windowGiven = true;
             }
-        } else if (arg == "--at") {
-            double s = 0;
-            if (auto v = value(); v && (!parseNumber(*v, s) || !(s >= 0) || !std::isfinite(s)))
-                fail("--at needs a number of seconds of at least 0, not '" + std::string(*v) + "'");
-            else if (v)
-                o.screenshotAt = s, atGiven = true;
-        } else if (arg.starts_with("-")) {
-            fail("unknown option '" + std::string(arg) + "'");
+        } else if (in.is("--at")) {
+            atGiven = in.number(o.screenshotAt, atLeast(0.0), "a number of seconds of at least 0");
+        } else if (in.option().starts_with("-")) {
+            in.fail("unknown option '" + std::string(in.option()) + "'");
         } else {
-            fail("unexpected argument '" + std::string(arg) + "'");
+            in.fail("unexpected argument '" + std::string(in.option()) + "'");
         }
     }
+    result.error = in.error();
+    auto fail = [&](std::string why) {
+        if (result.error.empty()) result.error = std::move(why);
+    };
     if (phone) {
         const PhonePreset preset;
         if (!windowGiven) o.windowWidth = preset.width, o.windowHeight = preset.height;

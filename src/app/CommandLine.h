@@ -65,4 +65,8 @@ struct CommandLine {
 CommandLine parseCommandLine(std::span<const char* const> args);
 std::string usageText();
 
+class OptionReader;
+// --skill S, the autoplay bot's, 0 to 1: read alike for one run and for --balance.
+bool readSkill(OptionReader& in, std::optional<float>& skill);
+
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/balance/BalanceRunner.h"
+
 namespace app {
 namespace {
 
@@ -87,6 +89,55 @@ TEST(CommandLineTest, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
     EXPECT_EQ(parse({"--seconds", "1", "--frame-time", "0.1"}).options.frameLimit(), 10);
     EXPECT_EQ(parse({"--seconds", "1e300"}).options.frameLimit(), 1000000000000000000LL);
     EXPECT_EQ(parse({}).options.frameLimit(), std::nullopt);
+}
+
+// Each number option, of a run and of --balance, takes the values at the very edges of its range
+// and refuses those just beyond, each refusal worded as the option words what it needs.
+TEST(CommandLineTest, NumbersAreTakenUpToTheirEdgesAndRefusedJustBeyond) {
+    struct Case {
+        bool balance;
+        const char* option;
+        const char* edge;
+        const char* beyond;
+        std::string needs;
+    };
+    const Case cases[] = {
+        {false, "--dpi", "50", "49.9", "pixels per inch from 50 to 2000"},
+        {false, "--dpi", "2000", "2000.1", "pixels per inch from 50 to 2000"},
+        {false, "--skill", "0", "-0.01", "a number from 0 to 1"},
+        {false, "--skill", "1", "nan", "a number from 0 to 1"},
+        {false, "--gun", "0", "-1", "a gun number from 0 to 12"},
+        {false, "--gun", "12", "13", "a gun number from 0 to 12"},
+        {false, "--level", "0", "2147483648", "a whole number of at least 0"},
+        {false, "--frames", "9223372036854775807", "9223372036854775808",
+         "a whole number of frames of at least 1"},
+        {false, "--seed", "18446744073709551615", "18446744073709551616", "a whole number of at least 0"},
+        {false, "--frame-time", "0.000001", "0.00000099", "seconds from 0.000001 to 1/3"},
+        {false, "--frame-time", "0.33333334", "0.3334", "seconds from 0.000001 to 1/3"},
+        {false, "--time-limit", "1e300", "inf", "a number of game seconds above 0"},
+        {false, "--seconds", "1e-300", "0", "a number of seconds above 0"},
+        {false, "--seconds", "1e300", "inf", "a number of seconds above 0"},
+        {false, "--at", "0", "-0.001", "a number of seconds of at least 0"},
+        {false, "--at", "1e300", "inf", "a number of seconds of at least 0"},
+        {true, "--seeds", "100000", "100001", "a whole number from 1 to 100000"},
+        {true, "--jobs", "1", "0", "a whole number from 1 to 1024"},
+        {true, "--jobs", "1024", "1025", "a whole number from 1 to 1024"},
+        {true, "--skill", "1", "1.01", "a number from 0 to 1"},
+        {true, "--run-timeout", "1e-300", "0", "a number of seconds above 0"},
+        {true, "--run-timeout", "1e300", "inf", "a number of seconds above 0"},
+    };
+    for (const Case& c : cases) {
+        auto error = [&](const char* given) {
+            // A run's options, beside what they need to be taken at all.
+            std::vector<const char*> args = {"--autoplay", "--mode", "tdm", "--screenshot", "shot.png"};
+            if (c.balance) args = {"--balance"};
+            args.push_back(c.option);
+            args.push_back(given);
+            return c.balance ? parseBalanceCommandLine(args).error : parse(args).error;
+        };
+        EXPECT_EQ(error(c.edge), "") << c.option << " " << c.edge;
+        EXPECT_EQ(error(c.beyond), std::string(c.option) + " needs " + c.needs + ", not '" + c.beyond + "'");
+    }
 }
 
 TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {

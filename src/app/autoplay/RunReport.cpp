@@ -1,10 +1,11 @@
 #include "app/autoplay/RunReport.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
+
+#include "app/ParseNumber.h"
 
 namespace app {
 namespace {
@@ -18,13 +19,6 @@ constexpr std::array<std::string_view, 3> kResultWords = {"won", "lost", "timeou
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
 }
 
 template <class T>

@@ -1,7 +1,6 @@
 #include "app/balance/BalanceRunner.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +8,8 @@
 #include <thread>
 
 #include "app/AssetsFolder.h"
+#include "app/CommandLine.h"
+#include "app/OptionReader.h"
 #include "app/Session.h"
 #include "app/balance/BalanceProgress.h"
 #include "app/balance/ChildPool.h"
@@ -18,13 +19,7 @@ namespace app {
 namespace {
 
 constexpr int kMostSeeds = 100000;
-
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
+constexpr int kMostJobs = 1024;
 
 std::filesystem::path thisProgram() {
     std::error_code ec;
@@ -114,64 +109,33 @@ std::string balanceUsageText() {
 BalanceCommandLine parseBalanceCommandLine(std::span<const char* const> args) {
     BalanceCommandLine result;
     BalanceOptions& o = result.options;
-    auto fail = [&](std::string why) {
-        if (result.error.empty()) result.error = std::move(why);
-    };
-    for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= args.size()) {
-                fail(std::string(arg) + " needs a value");
-                return std::nullopt;
-            }
-            return std::string_view(args[++i]);
-        };
-        if (arg == "--balance" || arg == "--help" || arg == "-h") {
-            if (inlineValue) fail(std::string(arg) + " takes no value");
-            if (arg != "--balance") result.help = true;
-        } else if (arg == "--seeds") {
-            int n = 0;
-            if (auto v = value(); v && (!parseNumber(*v, n) || n < 1 || n > kMostSeeds))
-                fail("--seeds needs a whole number from 1 to " + std::to_string(kMostSeeds) + ", not '" +
-                     std::string(*v) + "'");
-            else if (v)
-                o.seeds = n;
-        } else if (arg == "--skill") {
-            float s = 0;
-            if (auto v = value(); v && (!parseNumber(*v, s) || !(s >= 0 && s <= 1)))
-                fail("--skill needs a number from 0 to 1, not '" + std::string(*v) + "'");
-            else if (v)
-                o.skill = s;
-        } else if (arg == "--jobs") {
-            int n = 0;
-            if (auto v = value(); v && (!parseNumber(*v, n) || n < 1 || n > 1024))
-                fail("--jobs needs a whole number from 1 to 1024, not '" + std::string(*v) + "'");
-            else if (v)
-                o.jobs = n;
-        } else if (arg == "--run-timeout") {
-            double s = 0;
-            if (auto v = value(); v && (!parseNumber(*v, s) || !(s > 0) || !std::isfinite(s)))
-                fail("--run-timeout needs a number of seconds above 0, not '" + std::string(*v) + "'");
-            else if (v)
-                o.runTimeoutSeconds = s;
-        } else if (arg == "--out" || arg == "--assets") {
-            auto v = value();
-            if (v && v->empty()) fail(std::string(arg) + " needs a non-empty value");
-            else if (v && arg == "--out")
-                o.out = std::filesystem::path(*v);
-            else if (v)
-                o.assets = std::filesystem::path(*v);
+    OptionReader in(args);
+    while (in.next()) {
+        if (in.is("--balance")) {
+            in.flag();
+        } else if (in.is("--help") || in.is("-h")) {
+            result.help = in.flag();
+        } else if (in.is("--seeds")) {
+            in.number(o.seeds, between(1, kMostSeeds),
+                      "a whole number from 1 to " + std::to_string(kMostSeeds));
+        } else if (in.is("--skill")) {
+            readSkill(in, o.skill);
+        } else if (in.is("--jobs")) {
+            in.number(o.jobs, between(1, kMostJobs),
+                      "a whole number from 1 to " + std::to_string(kMostJobs));
+        } else if (in.is("--run-timeout")) {
+            in.number(o.runTimeoutSeconds, above(0.0), "a number of seconds above 0");
+        } else if (in.is("--out")) {
+            if (const auto v = in.nonEmptyValue()) o.out = std::filesystem::path(*v);
+        } else if (in.is("--assets")) {
+            if (const auto v = in.nonEmptyValue()) o.assets = std::filesystem::path(*v);
         } else {
-            fail("'" + std::string(arg) + "' does not go with --balance (it takes --seeds, --skill, --jobs, --out, "
-                 "--run-timeout, --assets)");
+            in.fail("'" + std::string(in.option()) +
+                    "' does not go with --balance (it takes --seeds, --skill, --jobs, --out, "
+                    "--run-timeout, --assets)");
         }
     }
+    result.error = in.error();
     return result;
 }
 
