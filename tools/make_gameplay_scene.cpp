@@ -706,9 +706,11 @@ void hud(engine::Scene& scene, SceneObject& controller) {
         text(fill(inForce, "Label"), caption, 30, kWhite, Alignment::Center, true);
     }
 
-    SceneObject& icon = ui(c, "Headahoticon", Vec2(0.5f, 0.5f), Vec2(0, 150), Vec2(280, 64), false);
+    // Above the crosshair, clear of the marker of a hit from the front under it (the victim's
+    // friends answer the shot) and of the team-deathmatch banners over it.
+    SceneObject& icon = ui(c, "Headahoticon", Vec2(0.5f, 0.5f), Vec2(0, 156), Vec2(280, 48), false);
     image(icon, Color{0.75f, 0.12f, 0.1f, 0.85f}, 10);
-    text(fill(icon, "Label"), "HEADSHOT", 36, kWhite, Alignment::Center, true);
+    text(fill(icon, "Label"), "HEADSHOT", 32, kWhite, Alignment::Center, true);
 }
 
 void banners(engine::Scene& scene) {
@@ -1044,12 +1046,15 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     hudComponent.reloadPanel = &reload;
     hudComponent.reloadFill = &fillBar;
 
-    // Where a hit came from: a red bar on that side of the crosshair, fading out.
+    // Where a hit came from: a red bar on that side of the crosshair, fading out. Close enough in
+    // that the head-shot icon fits between the front one and the top banners, out past the
+    // reload bar at the sides.
     const Color hurt{0.9f, 0.15f, 0.12f, 0};
-    for (auto [name, position, size] : {std::tuple{"HitFront", Vec2(0, 150), Vec2(160, 10)},
-                                        std::tuple{"HitRight", Vec2(150, 0), Vec2(10, 160)},
-                                        std::tuple{"HitBack", Vec2(0, -150), Vec2(160, 10)},
-                                        std::tuple{"HitLeft", Vec2(-150, 0), Vec2(10, 160)}}) {
+    constexpr float kRing = 120;
+    for (auto [name, position, size] : {std::tuple{"HitFront", Vec2(0, kRing), Vec2(160, 10)},
+                                        std::tuple{"HitRight", Vec2(kRing, 0), Vec2(10, 160)},
+                                        std::tuple{"HitBack", Vec2(0, -kRing), Vec2(160, 10)},
+                                        std::tuple{"HitLeft", Vec2(-kRing, 0), Vec2(10, 160)}}) {
         auto& indicator = image(ui(o, name, centre, position, size), hurt);
         indicator.catchesPresses = false;
         hudComponent.hitIndicators.emplace_back(&indicator);

@@ -6,7 +6,8 @@
 // frame it poses the model (WeaponMotion: the kick of a shot, the reload, the draw after a
 // switch, the swing of his stride) and lights the muzzle flash for a moment after each shot, turned a little
 // each shot so that no two look alike. The weapon object above it carries the sway and the aim's placement
-// (WeaponSway, PlayerAim); the HUD hides this object in third person and behind the scope.
+// (WeaponSway, PlayerAim); the HUD hides this object in third person, behind the scope and while the game
+// stands (the pause, a result panel).
 #include <array>
 
 #include "game/looks/WeaponMotion.h"

@@ -12,6 +12,7 @@
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponInventory.h"
+#include "platform/touch/InputHub.h"
 
 namespace fps {
 namespace {
@@ -60,9 +61,12 @@ void PlayerHud::onLateUpdate() {
     const bool scoped = gun && who->zoomed && gun->stats.scoped;
     setActive(scopeOverlay, scoped);
     // In third person the drawn body holds the gun; the first-person one would float before the
-    // camera.
+    // camera. While the game stands (the pause, a result panel) it would show through the panel,
+    // being drawn over the world.
     const CameraRig* view = rig.get();
-    setActive(weaponModel, !scoped && !(view && view->thirdPersonActive));
+    const touch::InputHub* hub = touch::InputHub::of(engine());
+    const bool playing = hub && hub->playing(engine());
+    setActive(weaponModel, playing && !scoped && !(view && view->thirdPersonActive));
     setActive(crosshair, gun && !scoped && !who->isDead());
 
     // The cone's edge, seen at the view's field of view (narrowed as he aims, as the drawn view

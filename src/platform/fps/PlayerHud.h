@@ -6,7 +6,8 @@
 //   - the reload's progress while the gun reloads;
 //   - a marker on the side a hit came from (front, right, back, left), fading out;
 //   - the scope overlay while a scoped gun is aimed, the view model hidden behind it;
-//   - the view model (the first-person gun) only while the rig shows first person.
+//   - the view model (the first-person gun) only while the rig shows first person and the game
+//     is played (not under the pause or a result panel).
 // Every widget is optional: what the scene leaves out is not shown. The numbers (how long a
 // marker lasts, the view's field of view the cone is measured against) are scene fields.
 #include <vector>

@@ -16,6 +16,7 @@
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
+#include "platform/engine/ui/UiHitTest.h"
 #include "support/MissionScene.h"
 #include "support/ScenarioRun.h"
 
@@ -131,6 +132,45 @@ TEST_F(DeathModeSceneTest, TheHudSitsWhereALandscapePhonePlayerLooks) {
             EXPECT_FALSE(overlap(rectOf(*bannerObject), part->canvasRect()))
                 << (*bannerObject)->name() << " covers " << o.path();
         }
+}
+
+// The head-shot icon shows over the crosshair just as the victim's friends answer: the marker of
+// the side their fire came from must not cross it, nor may the icon run into a team-deathmatch
+// banner (the winning kill may be a head shot), on a desktop's 16:9 or a phone's safe area.
+TEST_F(DeathModeSceneTest, TheHeadShotIconClearsTheHitMarkersAndTheBannersOnEveryScreen) {
+    load(1, 0);
+    g().Headahoticon->setActive(true);
+    g().TdmWinTag->setActive(true);
+    const struct {
+        const char* name;
+        engine::Vec2 window;
+        float dotsPerInch;
+        engine::ScreenInsets insets;
+    } screens[] = {{"16:9", {1920, 1080}, 0, {}},
+                   {"reference", {1280, 720}, 0, {}},
+                   {"phone", {2400, 1080}, 400, {110, 0, 110, 52}}};
+    // Apart by a few pixels at least, so neither's edge reads as the other's.
+    const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        constexpr float kGap = 4;
+        return a.x + a.width + kGap <= b.x || b.x + b.width + kGap <= a.x || a.y + a.height + kGap <= b.y ||
+               b.y + b.height + kGap <= a.y;
+    };
+    engine::UiHitTester tester;
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        e.eventSystem().setScreenDensity(screen.dotsPerInch);
+        e.eventSystem().setSafeInsets(screen.insets);
+        const auto icon = tester.windowRect(e, *g().Headahoticon, screen.window);
+        ASSERT_TRUE(icon);
+        for (const char* other : {"UI Canvas/PlayerHud/HitFront", "UI Canvas/PlayerHud/HitRight",
+                                  "UI Canvas/PlayerHud/HitBack", "UI Canvas/PlayerHud/HitLeft",
+                                  "Banner Canvas/TdmWinTag"}) {
+            const auto rect = tester.windowRect(e, *e.findObject(other), screen.window);
+            ASSERT_TRUE(rect) << other;
+            EXPECT_TRUE(apart(*icon, *rect)) << other << " at y " << rect->y << ".." << rect->y + rect->height
+                                             << ", the icon at " << icon->y << ".." << icon->y + icon->height;
+        }
+    }
 }
 
 TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {

@@ -2,6 +2,8 @@
 // the hit marker and the side a hit came from.
 #include "platform/fps/PlayerHud.h"
 
+#include <functional>
+
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
@@ -72,14 +74,26 @@ TEST_F(PlayerHudTest, AmmunitionReloadAndCrosshairFollowTheGun) {
     EXPECT_NEAR(part("Reload").getComponent<engine::Image>()->fillAmount, 0.5f, 0.05f);
 }
 
-TEST_F(PlayerHudTest, TheGunInViewShowsOnlyInFirstPerson) {
-    EXPECT_TRUE(shown("Model"));
-    hud().rig->thirdPersonActive = true;
-    e.step();
-    EXPECT_FALSE(shown("Model")) << "third person: the drawn body holds the gun";
-    hud().rig->thirdPersonActive = false;
-    e.step();
-    EXPECT_TRUE(shown("Model"));
+// The gun is drawn over the world: in third person it would float before the camera, and under
+// the pause or a result panel (the clock stands) it would show through the panel.
+TEST_F(PlayerHudTest, TheGunInViewShowsOnlyInFirstPersonWhileTheGameIsPlayed) {
+    const struct {
+        const char* name;
+        std::function<void(bool)> set;
+    } cases[] = {
+        {"third person", [this](bool on) { hud().rig->thirdPersonActive = on; }},
+        {"the clock stands", [this](bool on) { e.clock().setTimeScale(on ? 0.f : 1.f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(shown("Model"));
+        c.set(true);
+        e.step();
+        EXPECT_FALSE(shown("Model"));
+        c.set(false);
+        e.step();
+        EXPECT_TRUE(shown("Model")) << "back in play";
+    }
 }
 
 TEST_F(PlayerHudTest, AHitLightsTheSideItCameFromAndFades) {
