@@ -797,6 +797,7 @@ void panels(engine::Scene& scene, SceneObject& controller) {
 
 void fadeCanvas(engine::Scene& scene) {
     SceneObject& c = canvas(scene, "Fade Canvas", 3);
+    c.getComponent<engine::Canvas>()->wholeScreen = true;
     auto& group = c.addComponent<engine::CanvasGroup>();
     group.interactable = false;
     group.catchesPresses = false;
@@ -925,9 +926,11 @@ void touchControls(engine::Scene& scene) {
 }
 
 // A hit glows red round the screen's edges, on a canvas of its own under the HUD: bands
-// overlapping toward the edge, so the red deepens outward.
+// overlapping toward the edge, so the red deepens outward. The edges are the screen's own,
+// under a phone's cut-outs too, not the safe area's.
 void hurtVignette(engine::Scene& scene) {
     SceneObject& c = canvas(scene, "Hurt Canvas", 0);
+    c.getComponent<engine::Canvas>()->wholeScreen = true;
     auto& group = c.addComponent<engine::CanvasGroup>();
     group.alpha = 0;
     group.interactable = false;

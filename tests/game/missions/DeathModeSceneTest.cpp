@@ -173,6 +173,42 @@ TEST_F(DeathModeSceneTest, TheHeadShotIconClearsTheHitMarkersAndTheBannersOnEver
     }
 }
 
+// The hurt glow and the respawn fade wash the whole of a phone's screen, under its cut-outs
+// and gesture bar too; only controls and text keep to the safe area.
+TEST_F(DeathModeSceneTest, TheHurtGlowAndTheFadeReachAPhoneScreensEdges) {
+    const engine::Vec2 window{2400, 1080};
+    engine::UiHitTester tester;
+    const auto covers = [&](const char* path, engine::Vec2 from, engine::Vec2 to) {
+        const SceneObject* o = e.findObject(path);
+        ASSERT_TRUE(o) << path;
+        const auto rect = tester.windowRect(e, *o, window);
+        ASSERT_TRUE(rect) << path;
+        EXPECT_TRUE(rect->x <= from.x && rect->y <= from.y && rect->x + rect->width >= to.x &&
+                    rect->y + rect->height >= to.y)
+            << path << " at " << rect->x << "," << rect->y << " " << rect->width << "x" << rect->height;
+    };
+    for (const char* scene : {"DeathMode 1", "GamePlay"}) {
+        SCOPED_TRACE(scene);
+        const bool teamDeathmatch = std::string_view(scene) == "DeathMode 1";
+        if (teamDeathmatch) {
+            load(0);
+        } else {
+            game::set(e.prefs(), keys::kLevel, 0);
+            e.loadScene(scene);
+            e.step();
+            ASSERT_EQ(e.activeSceneName(), scene);
+        }
+        e.eventSystem().setScreenDensity(400);
+        e.eventSystem().setSafeInsets({110, 0, 110, 52});
+        // Each band of the glow runs the length of its edge of the window.
+        covers("Hurt Canvas/Top", {0, 0}, {window.x, 0});
+        covers("Hurt Canvas/Bottom", {0, window.y}, window);
+        covers("Hurt Canvas/Left", {0, 0}, {0, window.y});
+        covers("Hurt Canvas/Right", {window.x, 0}, window);
+        if (teamDeathmatch) covers("Fade Canvas/Fade", {0, 0}, window);
+    }
+}
+
 TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     load(0);
     EXPECT_TRUE(g().Map[2]->ownActive());

@@ -12,6 +12,9 @@ class Canvas : public Component {
   public:
     Vec2 referenceSize{1280, 720};  // the layout's size in reference pixels, scaled to the window
     int drawOrder = 0;              // higher draws on top and gets pointer presses first
+    // A wash over the whole screen (a glow round its edges, a fade): laid out on the whole
+    // frame, past the safe area, at the same scale. Controls and text keep to the safe area.
+    bool wholeScreen = false;
 
     void describe(FieldVisitor& v) override;
 

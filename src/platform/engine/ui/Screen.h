@@ -2,7 +2,8 @@
 // The screen the UI is laid out on: the frame's size in pixels, how dense its pixels
 // are, and its safe area, the part of a phone's screen that no camera cut-out, rounded
 // corner or gesture bar covers. The UI, the touch controls and the ads keep to the safe
-// area; backdrops that span a whole canvas still reach the screen's edges.
+// area; backdrops that span a whole canvas still reach the screen's edges, and a
+// whole-screen canvas (Canvas.h) is laid out on all of it.
 //
 // Sizes. A canvas's reference pixels are laid out for a landscape phone: 720 of them
 // are a screen 2.25 inches (360 density-independent units) high, so a reference pixel

@@ -20,7 +20,7 @@ Rect CanvasFrame::toWindow(const Rect& r) const {
 
 CanvasFrame canvasFrame(const Canvas& canvas, const Screen& screen) {
     CanvasFrame frame;
-    frame.area = screen.safeArea();
+    frame.area = canvas.wholeScreen ? Rect{0, 0, screen.pixels.x, screen.pixels.y} : screen.safeArea();
     frame.scale = screen.uiScale(canvas.referenceSize.y);
     if (!(frame.scale > 0)) frame.scale = 1;
     frame.rect = {0, 0, frame.area.width / frame.scale, frame.area.height / frame.scale};

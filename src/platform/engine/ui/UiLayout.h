@@ -24,7 +24,8 @@ struct CanvasFrame {
     Rect rect;        // the canvas in reference pixels, origin bottom-left
     float scale = 1;  // window pixels per reference pixel
     Vec2 window{0, 0};
-    Rect area;        // where the canvas lies in the window: the safe area, pixels, origin top-left
+    Rect area;        // where the canvas lies in the window, pixels, origin top-left: the safe
+                      // area, or the whole window for a whole-screen canvas
 
     // Window pixels (origin top-left, y down) to reference pixels (origin bottom-left, y up).
     Vec2 toCanvas(Vec2 windowPixel) const;

@@ -62,6 +62,7 @@ void Canvas::onDisable() {
 void Canvas::describe(FieldVisitor& v) {
     v.field("referenceSize", referenceSize);
     v.field("drawOrder", drawOrder);
+    v.field("wholeScreen", wholeScreen);
 }
 
 void CanvasGroup::describe(FieldVisitor& v) {

@@ -1,6 +1,7 @@
 // The UI keeps its reference height and stretches with the window's width:
 // anchors follow the window's edges, sizes scale with its height. On a phone it
-// keeps to the safe area and, where the density is known, to its physical size.
+// keeps to the safe area and, where the density is known, to its physical size;
+// a whole-screen canvas reaches the window's edges at that same size.
 #include <gtest/gtest.h>
 
 #include "support/UiKit.h"
@@ -25,6 +26,10 @@ class UiLayoutTest : public ::testing::Test {
             place(centre, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
             place(child(centre, "Inner"), {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
             place(child(ui, "Backdrop"), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+            // A wash over the whole screen: a band along its bottom edge.
+            SceneObject& wash = canvas(*s, "Wash");
+            wash.getComponent<engine::Canvas>()->wholeScreen = true;
+            place(child(wash, "Band"), {0, 0}, {1, 0}, {0, 0}, {0, 100}, {0.5f, 0});
             return s;
         });
         e.loadScene("T");
@@ -78,18 +83,22 @@ TEST_F(UiLayoutTest, OnAPhoneTheUiKeepsToTheSafeAreaAtItsPhysicalSize) {
         Vec2 window;
         float dotsPerInch;
         engine::ScreenInsets insets;
-        Rect topRight, bottomBar;  // window pixels, origin top-left
+        Rect topRight, bottomBar, washBand;  // window pixels, origin top-left
     };
     const Case cases[] = {
         // 400 dpi: 1.25 pixels per reference pixel (1/320 inch), not the height's 1.5, so the
         // canvas is 1920x864 and the corners get the extra room.
-        {"density", {2400, 1080}, 400, {}, {2262.5f, 12.5f, 125, 62.5f}, {25, 1005, 2350, 50}},
-        // The cut-outs' insets: the canvas is the 2180x1028 safe area from (110, 0).
-        {"safe area", {2400, 1080}, 400, {110, 0, 110, 52}, {2152.5f, 12.5f, 125, 62.5f}, {135, 953, 2130, 50}},
+        {"density", {2400, 1080}, 400, {}, {2262.5f, 12.5f, 125, 62.5f}, {25, 1005, 2350, 50},
+         {0, 955, 2400, 125}},
+        // The cut-outs' insets: the canvas is the 2180x1028 safe area from (110, 0); the wash
+        // still spans the window, under the cut-outs and the gesture bar.
+        {"safe area", {2400, 1080}, 400, {110, 0, 110, 52}, {2152.5f, 12.5f, 125, 62.5f}, {135, 953, 2130, 50},
+         {0, 955, 2400, 125}},
         // Insets alone: the layout scales with the safe area's height (648 / 720).
-        {"insets only", {1280, 720}, 0, {40, 0, 0, 72}, {1181, 9, 90, 45}, {58, 594, 1204, 36}},
+        {"insets only", {1280, 720}, 0, {40, 0, 0, 72}, {1181, 9, 90, 45}, {58, 594, 1204, 36},
+         {0, 630, 1280, 90}},
         // A density too high for the screen to hold the layout: it scales to fit the height.
-        {"too dense", {1280, 720}, 1000, {}, {1170, 10, 100, 50}, {20, 660, 1240, 40}},
+        {"too dense", {1280, 720}, 1000, {}, {1170, 10, 100, 50}, {20, 660, 1240, 40}, {0, 620, 1280, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +108,7 @@ TEST_F(UiLayoutTest, OnAPhoneTheUiKeepsToTheSafeAreaAtItsPhysicalSize) {
         expectRect(at("UI/BottomBar", c.window), c.bottomBar);
         // A backdrop spanning its canvas reaches past the safe area to the window's edges.
         expectRect(at("UI/Backdrop", c.window), {0, 0, c.window.x, c.window.y});
+        expectRect(at("Wash/Band", c.window), c.washBand);
     }
 }
 
