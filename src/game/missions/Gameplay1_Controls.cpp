@@ -36,7 +36,10 @@ void Gameplay1::HomeBtn() {
 void Gameplay1::AutoFireOn() {
     set(engine().prefs(), keys::kAutoFire, 1);
 }
+// The player's choice outlasts the set-up's turn-on still due: off pressed in the first seconds
+// stays off.
 void Gameplay1::AutoFireOff() {
+    cancelScheduled("AutoFireOn");
     set(engine().prefs(), keys::kAutoFire, 0);
 }
 

@@ -122,6 +122,20 @@ TEST_F(Gameplay1SetupTest, AutoFireIsOffForTheFirstFiveSecondsOfGameTime) {
     EXPECT_EQ(getInt(keys::kAutoFire), 1);
 }
 
+// Off pressed before the set-up's turn-on is the player's choice, and the turn-on then never comes.
+TEST_F(Gameplay1SetupTest, AutoFireSwitchedOffInTheFirstSecondsStaysOff) {
+    play(1, 0);
+    e.stepSeconds(1);
+    g().AutoFireOff();
+    e.stepSeconds(10);
+    EXPECT_EQ(getInt(keys::kAutoFire), 0);
+    EXPECT_TRUE(own(g().AutoFireOffMarker));
+    EXPECT_FALSE(own(g().AutoFireOnMarker));
+    g().AutoFireOn();  // and the switch still works both ways
+    e.step();
+    EXPECT_EQ(getInt(keys::kAutoFire), 1);
+}
+
 // The button of the setting in force is marked, whoever wrote the key (the switches, the
 // schedule at set-up, the player character while it fires by itself).
 TEST_F(Gameplay1SetupTest, TheAutoFireSettingInForceIsMarked) {
