@@ -1,6 +1,7 @@
 // Cost of drawing a frame offscreen at 1280x720 (Mesa's software rasteriser
 // here, so the figures are a ceiling): the main menu, the gameplay scene with its
-// HUD, a field of 30 and of 200 soldier figures, and the UI painter's CPU work alone.
+// HUD (alone and with 30 more soldiers), a field of 30 and of 200 soldier figures, and the UI
+// painter's CPU work alone.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -76,6 +77,30 @@ void BM_DrawDeathMode1Multisampled(benchmark::State& state) {
     drawFrames(state, *stage);
 }
 BENCHMARK(BM_DrawDeathMode1Multisampled)->Unit(benchmark::kMillisecond);
+
+// A level as a big fight shows it: "DeathMode 1" with its HUD and 30 more soldier figures in
+// ranks ahead of the player, between 6 and 24 m away.
+void BM_DrawDeathMode1With30Soldiers(benchmark::State& state) {
+    auto stage = stageScene(state, "DeathMode 1");
+    if (!stage) return;
+    const render::Camera* camera = render::mainCamera(stage->engine);
+    if (!camera) return state.SkipWithError("no main camera");
+    const engine::Vec3 eye = camera->transform().position();
+    engine::Vec3 ahead = camera->transform().forward();
+    ahead.y = 0;
+    ahead = glm::normalize(ahead);
+    const engine::Vec3 side{ahead.z, 0, -ahead.x};
+    for (int i = 0; i < 30; ++i) {
+        auto& soldier = stage->engine.createObject("Soldier");
+        const engine::Vec3 at = eye + ahead * (6.f + float(i / 6) * 4.5f) + side * (float(i % 6) * 2.f - 5.f);
+        soldier.transform().setLocalPosition({at.x, 0, at.z});
+        soldier.transform().setLocalEulerAngles({0, glm::degrees(std::atan2(-ahead.x, -ahead.z)), 0});
+        soldier.addComponent<game::SoldierModel>();
+    }
+    stage->engine.stepFrames(2);
+    drawFrames(state, *stage);
+}
+BENCHMARK(BM_DrawDeathMode1With30Soldiers)->Unit(benchmark::kMillisecond);
 
 // The UI's triangles for one frame of the main menu, without GL.
 void BM_PaintMainMenuUi(benchmark::State& state) {
