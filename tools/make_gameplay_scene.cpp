@@ -950,11 +950,13 @@ void hurtVignette(engine::Scene& scene) {
 }
 
 // The scope's mask while a scoped gun is aimed, on a canvas of its own under the HUD and the
-// touch controls: black all round a round lens with a thin cross and a post below. The sides
-// stretch with the screen, so a phone's wider screen is covered too; the lens's rim is drawn as
-// thin rows of black, each reaching in to the circle.
+// touch controls: black all round a round lens with a thin cross and a post below. Laid out on
+// the whole screen, so the lens is centred where the camera looks and the black reaches under a
+// phone's cut-outs and gesture bar; the lens's rim is drawn as thin rows of black, each reaching
+// in to the circle.
 void scopeCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
     SceneObject& c = canvas(scene, "Scope Canvas", -1);
+    c.getComponent<engine::Canvas>()->wholeScreen = true;
     SceneObject& scope = fill(c, "Scope");
     scope.setActive(false);
     const Color black{0, 0, 0, 1};
@@ -1001,17 +1003,15 @@ void scopeCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
     hudComponent.scopeOverlay = &scope;
 }
 
-// The player's own HUD over `canvas`: crosshair, hit marker, ammunition and gun name bottom right,
-// the reload bar under the crosshair, the markers of where a hit came from.
-void playerHud(const engine::Scene& scene, SceneObject& canvas) {
-    SceneObject& o = fill(canvas, "PlayerHud");
-    auto& hudComponent = o.addComponent<fps::PlayerHud>();
-    hudComponent.player = &componentAt<fps::PlayerCharacter>(scene, "Player");
-    hudComponent.weaponModel = &at(scene, "Player/FPS Camera/Main Camera/Weapon/Gun Model");
-    hudComponent.rig = &componentAt<game::CameraControl>(scene, "Player/FPS Camera/Main Camera");
+// The crosshair and the hit marker, on a canvas of their own laid out on the whole screen: the
+// camera's ray, and the player's rounds, go through the screen's centre, which on a phone lies
+// off the safe area's centre (its gesture bar is only along the bottom).
+void aimCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
+    SceneObject& c = canvas(scene, "Aim Canvas", 0);
+    c.getComponent<engine::Canvas>()->wholeScreen = true;
     const Vec2 centre(0.5f, 0.5f);
 
-    SceneObject& cross = ui(o, "Crosshair", centre, Vec2(0, 0), Vec2(0, 0));
+    SceneObject& cross = ui(c, "Crosshair", centre, Vec2(0, 0), Vec2(0, 0));
     const Color crossColor{1, 1, 1, 0.9f};
     for (auto [name, size, ref] : {std::tuple{"Top", Vec2(2, 12), &hudComponent.crossTop},
                                    std::tuple{"Bottom", Vec2(2, 12), &hudComponent.crossBottom},
@@ -1024,10 +1024,22 @@ void playerHud(const engine::Scene& scene, SceneObject& canvas) {
     hudComponent.crosshair = &cross;
 
     SceneObject& marker =
-        label(o, "HitMarker", "X", centre, Vec2(0, 0), Vec2(40, 40), 30, kWhite, Alignment::Center, true);
+        label(c, "HitMarker", "X", centre, Vec2(0, 0), Vec2(40, 40), 30, kWhite, Alignment::Center, true);
     marker.setActive(false);
     hudComponent.hitMarker = &marker;
     hudComponent.hitMarkerText = marker.getComponent<engine::Text>();
+}
+
+// The player's own HUD over `canvas`: ammunition and gun name bottom right, the reload bar under
+// the crosshair, the markers of where a hit came from; the crosshair on its own canvas.
+void playerHud(engine::Scene& scene, SceneObject& canvas) {
+    SceneObject& o = fill(canvas, "PlayerHud");
+    auto& hudComponent = o.addComponent<fps::PlayerHud>();
+    hudComponent.player = &componentAt<fps::PlayerCharacter>(scene, "Player");
+    hudComponent.weaponModel = &at(scene, "Player/FPS Camera/Main Camera/Weapon/Gun Model");
+    hudComponent.rig = &componentAt<game::CameraControl>(scene, "Player/FPS Camera/Main Camera");
+    const Vec2 centre(0.5f, 0.5f);
+    aimCanvas(scene, hudComponent);
 
     SceneObject& ammo = ui(o, "AmmoPanel", Vec2(1, 0), Vec2(-24, 24), Vec2(260, 96));
     image(ammo, kPanelColor, 10);

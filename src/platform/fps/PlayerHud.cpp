@@ -67,7 +67,9 @@ void PlayerHud::onLateUpdate() {
     const touch::InputHub* hub = touch::InputHub::of(engine());
     const bool playing = hub && hub->playing(engine());
     setActive(weaponModel, playing && !scoped && !(view && view->thirdPersonActive));
-    setActive(crosshair, gun && !scoped && !who->isDead());
+    // The crosshair and the hit marker may sit on a canvas of their own, out of reach of what
+    // hides the HUD while the game stands, so they hide then by themselves.
+    setActive(crosshair, playing && gun && !scoped && !who->isDead());
 
     // The cone's edge, seen at the view's field of view (narrowed as he aims, as the drawn view
     // is), is where the bars sit.
@@ -86,7 +88,7 @@ void PlayerHud::onLateUpdate() {
             if (engine::RectLayout* layout = bar->get()) layout->offsetFromAnchors = at;
     }
 
-    const bool marker = gun && now < gun->lastHitTime + hitMarkerSeconds;
+    const bool marker = playing && gun && now < gun->lastHitTime + hitMarkerSeconds;
     setActive(hitMarker, marker);
     if (engine::Text* t = hitMarkerText.get(); t && marker)
         t->color = gun->lastHitKilled ? engine::Color{0.95f, 0.25f, 0.2f, 1} : engine::Color{1, 1, 1, 1};

@@ -2,6 +2,7 @@
 // What the HUD tells the player about his gun and his health, on the HUD canvas:
 //   - the crosshair, its four bars pushed apart by the gun's spread cone;
 //   - a hit marker for a moment after a shot strikes an NPC (brighter for a kill);
+//     these two only while the game is played, since they may lie on a canvas of their own;
 //   - the ammunition, clip / reserve (MAX for a reserve kept endless), and the gun's name;
 //   - the reload's progress while the gun reloads;
 //   - a marker on the side a hit came from (front, right, back, left), fading out;

@@ -209,6 +209,54 @@ TEST_F(DeathModeSceneTest, TheHurtGlowAndTheFadeReachAPhoneScreensEdges) {
     }
 }
 
+// The camera's ray, and the player's rounds, go through the middle of the window: on a phone,
+// whose safe area sits higher (its gesture bar is only along the bottom), the crosshair and the
+// scope's lens must still be centred there, and the scope's black must reach every edge.
+TEST_F(DeathModeSceneTest, TheCrosshairAndTheScopeAreCentredWhereAPhonesCameraAims) {
+    const engine::Vec2 window{2400, 1080};
+    engine::UiHitTester tester;
+    const auto rect = [&](const char* path) {
+        SceneObject* o = e.activeScene()->findByPath(path);
+        EXPECT_TRUE(o) << path;
+        if (!o) return engine::Rect{};
+        o->setActive(true);  // hidden parts are laid out where they would show
+        const auto r = tester.windowRect(e, *o, window);
+        EXPECT_TRUE(r) << path;
+        return r.value_or(engine::Rect{});
+    };
+    for (const char* scene : {"DeathMode 1", "GamePlay"}) {
+        SCOPED_TRACE(scene);
+        if (std::string_view(scene) == "DeathMode 1") {
+            load(1, 0);
+        } else {
+            game::set(e.prefs(), keys::kLevel, 0);
+            e.loadScene(scene);
+            e.step();
+            ASSERT_EQ(e.activeSceneName(), scene);
+        }
+        e.eventSystem().setScreenDensity(400);
+        e.eventSystem().setSafeInsets({110, 0, 110, 52});
+        rect("Scope Canvas/Scope");  // shown, as while the sniper rifle is aimed
+        for (const char* centred : {"Aim Canvas/Crosshair", "Aim Canvas/HitMarker", "Scope Canvas/Scope/Horizontal",
+                                    "Scope Canvas/Scope/Vertical"}) {
+            const engine::Rect r = rect(centred);
+            EXPECT_NEAR(r.x + r.width / 2, window.x / 2, 1) << centred;
+            EXPECT_NEAR(r.y + r.height / 2, window.y / 2, 1) << centred;
+        }
+        // The sides of the mask, left and right of the lens and above and below it.
+        const engine::Rect left = rect("Scope Canvas/Scope/Left"), right = rect("Scope Canvas/Scope/Right"),
+                           top = rect("Scope Canvas/Scope/Top"), bottom = rect("Scope Canvas/Scope/Bottom");
+        for (const engine::Rect& side : {left, right}) {
+            EXPECT_LE(side.y, 0);
+            EXPECT_GE(side.y + side.height, window.y);
+        }
+        EXPECT_LE(left.x, 0);
+        EXPECT_GE(right.x + right.width, window.x);
+        EXPECT_LE(std::min(top.y, bottom.y), 0);
+        EXPECT_GE(std::max(top.y + top.height, bottom.y + bottom.height), window.y);
+    }
+}
+
 TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     load(0);
     EXPECT_TRUE(g().Map[2]->ownActive());

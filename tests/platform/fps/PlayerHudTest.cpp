@@ -32,6 +32,7 @@ class PlayerHudTest : public PlayerTest {
             h.reloadPanel = &reload;
             h.reloadFill = &reload.addComponent<engine::Image>();
             h.hitMarker = &widget("Marker");
+            h.crosshair = &widget("Cross");
             h.crossTop = &widget("Top").addComponent<engine::RectLayout>();
             for (const char* side : {"Front", "Right", "Back", "Left"})
                 h.hitIndicators.emplace_back(&widget(side).addComponent<engine::Image>());
@@ -75,24 +76,30 @@ TEST_F(PlayerHudTest, AmmunitionReloadAndCrosshairFollowTheGun) {
 }
 
 // The gun is drawn over the world: in third person it would float before the camera, and under
-// the pause or a result panel (the clock stands) it would show through the panel.
+// the pause or a result panel (the clock stands) it would show through the panel. The crosshair
+// may lie on a canvas of its own that the HUD's hiding leaves alone: it hides while the clock
+// stands, but still aims the third-person view.
 TEST_F(PlayerHudTest, TheGunInViewShowsOnlyInFirstPersonWhileTheGameIsPlayed) {
     const struct {
         const char* name;
         std::function<void(bool)> set;
+        bool crosshairHides;
     } cases[] = {
-        {"third person", [this](bool on) { hud().rig->thirdPersonActive = on; }},
-        {"the clock stands", [this](bool on) { e.clock().setTimeScale(on ? 0.f : 1.f); }},
+        {"third person", [this](bool on) { hud().rig->thirdPersonActive = on; }, false},
+        {"the clock stands", [this](bool on) { e.clock().setTimeScale(on ? 0.f : 1.f); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(shown("Model"));
+        EXPECT_TRUE(shown("Cross"));
         c.set(true);
         e.step();
         EXPECT_FALSE(shown("Model"));
+        EXPECT_EQ(shown("Cross"), !c.crosshairHides);
         c.set(false);
         e.step();
         EXPECT_TRUE(shown("Model")) << "back in play";
+        EXPECT_TRUE(shown("Cross")) << "back in play";
     }
 }
 
