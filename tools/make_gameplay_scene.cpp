@@ -201,18 +201,6 @@ SceneObject& fill(SceneObject& parent, std::string name) {
     layout.sizeBeyondAnchors = Vec2(0, 0);
     return o;
 }
-// A UI object stretched between two anchors of its parent, `beyond` added to that span, placed by
-// `pivot` at the anchors' point (a band along an edge that follows the screen's width).
-SceneObject& stretch(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                     Vec2 beyond) {
-    SceneObject& o = fill(parent, std::move(name));
-    auto* layout = o.getComponent<engine::RectLayout>();
-    layout->anchorMin = anchorMin;
-    layout->anchorMax = anchorMax;
-    layout->pivot = pivot;
-    layout->sizeBeyondAnchors = beyond;
-    return o;
-}
 engine::Image& image(SceneObject& o, Color color, float cornerRadius = 0) {
     auto& i = o.addComponent<engine::Image>();
     i.color = color;
@@ -925,9 +913,8 @@ void touchControls(engine::Scene& scene) {
     }
 }
 
-// A hit glows red round the screen's edges, on a canvas of its own under the HUD: bands
-// overlapping toward the edge, so the red deepens outward. The edges are the screen's own,
-// under a phone's cut-outs too, not the safe area's.
+// A hit glows red round the screen's edges, on a canvas of its own under the HUD, deepening
+// outward. The edges are the screen's own, under a phone's cut-outs too, not the safe area's.
 void hurtVignette(engine::Scene& scene) {
     SceneObject& c = canvas(scene, "Hurt Canvas", 0);
     c.getComponent<engine::Canvas>()->wholeScreen = true;
@@ -935,15 +922,12 @@ void hurtVignette(engine::Scene& scene) {
     group.alpha = 0;
     group.interactable = false;
     group.catchesPresses = false;
-    for (const float depth : {260.f, 190.f, 135.f, 90.f, 55.f, 25.f}) {
-        const Color red{0.7f, 0.03f, 0.02f, 0.13f};
-        for (auto [name, from, to, pivot, beyond] :
-             {std::tuple{"Top", Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, depth)},
-              std::tuple{"Bottom", Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(0, depth)},
-              std::tuple{"Left", Vec2(0, 0), Vec2(0, 1), Vec2(0, 0.5f), Vec2(depth, 0)},
-              std::tuple{"Right", Vec2(1, 0), Vec2(1, 1), Vec2(1, 0.5f), Vec2(depth, 0)}})
-            image(stretch(c, name, from, to, pivot, beyond), red).catchesPresses = false;
-    }
+    // One rim: clear round the middle, reddening smoothly out to the edges and corners.
+    engine::Image& rim = image(fill(c, "Glow"), {0.7f, 0.03f, 0.02f, 0.85f});
+    rim.type = engine::Image::Type::Rim;
+    rim.clearRadius = 150;
+    rim.rimSoftness = 420;
+    rim.catchesPresses = false;
     auto& glow = c.addComponent<fps::HurtVignette>();
     glow.player = &componentAt<fps::PlayerCharacter>(scene, "Player");
     glow.vignette = &group;
@@ -952,8 +936,7 @@ void hurtVignette(engine::Scene& scene) {
 // The scope's mask while a scoped gun is aimed, on a canvas of its own under the HUD and the
 // touch controls: black all round a round lens with a thin cross and a post below. Laid out on
 // the whole screen, so the lens is centred where the camera looks and the black reaches under a
-// phone's cut-outs and gesture bar; the lens's rim is drawn as thin rows of black, each reaching
-// in to the circle.
+// phone's cut-outs and gesture bar.
 void scopeCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
     SceneObject& c = canvas(scene, "Scope Canvas", -1);
     c.getComponent<engine::Canvas>()->wholeScreen = true;
@@ -961,41 +944,13 @@ void scopeCanvas(engine::Scene& scene, fps::PlayerHud& hudComponent) {
     scope.setActive(false);
     const Color black{0, 0, 0, 1};
     constexpr float kLens = 300;  // radius, reference pixels
-    const auto mask = [&](std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 beyond) {
-        image(stretch(scope, std::move(name), anchorMin, anchorMax, pivot, beyond), black).catchesPresses =
-            false;
-    };
-    mask("Left", Vec2(0, 0), Vec2(0.5f, 1), Vec2(0, 0.5f), Vec2(-kLens, 0));
-    mask("Right", Vec2(0.5f, 0), Vec2(1, 1), Vec2(1, 0.5f), Vec2(-kLens, 0));
-    mask("Top", Vec2(0.5f, 0.5f), Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(2 * kLens, -kLens));
-    mask("Bottom", Vec2(0.5f, 0), Vec2(0.5f, 0.5f), Vec2(0.5f, 0), Vec2(2 * kLens, -kLens));
+    // One rim, black beyond the lens and over the whole screen, its edge smooth at any size.
+    engine::Image& mask = image(fill(scope, "Mask"), black);
+    mask.type = engine::Image::Type::Rim;
+    mask.clearRadius = kLens;
+    mask.rimSoftness = 1.5f;
+    mask.catchesPresses = false;
     const Vec2 centre(0.5f, 0.5f);
-    // Rows where the rim is steep to the rows (the sides), columns where it is flat (top and
-    // bottom), so no step is taller than one row.
-    constexpr float kStep = 6;
-    const float diagonal = kLens * std::sqrt(0.5f);
-    const int steps = static_cast<int>(std::ceil(2 * diagonal / kStep));
-    for (int i = 0; i < steps; ++i) {
-        const float along = -diagonal + (i + 0.5f) * kStep;
-        const float reach = kLens - std::sqrt(kLens * kLens - along * along);
-        const std::string n = std::to_string(i);
-        for (const float side : {-1.f, 1.f}) {
-            const std::string end = side < 0 ? " L" : " R";
-            image(ui(scope, "Rim Row " + n + end, centre, Vec2(side * (kLens - reach / 2), along),
-                     Vec2(reach + 1, kStep + 0.5f)),
-                  black)
-                .catchesPresses = false;
-            image(ui(scope, "Rim Column " + n + (side < 0 ? " B" : " T"), centre,
-                     Vec2(along, side * (kLens - reach / 2)), Vec2(kStep + 0.5f, reach + 1)),
-                  black)
-                .catchesPresses = false;
-        }
-    }
-    // The corners of the square round the lens, beyond both the rows and the columns.
-    const float corner = kLens - diagonal;
-    for (const Vec2 side : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)})
-        image(ui(scope, "Rim Corner", centre, side * (kLens - corner / 2), Vec2(corner + 1)), black)
-            .catchesPresses = false;
     image(ui(scope, "Horizontal", centre, Vec2(0, 0), Vec2(2 * kLens, 1.5f)), black).catchesPresses = false;
     image(ui(scope, "Vertical", centre, Vec2(0, 0), Vec2(1.5f, 2 * kLens)), black).catchesPresses = false;
     image(ui(scope, "Post", centre, Vec2(0, -kLens / 2 - 10), Vec2(6, kLens - 20)), black).catchesPresses =

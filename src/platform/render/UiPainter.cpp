@@ -59,6 +59,12 @@ void UiPainter::paintImage(const engine::Image& image, const engine::UiElement& 
     const engine::Color color = tinted(image.color, tint, e.alpha);
     if (color.a <= 0.f) return;
     const engine::Rect r = e.windowRect();
+    if (image.type == engine::Image::Type::Rim) {
+        // The clear radius rides in the corner radius, the softness in the fill method (no fill cut).
+        addPanel(r, color, std::max(image.clearRadius, 0.f) * e.frame->scale, kRim,
+                 std::max(image.rimSoftness, 0.f) * e.frame->scale, -1);
+        return;
+    }
     const float filled =
         image.type == engine::Image::Type::Filled ? std::clamp(image.fillAmount, 0.f, 1.f) : -1.f;
     const float px = std::min(radius * e.frame->scale, std::min(r.width, r.height) * 0.5f);

@@ -40,7 +40,7 @@ struct UiVertex {
 
 class UiPainter {
   public:
-    enum Mode { kFlat = 0, kGlyph = 1, kPanel = 2, kDisc = 3 };
+    enum Mode { kFlat = 0, kGlyph = 1, kPanel = 2, kDisc = 3, kRim = 4 };
 
     explicit UiPainter(const FontAtlas& atlas) : atlas_(atlas) {}
 

@@ -29,7 +29,8 @@ void main() {
 )";
 
 // Modes: 0 flat, 1 glyph (distance field), 2 panel (rounded, lit from the top,
-// darker rim), 3 disc (slider handle).
+// darker rim), 3 disc (slider handle), 4 rim (clear within vShape.x of the centre,
+// coloured in over vFill.x pixels beyond).
 const char* kFragmentShader = R"(in vec2 vLocal;
 flat in vec2 vSize;
 flat in vec2 vShape;
@@ -44,6 +45,11 @@ void main() {
         float w = max(fwidth(d) * 0.7, 0.002);
         float a = smoothstep(0.5 - w, 0.5 + w, d);
         fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
+    if (mode == 4) {
+        float d = length(vLocal - vSize * 0.5);
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(vShape.x, vShape.x + max(vFill.x, 1.0), d));
         return;
     }
     if (vFill.y >= 0.0) {

@@ -200,11 +200,8 @@ TEST_F(DeathModeSceneTest, TheHurtGlowAndTheFadeReachAPhoneScreensEdges) {
         }
         e.eventSystem().setScreenDensity(400);
         e.eventSystem().setSafeInsets({110, 0, 110, 52});
-        // Each band of the glow runs the length of its edge of the window.
-        covers("Hurt Canvas/Top", {0, 0}, {window.x, 0});
-        covers("Hurt Canvas/Bottom", {0, window.y}, window);
-        covers("Hurt Canvas/Left", {0, 0}, {0, window.y});
-        covers("Hurt Canvas/Right", {window.x, 0}, window);
+        // The glow's rim covers the whole window.
+        covers("Hurt Canvas/Glow", {0, 0}, window);
         if (teamDeathmatch) covers("Fade Canvas/Fade", {0, 0}, window);
     }
 }
@@ -238,22 +235,17 @@ TEST_F(DeathModeSceneTest, TheCrosshairAndTheScopeAreCentredWhereAPhonesCameraAi
         e.eventSystem().setSafeInsets({110, 0, 110, 52});
         rect("Scope Canvas/Scope");  // shown, as while the sniper rifle is aimed
         for (const char* centred : {"Aim Canvas/Crosshair", "Aim Canvas/HitMarker", "Scope Canvas/Scope/Horizontal",
-                                    "Scope Canvas/Scope/Vertical"}) {
+                                    "Scope Canvas/Scope/Vertical", "Scope Canvas/Scope/Mask"}) {
             const engine::Rect r = rect(centred);
             EXPECT_NEAR(r.x + r.width / 2, window.x / 2, 1) << centred;
             EXPECT_NEAR(r.y + r.height / 2, window.y / 2, 1) << centred;
         }
-        // The sides of the mask, left and right of the lens and above and below it.
-        const engine::Rect left = rect("Scope Canvas/Scope/Left"), right = rect("Scope Canvas/Scope/Right"),
-                           top = rect("Scope Canvas/Scope/Top"), bottom = rect("Scope Canvas/Scope/Bottom");
-        for (const engine::Rect& side : {left, right}) {
-            EXPECT_LE(side.y, 0);
-            EXPECT_GE(side.y + side.height, window.y);
-        }
-        EXPECT_LE(left.x, 0);
-        EXPECT_GE(right.x + right.width, window.x);
-        EXPECT_LE(std::min(top.y, bottom.y), 0);
-        EXPECT_GE(std::max(top.y + top.height, bottom.y + bottom.height), window.y);
+        // The mask, a rim round the lens (centred above), covers the whole window.
+        const engine::Rect mask = rect("Scope Canvas/Scope/Mask");
+        EXPECT_LE(mask.x, 0);
+        EXPECT_LE(mask.y, 0);
+        EXPECT_GE(mask.x + mask.width, window.x);
+        EXPECT_GE(mask.y + mask.height, window.y);
     }
 }
 

@@ -119,16 +119,16 @@ TEST_F(SceneLookTest, AShapeDrawnOverTheWorldShowsThroughAWallInFrontOfIt) {
     }
 }
 
-}  // namespace
-
 // Either way of smoothing gives a slanted edge steps of blended colour, and leaves
 // the flat faces on both sides of it as they are.
 TEST_F(SceneLookTest, BothWaysOfSmoothingBlendASlantedEdgeAndKeepFlatFaces) {
     e.registerScene("Edge", [](engine::ProgressReporter&) {
         auto s = std::make_unique<engine::Scene>("Edge");
         render::testing::mainCamera(*s, {0, 20, 0}, {90, 0, 0}).fieldOfView = 40;
-        render::testing::shape(*s, "Floor", Shape::Plane, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, {2, 1, 2}).lit = false;
-        auto& block = render::testing::shape(*s, "Block", Shape::Box, {0, 1, 0}, {0.1f, 0.1f, 0.1f, 1}, {4, 1, 4});
+        render::testing::shape(*s, "Floor", Shape::Plane, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1}, {2, 1, 2}).lit =
+            false;
+        auto& block =
+            render::testing::shape(*s, "Block", Shape::Box, {0, 1, 0}, {0.1f, 0.1f, 0.1f, 1}, {4, 1, 4});
         block.lit = false;
         block.object().transform().setLocalEulerAngles({0, 27, 0});
         return s;
@@ -136,7 +136,8 @@ TEST_F(SceneLookTest, BothWaysOfSmoothingBlendASlantedEdgeAndKeepFlatFaces) {
     e.loadScene("Edge");
     e.step();
     auto renderer = makeRenderer(160, 160);
-    for (const render::Smoothing smoothing : {render::Smoothing::Multisample, render::Smoothing::EdgeFilter}) {
+    for (const render::Smoothing smoothing :
+         {render::Smoothing::Multisample, render::Smoothing::EdgeFilter}) {
         SCOPED_TRACE(smoothing == render::Smoothing::Multisample ? "multisample" : "edge filter");
         renderer->setSmoothing(smoothing);
         renderer->render(e);
@@ -150,3 +151,37 @@ TEST_F(SceneLookTest, BothWaysOfSmoothingBlendASlantedEdgeAndKeepFlatFaces) {
         EXPECT_GT(blended, 100) << "steps of blended colour along the block's four edges";
     }
 }
+
+// A rim (a scope's lens, the hurt glow) leaves a round middle clear and colours what lies beyond.
+TEST_F(SceneLookTest, ARimIsClearRoundItsMiddleAndColouredBeyondIt) {
+    e.registerScene("Rim", [](engine::ProgressReporter&) {
+        auto s = std::make_unique<engine::Scene>("Rim");
+        render::testing::mainCamera(*s, {0, 0, 0}).backgroundColor = {0, 0, 1, 1};
+        auto& ui = render::testing::canvas(*s, "UI");
+        auto& whole = render::testing::child(ui, "Rim");
+        render::testing::place(whole, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+        auto& rim = render::testing::image(whole, {1, 0, 0, 1});
+        rim.type = engine::Image::Type::Rim;
+        rim.clearRadius = 216;  // about 30 px in a frame 100 high
+        rim.rimSoftness = 36;   // about 5 px
+        return s;
+    });
+    e.loadScene("Rim");
+    e.step();
+    auto renderer = makeRenderer(200, 100);
+    renderer->render(e);
+    const render::RgbImage frame = renderer->readFrame();
+    // The sky behind is the camera's blue at the horizon, deepening above it.
+    for (const auto& [x, y] : {std::pair{100, 50}, {100, 38}, {112, 50}, {88, 60}}) {
+        SCOPED_TRACE(::testing::Message() << "clear at " << x << "," << y);
+        EXPECT_LT(pixelAt(frame, x, y).r, 30);
+        EXPECT_GT(pixelAt(frame, x, y).b, 150);
+    }
+    for (const auto& [x, y] : {std::pair{170, 50}, {5, 5}, {195, 95}}) {
+        SCOPED_TRACE(::testing::Message() << "coloured at " << x << "," << y);
+        EXPECT_GT(pixelAt(frame, x, y).r, 250);
+        EXPECT_LT(pixelAt(frame, x, y).b, 5);
+    }
+}
+
+}  // namespace

@@ -84,6 +84,8 @@ void Image::describe(FieldVisitor& v) {
     v.field("fillMethod", fillMethod);
     v.field("fillAmount", fillAmount);
     v.field("cornerRadius", cornerRadius);
+    v.field("clearRadius", clearRadius);
+    v.field("rimSoftness", rimSoftness);
     v.field("catchesPresses", catchesPresses);
 }
 
