@@ -42,6 +42,26 @@ class DeathModeSceneTest : public ::testing::Test {
         ASSERT_EQ(e.activeSceneName(), "DeathMode 1")
             << (e.log().lines().empty() ? "" : e.log().lines().back());
     }
+    // Each scene with a HUD ("DeathMode 1" in `mode`, and "GamePlay") as a landscape phone
+    // shows it: 400 dpi and the safe area of --phone; `check` looks at it.
+    template <class Check>
+    void onAPhoneInEachScene(int mode, Check check) {
+        for (const char* scene : {"DeathMode 1", "GamePlay"}) {
+            SCOPED_TRACE(scene);
+            if (std::string_view(scene) == "DeathMode 1") {
+                load(mode);
+            } else {
+                game::set(e.prefs(), keys::kLevel, 0);
+                e.loadScene(scene);
+                e.step();
+                ASSERT_EQ(e.activeSceneName(), scene);
+            }
+            if (HasFatalFailure()) return;
+            e.eventSystem().setScreenDensity(400);
+            e.eventSystem().setSafeInsets({110, 0, 110, 52});
+            check(std::string_view(scene) == "DeathMode 1");
+        }
+    }
     game::Gameplay1& g() { return *game::Gameplay1::instance(e); }
     engine::Rect rectOf(const Ref<SceneObject>& o) {
         return o->getComponent<engine::RectLayout>()->canvasRect();
@@ -162,9 +182,9 @@ TEST_F(DeathModeSceneTest, TheHeadShotIconClearsTheHitMarkersAndTheBannersOnEver
         e.eventSystem().setSafeInsets(screen.insets);
         const auto icon = tester.windowRect(e, *g().Headahoticon, screen.window);
         ASSERT_TRUE(icon);
-        for (const char* other : {"UI Canvas/PlayerHud/HitFront", "UI Canvas/PlayerHud/HitRight",
-                                  "UI Canvas/PlayerHud/HitBack", "UI Canvas/PlayerHud/HitLeft",
-                                  "Banner Canvas/TdmWinTag"}) {
+        for (const char* other :
+             {"UI Canvas/PlayerHud/HitFront", "UI Canvas/PlayerHud/HitRight", "UI Canvas/PlayerHud/HitBack",
+              "UI Canvas/PlayerHud/HitLeft", "Banner Canvas/TdmWinTag"}) {
             const auto rect = tester.windowRect(e, *e.findObject(other), screen.window);
             ASSERT_TRUE(rect) << other;
             EXPECT_TRUE(apart(*icon, *rect)) << other << " at y " << rect->y << ".." << rect->y + rect->height
@@ -187,23 +207,12 @@ TEST_F(DeathModeSceneTest, TheHurtGlowAndTheFadeReachAPhoneScreensEdges) {
                     rect->y + rect->height >= to.y)
             << path << " at " << rect->x << "," << rect->y << " " << rect->width << "x" << rect->height;
     };
-    for (const char* scene : {"DeathMode 1", "GamePlay"}) {
-        SCOPED_TRACE(scene);
-        const bool teamDeathmatch = std::string_view(scene) == "DeathMode 1";
-        if (teamDeathmatch) {
-            load(0);
-        } else {
-            game::set(e.prefs(), keys::kLevel, 0);
-            e.loadScene(scene);
-            e.step();
-            ASSERT_EQ(e.activeSceneName(), scene);
-        }
-        e.eventSystem().setScreenDensity(400);
-        e.eventSystem().setSafeInsets({110, 0, 110, 52});
+    // Mode 0, team deathmatch, has the respawn fade.
+    onAPhoneInEachScene(0, [&](bool deathMode1) {
         // The glow's rim covers the whole window.
         covers("Hurt Canvas/Glow", {0, 0}, window);
-        if (teamDeathmatch) covers("Fade Canvas/Fade", {0, 0}, window);
-    }
+        if (deathMode1) covers("Fade Canvas/Fade", {0, 0}, window);
+    });
 }
 
 // The camera's ray, and the player's rounds, go through the middle of the window: on a phone,
@@ -221,21 +230,11 @@ TEST_F(DeathModeSceneTest, TheCrosshairAndTheScopeAreCentredWhereAPhonesCameraAi
         EXPECT_TRUE(r) << path;
         return r.value_or(engine::Rect{});
     };
-    for (const char* scene : {"DeathMode 1", "GamePlay"}) {
-        SCOPED_TRACE(scene);
-        if (std::string_view(scene) == "DeathMode 1") {
-            load(1, 0);
-        } else {
-            game::set(e.prefs(), keys::kLevel, 0);
-            e.loadScene(scene);
-            e.step();
-            ASSERT_EQ(e.activeSceneName(), scene);
-        }
-        e.eventSystem().setScreenDensity(400);
-        e.eventSystem().setSafeInsets({110, 0, 110, 52});
+    onAPhoneInEachScene(1, [&](bool) {
         rect("Scope Canvas/Scope");  // shown, as while the sniper rifle is aimed
-        for (const char* centred : {"Aim Canvas/Crosshair", "Aim Canvas/HitMarker", "Scope Canvas/Scope/Horizontal",
-                                    "Scope Canvas/Scope/Vertical", "Scope Canvas/Scope/Mask"}) {
+        for (const char* centred :
+             {"Aim Canvas/Crosshair", "Aim Canvas/HitMarker", "Scope Canvas/Scope/Horizontal",
+              "Scope Canvas/Scope/Vertical", "Scope Canvas/Scope/Mask"}) {
             const engine::Rect r = rect(centred);
             EXPECT_NEAR(r.x + r.width / 2, window.x / 2, 1) << centred;
             EXPECT_NEAR(r.y + r.height / 2, window.y / 2, 1) << centred;
@@ -246,7 +245,7 @@ TEST_F(DeathModeSceneTest, TheCrosshairAndTheScopeAreCentredWhereAPhonesCameraAi
         EXPECT_LE(mask.y, 0);
         EXPECT_GE(mask.x + mask.width, window.x);
         EXPECT_GE(mask.y + mask.height, window.y);
-    }
+    });
 }
 
 TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
