@@ -38,7 +38,7 @@ constexpr Range<T> above(T least) {
 }
 
 class OptionReader {
-public:
+  public:
     // `args` without the program name.
     explicit OptionReader(std::span<const char* const> args) : args_(args) {}
 
@@ -65,7 +65,7 @@ public:
     void fail(std::string why);
     const std::string& error() const { return error_; }
 
-private:
+  private:
     template <class T>
     std::optional<T> read(Range<T> range, std::string_view needs);
 

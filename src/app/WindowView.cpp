@@ -24,7 +24,8 @@ class SdlWindowView final : public WindowView, private window::InputListener {
             engine_.eventSystem().setScreenDensity(dpi);
         drawing_ = &render::Drawing::attach(engine_, w, h);  // throws when the renderer cannot start
         if (drawing_->renderer().smoothing() == render::Smoothing::EdgeFilter)
-            engine_.log().write("window: a software rasteriser: edges are smoothed by a filter, not multisampled");
+            engine_.log().write(
+                "window: a software rasteriser: edges are smoothed by a filter, not multisampled");
         drawing_->renderer().setConsole(&console_);
         console_.setRunner([this](std::string_view line) { return engine::runConsoleLine(engine_, line); });
         engine_.app().setUrlOpener(&window::Window::openUrl);

@@ -52,7 +52,7 @@ class SceneRenderer {
         float model[16];
         float color[4];
         float lit, material;
-        float order;  // the main pass draws each batch from the lowest up (nearest first); never read by a shader
+        float order;  // the main pass draws each batch lowest first (nearest); no shader reads it
         float pad;
     };
 
