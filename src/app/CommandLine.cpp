@@ -119,11 +119,12 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
                     ok = (k == 3 || comma != std::string_view::npos) && parseNumber(part, inset[k]) && inset[k] >= 0;
                     if (k < 3 && ok) rest = rest.substr(comma + 1);
                 }
-                if (!ok)
+                if (!ok) {
                     in.refuse(*v, "LEFT,TOP,RIGHT,BOTTOM in whole pixels of at least 0");
-                else
-                    o.safeArea = {float(inset[0]), float(inset[1]), float(inset[2]), float(inset[3])},
+                } else {
+                    o.safeArea = {float(inset[0]), float(inset[1]), float(inset[2]), float(inset[3])};
                     safeAreaGiven = true;
+                }
             }
         } else if (in.is("--show-fps")) {
             o.showFps = in.flag();

@@ -34,7 +34,6 @@ void RenderTarget::release() {
     if (scenePicture_) glDeleteTextures(1, &scenePicture_);
     scene_ = resolved_ = sceneColor_ = sceneDepth_ = color_ = scenePicture_ = 0;
     width_ = height_ = 0;
-    made_ = false;
 }
 
 void RenderTarget::make(int width, int height) {
@@ -77,14 +76,13 @@ void RenderTarget::make(int width, int height) {
     checkComplete("resolved frame", width, height);
     width_ = width;
     height_ = height;
-    made_ = true;
     madeWith_ = smoothing_;
 }
 
 void RenderTarget::bind(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!made_ || width != width_ || height != height_ || madeWith_ != smoothing_) {
+    if (!scene_ || width != width_ || height != height_ || madeWith_ != smoothing_) {
         release();
         make(width, height);
     }

@@ -53,7 +53,6 @@ class RenderTarget {
     // The scene's framebuffer: multisampled colour, or a plain picture texture, and its depth.
     GLuint scene_ = 0, sceneColor_ = 0, scenePicture_ = 0, sceneDepth_ = 0;
     GLuint resolved_ = 0, color_ = 0;
-    bool made_ = false;
     Smoothing madeWith_ = Smoothing::Multisample;
 };
 
