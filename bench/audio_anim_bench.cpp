@@ -33,7 +33,7 @@ void BM_AudioEndFrame(benchmark::State& state) {
         auto& source = npc.addComponent<engine::AudioSource>();
         source.clip = clip;
         source.loop = true;
-        source.spatialBlend = 1;
+        source.spatialMix = 1;
         source.rolloffMode = engine::RolloffMode::Linear;
         source.maxDistance = 10;
         source.play();
@@ -58,7 +58,7 @@ void BM_FootstepOneShot(benchmark::State& state) {
     auto& source = e.createObject("NPC").addComponent<engine::AudioSource>();
     const auto step = engine::AudioClip::silent("footstep1", 0.01f);
     for (auto _ : state) {
-        source.playOneShot(step);
+        source.playOnce(step);
         e.clock().advance(1.f / 60.f);
         audio.endFrame(e);
     }

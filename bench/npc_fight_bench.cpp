@@ -191,7 +191,7 @@ void BM_Fight(benchmark::State& state) {
             s->stopAllSequences();
             s->object().getComponent<fps::NpcWeapon>()->stopAllSequences();
             nav::NavMeshAgent* legs = s->agent.get();
-            if (!legs || !legs->isActiveAndEnabled()) continue;
+            if (!legs || !legs->isInPlay()) continue;
             if (walking < moving) {
                 ++walking;
                 legs->setStopped(false);

@@ -57,7 +57,7 @@
 #include "platform/engine/scenefile/SceneFileWriter.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Slider.h"
@@ -413,7 +413,7 @@ void ambience(Recipe& recipe, SceneObject& map, const std::vector<std::string>& 
     SceneObject& o = child(map, "Ambience");
     auto& source = o.addComponent<engine::AudioSource>();
     source.volume = 0.35f;
-    source.playOnEnable = false;
+    source.playsWhenEnabled = false;
     auto& sounds = o.addComponent<game::RandomSounds>();
     sounds.AS = &source;
     for (const std::string& clip : clips) sounds.RandomSound.push_back(recipe.sound(clip));
@@ -625,7 +625,7 @@ std::vector<std::string> levelPaths(const std::string& parentPath) {
 
 void hud(engine::Scene& scene, SceneObject& controller) {
     SceneObject& c = canvas(scene, "UI Canvas", 0);
-    c.addComponent<engine::CanvasGroup>();
+    c.addComponent<engine::WidgetGroup>();
     const Vec2 topLeft(0, 1);
 
     SceneObject& kills = ui(c, "TopLeftPanel", topLeft, Vec2(24, -24), Vec2(300, 100), false);
@@ -786,7 +786,7 @@ void panels(engine::Scene& scene, SceneObject& controller) {
 void fadeCanvas(engine::Scene& scene) {
     SceneObject& c = canvas(scene, "Fade Canvas", 3);
     c.getComponent<engine::Canvas>()->wholeScreen = true;
-    auto& group = c.addComponent<engine::CanvasGroup>();
+    auto& group = c.addComponent<engine::WidgetGroup>();
     group.interactable = false;
     group.catchesPresses = false;
     image(fill(c, "Fade"), Color{0, 0, 0, 0}).catchesPresses = false;
@@ -918,7 +918,7 @@ void touchControls(engine::Scene& scene) {
 void hurtVignette(engine::Scene& scene) {
     SceneObject& c = canvas(scene, "Hurt Canvas", 0);
     c.getComponent<engine::Canvas>()->wholeScreen = true;
-    auto& group = c.addComponent<engine::CanvasGroup>();
+    auto& group = c.addComponent<engine::WidgetGroup>();
     group.alpha = 0;
     group.interactable = false;
     group.catchesPresses = false;

@@ -19,7 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClip.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -102,7 +102,7 @@ inline std::unique_ptr<engine::Scene> buildMissionScene(const MissionSceneOption
 
     // HUD.
     SceneObject& hud = scene->createRoot("UI Canvas");
-    hud.addComponent<engine::CanvasGroup>();
+    hud.addComponent<engine::WidgetGroup>();
     g.UICanvas = &hud;
     SceneObject& topLeft = addChild(hud, "TopLeftPanel", false);
     g.TopLeftPanel = &topLeft;
@@ -253,7 +253,7 @@ class MissionTest : public ::testing::Test {
     }
     float hudAlpha() {
         SceneObject& hud = test::require(e.findObject("UI Canvas"), "no active \"UI Canvas\"");
-        return test::require(hud.getComponent<engine::CanvasGroup>(), "\"UI Canvas\" has no canvas group")
+        return test::require(hud.getComponent<engine::WidgetGroup>(), "\"UI Canvas\" has no widget group")
             .alpha;
     }
     float timeScale() { return e.clock().timeScale(); }

@@ -156,7 +156,7 @@ class PlayerTest : public ::testing::Test {
     void setInt(const engine::IntKey& key, int value) { engine::set(e.prefs(), key, value); }
     // Turns the view onto `point` at once, as aim-at does.
     void aimAt(Vec3 point) {
-        const Vec3 to = point - e.findWithTag("MainCamera")->transform().position();
+        const Vec3 to = point - e.findTagged("MainCamera")->transform().position();
         const float across = std::sqrt(to.x * to.x + to.z * to.z);
         look().setAngles(glm::degrees(std::atan2(to.x, to.z)), glm::degrees(std::atan2(-to.y, across)));
     }

@@ -5,7 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Slider.h"

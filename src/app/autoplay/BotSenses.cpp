@@ -26,7 +26,7 @@ constexpr float kHeadHeight = 1.95f;
 constexpr const char* kRegistryObject = "NPC Manager";
 
 bool alive(const fps::NpcAgent& agent) {
-    if (!agent.isActiveAndEnabled()) return false;
+    if (!agent.isInPlay()) return false;
     const fps::NpcDamage* damage = agent.object().getComponent<fps::NpcDamage>();
     return !(damage && damage->isDead());
 }
@@ -40,7 +40,7 @@ bool BotSenses::findPlayer(engine::Engine& engine) {
     if (!player) return false;
     camera_ = engine::Ref<engine::SceneObject>(&rig->object());
     character_ = engine::Ref<fps::PlayerCharacter>(player->getComponent<fps::PlayerCharacter>());
-    look_ = engine::Ref<fps::PlayerLook>(player->getComponentInChildren<fps::PlayerLook>());
+    look_ = engine::Ref<fps::PlayerLook>(player->findInTree<fps::PlayerLook>());
     return character_ && look_;
 }
 
@@ -68,7 +68,7 @@ void BotSenses::sense(engine::Engine& engine, BotView& view) {
     const fps::PlayerLook& look = *look_.get();
     const engine::Transform& camera = camera_->transform();
 
-    view.playing = !character.isDead() && engine.clock().timeScale() > 0 && look.isActiveAndEnabled();
+    view.playing = !character.isDead() && engine.clock().timeScale() > 0 && look.isInPlay();
     view.eye = camera.position();
     view.feet = character.transform().position();
     const engine::Vec3 forward = camera.forward();

@@ -63,7 +63,7 @@ engine::SceneObject* targetOf(ConsoleContext& c, const engine::ConsoleArg& arg, 
 // object's own position.
 Vec3 aimPointOf(const engine::SceneObject& target, bool head) {
     std::vector<fps::HitBox*> boxes;
-    target.getComponentsInChildren(boxes);
+    target.collectInTree(boxes);
     for (const fps::HitBox* box : boxes)
         if (static_cast<bool>(box->headShotSound) == head) return box->transform().position();
     return target.transform().position();
@@ -72,12 +72,12 @@ Vec3 aimPointOf(const engine::SceneObject& target, bool head) {
 // The player's look, through the camera rig.
 fps::PlayerLook* playerLook(const ConsoleContext& c) {
     engine::SceneObject* player = fps::CameraRig::findPlayer(c.engine);
-    return player ? player->getComponentInChildren<fps::PlayerLook>() : nullptr;
+    return player ? player->findInTree<fps::PlayerLook>() : nullptr;
 }
 
 // The point the view turns about: the main camera, else the look pivot.
 Vec3 eyeOf(const ConsoleContext& c, const fps::PlayerLook& look) {
-    if (const engine::SceneObject* camera = c.engine.findWithTag("MainCamera"))
+    if (const engine::SceneObject* camera = c.engine.findTagged("MainCamera"))
         return camera->transform().position();
     return look.transform().position();
 }
@@ -141,7 +141,7 @@ CommandOutcome teleport(ConsoleContext& c, const ConsoleArgs& a) {
         fps::PlayerTeleporter::teleportPlayer(c.engine, position, a.has(4) ? &yaw : nullptr);
         return CommandOutcome::done();
     }
-    if (auto* agent = target->getComponent<nav::NavMeshAgent>(); agent && agent->isActiveAndEnabled()) {
+    if (auto* agent = target->getComponent<nav::NavMeshAgent>(); agent && agent->isInPlay()) {
         if (!agent->warp(position))
             return CommandOutcome::failed("'" + a[0].text + "' cannot stand at " + vectorText(position) +
                                           ": no navigation mesh there");

@@ -257,9 +257,9 @@ void AdsManager::HandleUserEarnedReward(const adservice::Reward&) {
         // The button that started the ad: the player may have pressed others since (the
         // selection follows every press), but the reward belongs to this one.
         if (const engine::SceneObject* selected = rewardButton_.get()) {
-            if (selected->compareTag(kFreeCoinsTag)) {
+            if (selected->hasTag(kFreeCoinsTag)) {
                 add(prefs, keys::kCoins, kRewardCoins);
-            } else if (selected->compareTag(kUnlockEverythingTag)) {
+            } else if (selected->hasTag(kUnlockEverythingTag)) {
                 if (get(prefs, keys::kUnlockeverything) < kUnlockEverythingRewards)
                     add(prefs, keys::kUnlockeverything, 1);
                 else

@@ -30,7 +30,7 @@ constexpr float kReleaseFollow = 0.1f;  // follow mode this long after fire is l
 bool ignoredByCamera(const physics::Collider* collider) {
     if (!collider) return false;
     const engine::SceneObject& o = collider->object();
-    return o.compareTag("Usable") || o.compareTag("NoHitMark");
+    return o.hasTag("Usable") || o.hasTag("NoHitMark");
 }
 
 }  // namespace

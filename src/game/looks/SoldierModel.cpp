@@ -166,7 +166,7 @@ void SoldierModel::onStart() {
     animator_ = o.getComponent<engine::Animator>();
     damage_ = o.getComponent<fps::NpcDamage>();
     agent_ = o.getComponent<fps::NpcAgent>();
-    player_ = o.getComponentInParent<fps::PlayerCharacter>();
+    player_ = o.findInAncestry<fps::PlayerCharacter>();
     if (const fps::NpcDamage* damage = damage_.get()) lastHitPoints_ = damage->hitPoints;
     lastPosition_ = transform().position();
     aliveRotation_ = transform().localRotation();

@@ -244,8 +244,8 @@ const SceneObject* WeaponModel::muzzle() const {
 }
 
 void WeaponModel::onStart() {
-    inventory_ = object().getComponentInParent<fps::WeaponInventory>();
-    body_ = object().getComponentInParent<fps::PlayerBody>();
+    inventory_ = object().findInAncestry<fps::WeaponInventory>();
+    body_ = object().findInAncestry<fps::PlayerBody>();
     rest_ = transform().localPosition();
     build();
     show(-1);

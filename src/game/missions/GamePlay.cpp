@@ -42,7 +42,7 @@ void GamePlay::onStart() {
     }
     if (count > 0)
         if (engine::SceneObject* o = Levels[level].get()) o->setActive(true);
-    KillCanvas = engine().findWithTag(kKillCanvasTag);
+    KillCanvas = engine().findTagged(kKillCanvasTag);
     set(prefs, keys::kKillCount, 0);
 }
 

@@ -197,7 +197,7 @@ void Gameplay1::prepareKillTarget() {
     for (const auto* parent : {&LevelParent, &TUnnelLevelParent, &ShipmentLevelParent}) {
         const engine::SceneObject* p = parent->get();
         if (!p || !p->ownActive()) continue;
-        KillCanvas = engine().findWithTag(kKillCanvasTag);
+        KillCanvas = engine().findTagged(kKillCanvasTag);
         show(TopLeftPanel);
         zeroMissionCounters(engine().prefs());
     }

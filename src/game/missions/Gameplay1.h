@@ -45,7 +45,7 @@ struct ModeInfo;
 class Gameplay1 : public engine::Component, public fps::Mission {
   public:
     // Scene references, set in the scene.
-    engine::Ref<engine::SceneObject> UICanvas;  // HUD root; its canvas group's alpha hides it
+    engine::Ref<engine::SceneObject> UICanvas;  // HUD root; its widget group's alpha hides it
     engine::Ref<engine::SceneObject> Headahoticon;
     engine::Ref<engine::SceneObject> TDM;  // own active flag: a team deathmatch runs
     engine::Ref<engine::SceneObject> TdmPanel;

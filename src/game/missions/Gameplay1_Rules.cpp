@@ -9,7 +9,7 @@
 #include "game/missions/Gameplay1.h"
 #include "game/missions/KillTarget.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -70,7 +70,7 @@ void Gameplay1::updateHudRoot() {
     // Once the mission's outcome is up, the HUD's buttons (pause, auto-fire) stop taking input:
     // the result's own buttons are the only way on.
     hud = UICanvas.get();
-    if (engine::CanvasGroup* group = hud ? hud->getComponent<engine::CanvasGroup>() : nullptr)
+    if (engine::WidgetGroup* group = hud ? hud->getComponent<engine::WidgetGroup>() : nullptr)
         group->interactable = !resultShowing();
 }
 
@@ -203,7 +203,7 @@ void Gameplay1::tdmResultpanel() {
 
 void Gameplay1::setHudAlpha(float alpha) {
     const engine::SceneObject* hud = UICanvas.get();
-    if (engine::CanvasGroup* group = hud ? hud->getComponent<engine::CanvasGroup>() : nullptr)
+    if (engine::WidgetGroup* group = hud ? hud->getComponent<engine::WidgetGroup>() : nullptr)
         group->alpha = alpha;
 }
 

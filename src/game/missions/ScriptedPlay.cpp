@@ -21,7 +21,7 @@ constexpr int kPlayersFaction = 1;
 // nullptr when it has none of that kind.
 fps::HitBox* boxToShoot(const fps::NpcDamage& npc, bool head) {
     std::vector<fps::HitBox*> boxes;
-    npc.object().getComponentsInChildren(boxes);
+    npc.object().collectInTree(boxes);
     for (fps::HitBox* box : boxes)
         if (static_cast<bool>(box->headShotSound) == head) return box;
     return nullptr;

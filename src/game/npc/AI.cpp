@@ -125,7 +125,7 @@ void AI::onEnable() {
     DamageComponent = object().getComponent<fps::NpcDamage>();
     colliders.clear();
     std::vector<physics::Collider*> found;
-    object().getComponentsInChildren(found, true);
+    object().collectInTree(found, true);
     for (physics::Collider* c : found) colliders.emplace_back(c);
 
     attackRangeAmt = attackRange;
@@ -182,11 +182,11 @@ void AI::findPlayer() {
 void AI::findPlayerWeapons() {
     const fps::CameraRig* rig = cameraRig.get();
     if (engine::SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr)
-        InventoryComponent = weapons->getComponentInChildren<fps::WeaponInventory>(true);
+        InventoryComponent = weapons->findInTree<fps::WeaponInventory>(true);
 }
 
 void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {
-    source.spatialBlend = 1;
+    source.spatialMix = 1;
     source.volume = volume;
     source.pitch = 1;
     source.dopplerLevel = 0;
@@ -195,7 +195,7 @@ void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {
     source.bypassReverbZones = true;
     source.maxDistance = kFootstepMaxDistance;
     source.rolloffMode = engine::RolloffMode::Linear;
-    source.playOnEnable = false;
+    source.playsWhenEnabled = false;
 }
 
 // --- The first-pass toggle ------------------------------------------------------------------
@@ -238,7 +238,7 @@ bool AI::targetIsLeanPoint() const {
 
 bool AI::targetHasEnabledAgent() const {
     const fps::NpcAgent* other = TargetAIComponent.get();
-    return other && other->isActiveAndEnabled();
+    return other && other->isInPlay();
 }
 
 float AI::playerAimHeight() const {
@@ -264,7 +264,7 @@ void AI::setAnimState(int state) {
 }
 
 void AI::haltAgent() {
-    if (nav::NavMeshAgent* legs = agent.get(); legs && legs->isActiveAndEnabled()) legs->setStopped(true);
+    if (nav::NavMeshAgent* legs = agent.get(); legs && legs->isInPlay()) legs->setStopped(true);
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ void AI::sayFrom(const std::vector<engine::AudioClipRef>& clips, float volume) {
     if (!voice || clips.empty()) return;
     voice->volume = volume;
     voice->pitch = engine().random().range(kVoicePitchMin, 1.f);
-    voice->spatialBlend = 1;
+    voice->spatialMix = 1;
     const int pick = engine().random().range(0, static_cast<int>(clips.size()));
     voice->clip = clips[static_cast<std::size_t>(pick)];
     voice->play();
@@ -44,7 +44,7 @@ engine::Sequence AI::AttackTarget() {
         if (engine().clock().timeSinceSceneLoad() < kSceneWarmUp) co_await engine::Wait{1.f};
 
         const fps::NpcAgent* targetAgent = TargetAIComponent.get();
-        if (!target || (targetAgent && !targetAgent->isActiveAndEnabled() && !huntPlayer) ||
+        if (!target || (targetAgent && !targetAgent->isInPlay() && !huntPlayer) ||
             (TargetAIComponent.weak().lock() && !targetAgent && !huntPlayer)) {
             because(target ? "target died" : "no target");
             damaged = false;

@@ -44,7 +44,7 @@ bool AI::sightLineBlocked(const engine::Vec3& from, const engine::Vec3& to) {
     const fps::NpcAgent* aimedAt = TargetAIComponent.get();
     for (int i = 0; i < n; ++i) {
         const physics::Collider* c = gizmoHits[static_cast<std::size_t>(i)].collider;
-        const fps::NpcAgent* owner = c ? c->object().getComponentInParent<fps::NpcAgent>() : nullptr;
+        const fps::NpcAgent* owner = c ? c->object().findInAncestry<fps::NpcAgent>() : nullptr;
         if (!owner || (owner != this && owner != aimedAt)) return true;
     }
     return false;

@@ -217,7 +217,7 @@ engine::Ref<engine::SceneObject> AI::PickNextWaypoint(const engine::Ref<engine::
 void AI::TravelToPoint(const engine::Vec3& destination) {
     if (!attackFinished) return;  // a shot holds the NPC still; a later pass repeats the order
     nav::NavMeshAgent* legs = agent.get();
-    if (!legs || !legs->isActiveAndEnabled()) return;
+    if (!legs || !legs->isInPlay()) return;
     // A point off the mesh goes to the nearest mesh point close by, or nowhere: never into the void.
     if (legs->setDestination(destination)) {
         legs->setStopped(false);
@@ -228,7 +228,7 @@ void AI::TravelToPoint(const engine::Vec3& destination) {
 
 void AI::SetSpeed(float speed) {
     const nav::NavMeshAgent* legs = agent.get();
-    const bool hasPath = legs && legs->isActiveAndEnabled() && legs->hasPath();
+    const bool hasPath = legs && legs->isInPlay() && legs->hasPath();
     if (speed > walkSpeed && hasPath) {
         setAnimState(2);
         stepInterval = runStepTime;
@@ -267,7 +267,7 @@ engine::Sequence AI::PlayFootSteps() {
                 source->pitch = 1;
                 source->volume = footStepVol;
                 const int pick = engine().random().range(0, static_cast<int>(footSteps.size()));
-                source->playOneShot(footSteps[static_cast<std::size_t>(pick)]);
+                source->playOnce(footSteps[static_cast<std::size_t>(pick)]);
             }
         }
         co_await engine::Wait{stepInterval};

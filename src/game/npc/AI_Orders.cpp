@@ -25,7 +25,7 @@ void AI::sayLine(const engine::AudioClipRef& clip) {
     if (!voice || !clip) return;
     voice->clip = clip;
     voice->pitch = engine().random().range(kVoicePitchMin, 1.f);
-    voice->spatialBlend = 1;
+    voice->spatialMix = 1;
     voice->play();
 }
 

@@ -37,7 +37,7 @@ void AI::CanSeeTarget() {
     // A dead NPC (agent disabled) or a target taken out of the scene is dropped unseen.
     const fps::NpcAgent* targetAgent = TargetAIComponent.get();
     const engine::SceneObject* targetObject = target.get();
-    if ((targetAgent && !targetAgent->isActiveAndEnabled()) || (target.weak().lock() && !targetObject) ||
+    if ((targetAgent && !targetAgent->isInPlay()) || (target.weak().lock() && !targetObject) ||
         (targetObject && !targetObject->activeInScene())) {
         target = nullptr;
         TargetAIComponent = nullptr;

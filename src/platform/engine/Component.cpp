@@ -14,7 +14,7 @@ void Component::setEnabled(bool enabled) {
     if (engine_ && created_) engine_->syncEnabled(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isInPlay() const {
     return enabled_ && object_ && object_->activeInScene();
 }
 

@@ -44,7 +44,7 @@ class Component : public Destroyable, public std::enable_shared_from_this<Compon
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled and its object active in the scene.
-    bool isActiveAndEnabled() const;
+    bool isInPlay() const;
     bool hasStarted() const { return started_; }
     // Components are numbered as they attach: a loaded scene's in the order of its tree,
     // parents first, so this orders them as a walk of the scene would.

@@ -381,7 +381,7 @@ SceneObject* Engine::findObject(std::string_view nameOrPath) const {
     return found;
 }
 
-SceneObject* Engine::findWithTag(std::string_view tag) const {
+SceneObject* Engine::findTagged(std::string_view tag) const {
     SceneObject* found = nullptr;
     forEachActiveObject([&](SceneObject& o) {
         if (o.tag() == tag) found = &o;
@@ -390,7 +390,7 @@ SceneObject* Engine::findWithTag(std::string_view tag) const {
     return found;
 }
 
-void Engine::findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+void Engine::findAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
     forEachActiveObject([&](SceneObject& o) {
         if (o.tag() == tag) out.push_back(&o);
         return true;

@@ -128,8 +128,8 @@ class Engine {
 
     // Searches of the loaded scenes; active objects only.
     SceneObject* findObject(std::string_view nameOrPath) const;
-    SceneObject* findWithTag(std::string_view tag) const;
-    void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    SceneObject* findTagged(std::string_view tag) const;
+    void findAllTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
     template <class T>
     T* findComponent() const {
         T* found = nullptr;

@@ -29,7 +29,7 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    bool hasTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0..31
 
@@ -82,30 +82,30 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     // This object first, then its descendants depth first. Inactive objects are
     // skipped unless includeInactive.
     template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    T* findInTree(bool includeInactive = false) const {
         if (!includeInactive && !activeInScene_) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (const auto& c : children_)
-            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->findInTree<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    void collectInTree(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInScene_) return;
         getComponents(out);
-        for (const auto& c : children_) c->getComponentsInChildren(out, includeInactive);
+        for (const auto& c : children_) c->collectInTree(out, includeInactive);
     }
     // The same walk calling f(T&) for each instead of listing them, for paths that must not
     // allocate; f must not add or remove components or children.
     template <class T, class F>
-    void forEachComponentInChildren(F&& f, bool includeInactive = false) const {
+    void forEachComponentInTree(F&& f, bool includeInactive = false) const {
         if (!includeInactive && !activeInScene_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) f(*t);
-        for (const auto& c : children_) c->forEachComponentInChildren<T>(f, includeInactive);
+        for (const auto& c : children_) c->forEachComponentInTree<T>(f, includeInactive);
     }
     template <class T>
-    T* getComponentInParent() const {
+    T* findInAncestry() const {
         for (const SceneObject* o = this; o; o = o->parent_)
             if (T* t = o->getComponent<T>()) return t;
         return nullptr;

@@ -17,7 +17,7 @@
 namespace fps {
 
 CameraRig* CameraRig::find(const engine::Engine& engine) {
-    engine::SceneObject* camera = engine.findWithTag("MainCamera");
+    engine::SceneObject* camera = engine.findTagged("MainCamera");
     return camera ? camera->getComponent<CameraRig>() : nullptr;
 }
 

@@ -21,7 +21,7 @@ void HitBox::describe(engine::FieldVisitor& v) {
 }
 
 HitResult HitBox::applyHit(const Hit& hit) {
-    NpcDamage* damage = object().getComponentInParent<NpcDamage>();
+    NpcDamage* damage = object().findInAncestry<NpcDamage>();
     if (!damage) return HitResult::Ignored;
     // Where the box was when the shot landed; a death may move the body.
     const engine::Vec3 struckAt = transform().position();
@@ -53,11 +53,11 @@ void HitBox::scoreHeadShot() {
 void HitBox::playHeadShotSound() {
     if (!voice_) {
         auto& source = object().addComponent<engine::AudioSource>();
-        source.playOnEnable = false;
-        source.spatialBlend = 1;
+        source.playsWhenEnabled = false;
+        source.spatialMix = 1;
         voice_ = &source;
     }
-    if (engine::AudioSource* source = voice_.get()) source->playOneShot(headShotSound);
+    if (engine::AudioSource* source = voice_.get()) source->playOnce(headShotSound);
 }
 
 }  // namespace fps

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/fps/PlayerCharacter.h"
 
 namespace fps {
@@ -25,7 +25,7 @@ void HurtVignette::onLateUpdate() {
         if (age >= 0) alpha = strongest * std::clamp(1 - age / seconds, 0.f, 1.f);
     }
     shownAlpha = alpha;
-    if (engine::CanvasGroup* group = vignette.get()) group->alpha = alpha;
+    if (engine::WidgetGroup* group = vignette.get()) group->alpha = alpha;
 }
 
 }  // namespace fps

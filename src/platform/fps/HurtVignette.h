@@ -1,13 +1,13 @@
 #pragma once
 // A red glow round the edges of the screen for a moment when the player is hurt (a round, a
 // fall), so a hit from behind or from out of sight is felt at once. It drives the alpha of a
-// canvas group over the vignette's images: `strongest` at the hit, fading to nothing over
+// widget group over the vignette's images: `strongest` at the hit, fading to nothing over
 // `seconds` of game time (a frozen game holds it). A new hit lights it again.
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
-class CanvasGroup;
+class WidgetGroup;
 }
 
 namespace fps {
@@ -18,7 +18,7 @@ class HurtVignette : public engine::Component {
   public:
     // --- settings ------------------------------------------------------------------------
     engine::Ref<PlayerCharacter> player;
-    engine::Ref<engine::CanvasGroup> vignette;
+    engine::Ref<engine::WidgetGroup> vignette;
     float seconds = 0.6f;
     float strongest = 0.75f;
 

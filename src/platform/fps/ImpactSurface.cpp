@@ -14,20 +14,20 @@ void ImpactSurface::describe(engine::FieldVisitor& v) {
 
 void ImpactSounds::play(engine::Engine& engine, const physics::Collider& struck, const engine::Vec3& point,
                         const engine::AudioClipRef& plain) {
-    const ImpactSurface* surface = struck.object().getComponentInParent<ImpactSurface>();
+    const ImpactSurface* surface = struck.object().findInAncestry<ImpactSurface>();
     const engine::AudioClipRef& clip = surface && surface->impactSound ? surface->impactSound : plain;
     if (!clip) return;
     engine::Ref<engine::AudioSource>& slot = voices_[next_];
     next_ = (next_ + 1) % voices_.size();
     if (!slot) {
         auto& source = engine.createObject("Impact Sound").addComponent<engine::AudioSource>();
-        source.playOnEnable = false;
-        source.spatialBlend = 1;
+        source.playsWhenEnabled = false;
+        source.spatialMix = 1;
         slot = &source;
     }
     if (engine::AudioSource* source = slot.get()) {
         source->transform().setPosition(point);
-        source->playOneShot(clip);
+        source->playOnce(clip);
     }
 }
 

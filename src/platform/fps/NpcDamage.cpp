@@ -31,8 +31,8 @@ void NpcDamage::cry(const engine::AudioClipRef& clip) {
     if (!source) {
         if (!ownVoice_) {
             auto& own = object().addComponent<engine::AudioSource>();
-            own.playOnEnable = false;
-            own.spatialBlend = 1;
+            own.playsWhenEnabled = false;
+            own.spatialMix = 1;
             ownVoice_ = &own;
         }
         source = ownVoice_.get();
@@ -88,7 +88,7 @@ void NpcDamage::die() {
     if (auto* agent = object().getComponent<NpcAgent>()) {
         agent->stopAllSequences();
         if (nav::NavMeshAgent* legs = agent->agent.get()) {
-            if (legs->isActiveAndEnabled()) legs->setStopped(true);
+            if (legs->isInPlay()) legs->setStopped(true);
             legs->setEnabled(false);
         }
         if (NpcRegistry* registry = agent->RegistryComponent.get()) registry->remove(*agent);
@@ -96,7 +96,7 @@ void NpcDamage::die() {
         agent->died();
     }
     // The body neither blocks shots and sight nor takes more hits.
-    object().forEachComponentInChildren<physics::Collider>([](physics::Collider& c) { c.setEnabled(false); },
+    object().forEachComponentInTree<physics::Collider>([](physics::Collider& c) { c.setEnabled(false); },
                                                            true);
     // It falls on its back where it stood, so a player sees who is down.
     transform().rotate(engine::Vec3{-90, 0, 0});

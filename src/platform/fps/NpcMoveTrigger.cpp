@@ -29,7 +29,7 @@ void NpcMoveTrigger::sendNpcs() {
     for (const auto& ref : npcs) {
         engine::SceneObject* npc = ref.get();
         NpcAgent* agent = npc ? npc->getComponent<NpcAgent>() : nullptr;
-        if (!agent || !agent->isActiveAndEnabled()) continue;
+        if (!agent || !agent->isInPlay()) continue;
         agent->GoToPosition(spot, runToPos);
         if (face) agent->turnTowards(face->transform().position(), rotationSpeed, turnTime);
     }

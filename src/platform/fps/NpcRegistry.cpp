@@ -86,7 +86,7 @@ void NpcRegistry::refreshGrid() {
     maxCellX_ = maxCellZ_ = -1;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NpcAgent* agent = agents_[i];
-        if (!agent->isActiveAndEnabled()) continue;
+        if (!agent->isInPlay()) continue;
         const engine::Vec3 p = agent->transform().position();
         scratch_.push_back({p, agent, static_cast<int>(i), agent->factionNum});
         const std::int32_t cx = cellOf(p.x), cz = cellOf(p.z);
@@ -207,7 +207,7 @@ void NpcRegistry::moveOrder(const engine::Vec3& spot) {
         if (!line) continue;
         voice->clip = line;
         voice->pitch = engine().random().range(kVoicePitchMin, 1.f);
-        voice->spatialBlend = 1;
+        voice->spatialMix = 1;
         voice->play();
     }
 }

@@ -73,7 +73,7 @@ engine::Sequence NpcWeapon::Burst() {
     const float gap = fireRate > 0 ? 1.f / fireRate : 0.f;
     for (int i = 0; i < rounds; ++i) {
         NpcAgent* shooter = object().getComponent<NpcAgent>();
-        if (!shooter || !shooter->isActiveAndEnabled() || !shooter->target) break;
+        if (!shooter || !shooter->isInPlay() || !shooter->target) break;
         fireRound(*shooter);
         if (i + 1 < rounds) co_await engine::Wait{gap};
     }
@@ -130,11 +130,11 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
     if (fireSound) {
         if (!voice_) {
             auto& source = object().addComponent<engine::AudioSource>();
-            source.playOnEnable = false;
-            source.spatialBlend = 1;
+            source.playsWhenEnabled = false;
+            source.spatialMix = 1;
             voice_ = &source;
         }
-        if (engine::AudioSource* source = voice_.get()) source->playOneShot(fireSound, fireVolume);
+        if (engine::AudioSource* source = voice_.get()) source->playOnce(fireSound, fireVolume);
     }
 
     engine::Vec3 end = from + direction * range;
@@ -148,7 +148,7 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             engine::SceneObject& struck = hit.collider->object();
             if (belongsTo(struck, self)) continue;  // its own body never stops its rounds
             end = hit.point;
-            if (auto* player = struck.getComponentInParent<PlayerCharacter>()) {
+            if (auto* player = struck.findInAncestry<PlayerCharacter>()) {
                 // His own side's rounds stop at him unhurt, as they stop at its own NPCs.
                 if (NpcRegistry::hostile(shooter.factionNum, kPlayersFaction))
                     player->applyDamage(damage, from, &self);
@@ -158,7 +158,7 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             auto* box = struck.getComponent<HitBox>();
             RoundImpacts::report(e, {.point = hit.point, .from = from, .flesh = box != nullptr});
             if (box) {
-                const NpcAgent* victim = struck.getComponentInParent<NpcAgent>();
+                const NpcAgent* victim = struck.findInAncestry<NpcAgent>();
                 if (!victim || NpcRegistry::hostile(shooter.factionNum, victim->factionNum))
                     box->applyHit({.damage = damage, .attackerPosition = from, .attacker = &shooter});
             }

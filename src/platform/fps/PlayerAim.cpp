@@ -54,7 +54,7 @@ void PlayerAim::describe(engine::FieldVisitor& v) {
 void PlayerAim::onStart() {
     body_ = object().getComponent<PlayerBody>();
     character_ = object().getComponent<PlayerCharacter>();
-    look_ = object().getComponentInChildren<PlayerLook>(true);
+    look_ = object().findInTree<PlayerLook>(true);
 }
 
 void PlayerAim::onUpdate() {

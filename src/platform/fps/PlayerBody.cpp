@@ -123,7 +123,7 @@ void PlayerBody::onStart() {
     capsule = object().getComponent<physics::CharacterController>();
     input_ = object().getComponent<PlayerInput>();
     character_ = object().getComponent<PlayerCharacter>();
-    look_ = object().getComponentInChildren<PlayerLook>(true);
+    look_ = object().findInTree<PlayerLook>(true);
     capsuleHeight = stanceHeight(stance);
     camHeight = stanceCamHeight(stance);
     crouched = stance == Stance::Crouch;

@@ -77,7 +77,7 @@ void PlayerCharacter::onUpdate() {
 PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
     AimedAt aimed;
     auto* physicsSystem = engine().system<physics::PhysicsSystem>();
-    const engine::SceneObject* camera = engine().findWithTag("MainCamera");
+    const engine::SceneObject* camera = engine().findTagged("MainCamera");
     if (!physicsSystem || !camera) return aimed;
     physics::RayHit hit;
     const physics::QueryFilter filter{kPlayerShotMask, physics::TriggerHits::Ignore, {}};
@@ -91,9 +91,9 @@ PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
     const engine::SceneObject& struck = hit.collider->object();
     aimed.onHitLayer = struck.layer() == kNpcHitLayer;
     // A dead soldier's body is no one to shoot at or to give orders to.
-    NpcAgent* agent = struck.getComponentInParent<NpcAgent>();
+    NpcAgent* agent = struck.findInAncestry<NpcAgent>();
     const NpcDamage* damage = agent ? agent->object().getComponent<NpcDamage>() : nullptr;
-    if (agent && agent->isActiveAndEnabled() && !(damage && damage->isDead())) aimed.npc = agent;
+    if (agent && agent->isInPlay() && !(damage && damage->isDead())) aimed.npc = agent;
     return aimed;
 }
 

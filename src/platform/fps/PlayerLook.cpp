@@ -45,7 +45,7 @@ void PlayerLook::onStart() {
     // than reading a missing key as 0 and freezing the view.
     const engine::Prefs& prefs = engine().prefs();
     if (prefs.hasKey(keys::kSenstivity.name)) sensitivity = engine::get(prefs, keys::kSenstivity);
-    if (!input) input = object().getComponentInParent<PlayerInput>();
+    if (!input) input = object().findInAncestry<PlayerInput>();
     // The view starts the way the scene turned the pivot.
     const engine::Vec3 angles = transform().eulerAngles();
     yaw = angles.y;

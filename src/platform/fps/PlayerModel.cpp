@@ -15,8 +15,8 @@ void PlayerModel::describe(engine::FieldVisitor& v) {
 }
 
 void PlayerModel::onStart() {
-    body_ = object().getComponentInParent<PlayerBody>();
-    character_ = object().getComponentInParent<PlayerCharacter>();
+    body_ = object().findInAncestry<PlayerBody>();
+    character_ = object().findInAncestry<PlayerCharacter>();
     if (CameraRig* rig = CameraRig::find(engine())) {
         rig->ModelComponent = this;
         rig->ModelObj = &object();

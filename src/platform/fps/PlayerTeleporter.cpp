@@ -26,7 +26,7 @@ bool PlayerTeleporter::teleportPlayer(engine::Engine& engine, const engine::Vec3
     PlayerBody* body = findPlayer(engine);
     if (!body) return false;
     body->teleport(position);
-    PlayerLook* look = body->object().getComponentInChildren<PlayerLook>(true);
+    PlayerLook* look = body->object().findInTree<PlayerLook>(true);
     if (yaw && look) look->setAngles(*yaw, look->pitch);
     if (CameraRig* rig = CameraRig::find(engine)) {
         // The view arrives with the player instead of gliding after him.

@@ -22,7 +22,7 @@ void ViewAnimation::describe(engine::FieldVisitor& v) {
 
 void ViewAnimation::onUpdate() {
     const float dt = engine().clock().frameTime();
-    if (!body_) body_ = object().getComponentInParent<PlayerBody>();
+    if (!body_) body_ = object().findInAncestry<PlayerBody>();
     const PlayerBody* body = body_.get();
     if (body && body->moving) {
         const float pace = std::sqrt(body->velocity.x * body->velocity.x + body->velocity.z * body->velocity.z);

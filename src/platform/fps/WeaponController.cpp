@@ -97,10 +97,10 @@ void WeaponController::play(const engine::AudioClipRef& clip) {
     if (!clip) return;
     if (!voice_) {
         auto& source = object().addComponent<engine::AudioSource>();
-        source.playOnEnable = false;
+        source.playsWhenEnabled = false;
         voice_ = &source;
     }
-    if (engine::AudioSource* source = voice_.get()) source->playOneShot(clip);
+    if (engine::AudioSource* source = voice_.get()) source->playOnce(clip);
 }
 
 void WeaponController::onStart() {
@@ -109,11 +109,11 @@ void WeaponController::onStart() {
 }
 
 void WeaponController::findPlayer() {
-    input_ = object().getComponentInParent<PlayerInput>();
-    look_ = object().getComponentInParent<PlayerLook>();
-    character_ = object().getComponentInParent<PlayerCharacter>();
-    body_ = object().getComponentInParent<PlayerBody>();
-    inventory_ = object().getComponentInParent<WeaponInventory>();
+    input_ = object().findInAncestry<PlayerInput>();
+    look_ = object().findInAncestry<PlayerLook>();
+    character_ = object().findInAncestry<PlayerCharacter>();
+    body_ = object().findInAncestry<PlayerBody>();
+    inventory_ = object().findInAncestry<WeaponInventory>();
 }
 
 bool WeaponController::isReady() const {
@@ -217,7 +217,7 @@ void WeaponController::fireShot() {
     fireStartTime = static_cast<float>(now);
     play(fireClip_);
 
-    const engine::SceneObject* camera = e.findWithTag("MainCamera");
+    const engine::SceneObject* camera = e.findTagged("MainCamera");
     const engine::Transform& view = camera ? camera->transform() : transform();
     const engine::Vec3 origin = view.position();
     const engine::Vec3 forward = view.forward();

@@ -34,7 +34,7 @@ bool WeaponInventory::isCarried(int slot) const {
 }
 
 void WeaponInventory::onStart() {
-    input_ = object().getComponentInParent<PlayerInput>();
+    input_ = object().findInAncestry<PlayerInput>();
     ensureSlotObjects();
     refreshCarried();
     // A stored choice outside the table (a save from a build with more guns) starts with gun 0

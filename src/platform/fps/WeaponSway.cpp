@@ -17,7 +17,7 @@ void WeaponSway::describe(engine::FieldVisitor& v) {
 }
 
 void WeaponSway::onUpdate() {
-    if (!look_) look_ = object().getComponentInParent<PlayerLook>();
+    if (!look_) look_ = object().findInAncestry<PlayerLook>();
     const PlayerLook* look = look_.get();
     const float dt = engine().clock().frameTime();
     const float turnX = look ? look->horizontalDelta : 0.f;

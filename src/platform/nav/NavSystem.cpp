@@ -48,7 +48,7 @@ void collectBakeInput(const engine::Scene& scene, NavGeometry& geometry, std::ve
         o.getComponents(colliders);
         for (physics::Collider* collider : colliders) {
             if (!collider->enabled() || !collider->isNavigationStatic()) continue;
-            if (o.getComponentInParent<NavMeshAgent>()) continue;  // it walks: not level geometry
+            if (o.findInAncestry<NavMeshAgent>()) continue;  // it walks: not level geometry
             collider->appendWorldTriangles(vertices, indices);
         }
     });

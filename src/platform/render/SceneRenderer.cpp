@@ -217,7 +217,7 @@ const Camera* mainCamera(const engine::Engine& engine) {
     // The first attached, as a search of the scene would find it, when more than one is on.
     const Camera* main = nullptr;
     for (const Camera* camera : engine::Roster<Camera>::members(engine))
-        if (camera->object().compareTag("MainCamera") &&
+        if (camera->object().hasTag("MainCamera") &&
             (!main || camera->attachOrder() < main->attachOrder()))
             main = camera;
     return main;

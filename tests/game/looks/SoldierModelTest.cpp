@@ -122,7 +122,7 @@ class SoldierModelTest : public ::testing::Test {
 TEST_F(SoldierModelTest, TheFigureStandsOnTheSoldiersFeetInItsFactionsColour) {
     ASSERT_NE(model().joint(SoldierModel::Joint::Root), nullptr);
     std::vector<render::MeshRenderer*> parts;
-    e.findObject("Soldier")->getComponentsInChildren(parts);
+    e.findObject("Soldier")->collectInTree(parts);
     EXPECT_GT(parts.size(), 20u) << "helmet, head, torso, vest, arms, hands, legs, boots, rifle";
     const engine::Vec3 neck = worldOf(SoldierModel::Joint::Neck);
     EXPECT_NEAR(neck.x, 3, 0.1f);

@@ -7,7 +7,7 @@
 #include "game/looks/ShotEffects.h"
 #include "game/looks/WeaponModel.h"
 #include "game/looks/WeaponMotion.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/fps/HurtVignette.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/PlayerFixture.h"
@@ -214,7 +214,7 @@ TEST_F(ShotLooksTest, ARoundInASoldierPuffsRedAndManyShotsReuseTheSameObjects) {
 // A round and a fall alike: the glow answers damage, not only a shooter's.
 TEST_F(ShotLooksTest, AHitGlowsRedAtOnceAndFadesOverTheVignettesTime) {
     SceneObject& glow = e.createObject("Vignette");
-    auto& group = glow.addComponent<engine::CanvasGroup>();
+    auto& group = glow.addComponent<engine::WidgetGroup>();
     auto& vignette = glow.addComponent<fps::HurtVignette>();
     vignette.player = &character();
     vignette.vignette = &group;

@@ -163,7 +163,7 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
                 EXPECT_GE(t->fontSize, 16) << o.path();
             }
             const auto* slider = o.getComponent<engine::Slider>();
-            if (auto* b = o.getComponent<engine::Button>(); (b && b->isActiveAndEnabled()) || slider) {
+            if (auto* b = o.getComponent<engine::Button>(); (b && b->isInPlay()) || slider) {
                 for (const auto& [path, other] : buttons) {
                     const bool apart = r.x >= other.x + other.width || other.x >= r.x + r.width ||
                                        r.y >= other.y + other.height || other.y >= r.y + r.height;

@@ -87,7 +87,7 @@ TEST_F(DeathModeSceneTest, HoldsTheFourMapsAndEveryLevelWithARisingKillTarget) {
             EXPECT_GT(target, previous) << level->path();
             previous = target;
             std::vector<fps::NpcDamage*> npcs;
-            level->getComponentsInChildren(npcs, true);
+            level->collectInTree(npcs, true);
             EXPECT_GE(static_cast<int>(npcs.size()), target) << level->path();
         }
     }
@@ -114,7 +114,7 @@ TEST_F(DeathModeSceneTest, EveryInLevelOperationHasAButtonAndPanelsStayOutsideTh
                           &g().MissionFailedPanel, &g().TdmResultPanel, &g().PausePanel})
         EXPECT_FALSE((*o)->isChildOf(*hud)) << (*o)->path();
     EXPECT_EQ(g().UICanvas.get(), hud);
-    EXPECT_TRUE(hud->getComponent<engine::CanvasGroup>());
+    EXPECT_TRUE(hud->getComponent<engine::WidgetGroup>());
 }
 
 TEST_F(DeathModeSceneTest, TheHudSitsWhereALandscapePhonePlayerLooks) {
@@ -143,7 +143,7 @@ TEST_F(DeathModeSceneTest, TheHudSitsWhereALandscapePhonePlayerLooks) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
     std::vector<engine::RectLayout*> hudParts;
-    e.findObject("UI Canvas")->getComponentsInChildren(hudParts, true);
+    e.findObject("UI Canvas")->collectInTree(hudParts, true);
     ASSERT_FALSE(hudParts.empty());
     for (const auto* bannerObject : {&g().TdmWinTag, &g().TdmLoseTag})
         for (const engine::RectLayout* part : hudParts) {
@@ -270,13 +270,13 @@ TEST_F(DeathModeSceneTest, EveryMapHasItsAmbienceAndTurningPropsAndResultPanelsS
         const auto* source = ambience->getComponent<engine::AudioSource>();
         const auto* sounds = ambience->getComponent<game::RandomSounds>();
         ASSERT_TRUE(source && sounds);
-        EXPECT_FALSE(source->playOnEnable);
+        EXPECT_FALSE(source->playsWhenEnabled);
         EXPECT_EQ(sounds->AS.get(), source);
         ASSERT_GE(sounds->RandomSound.size(), 2u);
         EXPECT_EQ(sounds->Totalsounds, static_cast<int>(sounds->RandomSound.size()));
         EXPECT_EQ(sounds->RandomSound[0]->name(), "wind");
         std::vector<game::Rotate*> props;
-        map->getComponentsInChildren(props, true);
+        map->collectInTree(props, true);
         ASSERT_FALSE(props.empty());
         for (const auto* prop : props) EXPECT_NE(prop->rotationspeed, 0.f) << prop->object().path();
     }

@@ -50,7 +50,7 @@ TEST_F(ControlsTest, PauseFreezesAndHidesTheHudAndResumeBringsBothBack) {
 TEST_F(ControlsTest, PauseDoesNothingOnceTheOutcomeIsUp) {
     play(1, 0);
     auto hudTakesInput = [&] {
-        return e.findObject("UI Canvas")->getComponent<engine::CanvasGroup>()->interactable;
+        return e.findObject("UI Canvas")->getComponent<engine::WidgetGroup>()->interactable;
     };
     EXPECT_TRUE(hudTakesInput());
     player().applyDamage(1000);

@@ -113,7 +113,7 @@ TEST_F(KillTargetTest, WithMissionfailedSetTheHudStaysHidden) {
     options.missionfailed = true;
     play(1, 0, options);
     for (int i = 0; i < 3; ++i) {
-        e.findObject("UI Canvas")->getComponent<engine::CanvasGroup>()->alpha = 1;
+        e.findObject("UI Canvas")->getComponent<engine::WidgetGroup>()->alpha = 1;
         e.step();
         EXPECT_FLOAT_EQ(hudAlpha(), 0) << "frame " << i;
     }

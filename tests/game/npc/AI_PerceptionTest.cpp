@@ -128,7 +128,7 @@ TEST_F(Perception, ATargetNpcThatDiesIsDroppedAtTheNextPass) {
     ASSERT_EQ(hunter.target.get(), &prey.object());
 
     prey.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit({.damage = 1000});
-    EXPECT_FALSE(prey.isActiveAndEnabled());
+    EXPECT_FALSE(prey.isInPlay());
     seconds(0.35f);
     EXPECT_EQ(hunter.target.get(), nullptr);
     EXPECT_FALSE(registry->contains(prey));

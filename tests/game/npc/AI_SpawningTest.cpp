@@ -105,7 +105,7 @@ TEST_F(Spawning, ASecondEnableKeepsTheTwoAudioSourcesOfTheFirst) {
     sources.clear();
     npc.object().getComponents(sources);
     EXPECT_EQ(sources.size(), 2u);
-    EXPECT_FLOAT_EQ(sources[0]->spatialBlend, 1);
+    EXPECT_FLOAT_EQ(sources[0]->spatialMix, 1);
     EXPECT_FLOAT_EQ(sources[0]->maxDistance, 10);
     EXPECT_FLOAT_EQ(sources[1]->volume, 0.7f);  // the voice at vocalVol
 }

@@ -68,7 +68,7 @@ TEST_F(NpcGun, RoundsStrikingCoverSoundWhereTheyLandAndThePlayerIsNoWall) {
     EXPECT_EQ(plays("t_stone"), weapon.burstCount);
     const engine::PlayedSound* last = audio->recording()->last("t_stone");
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->spatialBlend, 1);
+    EXPECT_EQ(last->spatialMix, 1);
 }
 
 // What shows where rounds strike hears of each: cover as cover, a soldier's hit box as flesh,
@@ -202,13 +202,13 @@ TEST_F(NpcGun, DeathStopsTheAgentTakesItOffTheListsAndSwitchesTheBodyOff) {
     ASSERT_TRUE(registry->contains(npc));
     npc.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit({.damage = 1000, .fromPlayer = true});
 
-    EXPECT_FALSE(npc.isActiveAndEnabled());
+    EXPECT_FALSE(npc.isInPlay());
     for (engine::Name s : {seq::kStandWatch, seq::kAttackTarget, seq::kPlayFootSteps, seq::kShoot})
         EXPECT_FALSE(npc.isSequenceRunning(s));
     EXPECT_FALSE(npc.agent->enabled());
     EXPECT_FALSE(registry->contains(npc));
     std::vector<physics::Collider*> colliders;
-    npc.object().getComponentsInChildren(colliders, true);
+    npc.object().collectInTree(colliders, true);
     for (physics::Collider* c : colliders) EXPECT_FALSE(c->enabled()) << c->object().name();
     const Vec3 at = position(npc);
     seconds(2);

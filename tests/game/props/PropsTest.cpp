@@ -34,7 +34,7 @@ class PropsTest : public ::testing::Test {
             auto& sounds = ambience.addComponent<RandomSounds>();
             if (withSource) {
                 auto& source = ambience.addComponent<engine::AudioSource>();
-                source.playOnEnable = false;
+                source.playsWhenEnabled = false;
                 sounds.AS = &source;
             }
             for (const auto& clip : clips) sounds.RandomSound.push_back(engine::AudioClip::silent(clip, 8.f));

@@ -289,9 +289,9 @@ TEST(SearchTest, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
     journal = &sink;
     e.loadScene("S");
     e.step();
-    EXPECT_EQ(e.findWithTag("KillCanvas")->name(), "B");
+    EXPECT_EQ(e.findTagged("KillCanvas")->name(), "B");
     std::vector<SceneObject*> all;
-    e.findAllWithTag("KillCanvas", all);
+    e.findAllTagged("KillCanvas", all);
     EXPECT_EQ(all.size(), 1u);
     EXPECT_EQ(&e.findComponent<Recorder>()->object(), e.findObject("B"));
     EXPECT_EQ(e.findObject("Missing"), nullptr);

@@ -102,7 +102,7 @@ TEST_F(WeaponTest, ShotsLeaveWithinTheConeNarrowerWhenAimed) {
     // A wall 10 ahead: every ray ends on it.
     play(0, [](engine::Scene& s) { box(s, "Wall", {0, 1.6f, 10.5f}, {60, 20, 1}); });
     ready();
-    const Vec3 eye = e.findWithTag("MainCamera")->transform().position();
+    const Vec3 eye = e.findTagged("MainCamera")->transform().position();
     for (const bool aimed : {false, true}) {
         hold(Action::Aim, aimed);
         seconds(0.3f);
@@ -171,7 +171,7 @@ TEST_F(WeaponTest, ShotsReloadsAndEmptyPullsSoundAndRoundsSoundLikeWhatTheyStrik
     e.stepFrames(2);
     EXPECT_EQ(heard.playCount("t_shot"), 1);
     ASSERT_EQ(heard.playCount("t_wall"), 1);
-    EXPECT_EQ(heard.last("t_wall")->spatialBlend, 1) << "heard where the round struck";
+    EXPECT_EQ(heard.last("t_wall")->spatialMix, 1) << "heard where the round struck";
     EXPECT_EQ(heard.playCount("t_flesh"), 0);
 
     aimAt(e.findObject("Target/Head")->transform().position());

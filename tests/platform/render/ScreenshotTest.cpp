@@ -72,7 +72,7 @@ TEST_F(ScreenshotTest, TheUiDrawsOverTheSceneWithItsCanvasGroupAlpha) {
         auto s = std::make_unique<engine::Scene>("T");
         render::testing::mainCamera(*s, {0, 0, 0}).backgroundColor = {0, 0, 1, 1};
         auto& ui = render::testing::canvas(*s, "UI");
-        auto& group = ui.addComponent<engine::CanvasGroup>();
+        auto& group = ui.addComponent<engine::WidgetGroup>();
         group.alpha = 1;
         auto& left = render::testing::child(ui, "Left");
         render::testing::place(left, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
@@ -83,7 +83,7 @@ TEST_F(ScreenshotTest, TheUiDrawsOverTheSceneWithItsCanvasGroupAlpha) {
     renderer->render(e);
     EXPECT_GT(pixelAt(renderer->readFrame(), 50, 50).r, 250);
     EXPECT_GT(pixelAt(renderer->readFrame(), 150, 50).b, 250);
-    e.findObject("UI")->getComponent<engine::CanvasGroup>()->alpha = 0;
+    e.findObject("UI")->getComponent<engine::WidgetGroup>()->alpha = 0;
     renderer->render(e);
     const auto hidden = pixelAt(renderer->readFrame(), 50, 50);
     EXPECT_LT(hidden.r, 5);

@@ -34,7 +34,7 @@ struct VoiceParams {
     float gain = 1;    // volume × spatial gain: the level that reaches the speakers
     float pan = 0;     // -1 left .. 1 right
     Vec3 position{0};  // world position of the source
-    float spatialBlend = 0;
+    float spatialMix = 0;
     float dopplerLevel = 1;
     bool loop = false;
     bool paused = false;

@@ -11,7 +11,7 @@ void AudioSource::describe(FieldVisitor& v) {
     v.field("clip", clip);
     v.field("volume", volume);
     v.field("pitch", pitch);
-    v.field("spatialBlend", spatialBlend);
+    v.field("spatialMix", spatialMix);
     v.field("dopplerLevel", dopplerLevel);
     v.field("bypassEffects", bypassEffects);
     v.field("bypassListenerEffects", bypassListenerEffects);
@@ -20,7 +20,7 @@ void AudioSource::describe(FieldVisitor& v) {
     v.field("maxDistance", maxDistance);
     v.field("rolloffMode", rolloffMode);
     v.field("rolloffCurve", rolloffCurve);
-    v.field("playOnEnable", playOnEnable);
+    v.field("playsWhenEnabled", playsWhenEnabled);
     v.field("loop", loop);
     v.field("mute", mute);
 }
@@ -41,7 +41,7 @@ const AudioSystem* AudioSource::audio() const {
 }
 
 void AudioSource::play() {
-    if (!isActiveAndEnabled()) return;
+    if (!isInPlay()) return;
     AudioSystem* system = audio();
     if (!system) return;
     system->stop(clipVoice_, VoiceEnd::Stopped);
@@ -49,8 +49,8 @@ void AudioSource::play() {
     if (clip) clipVoice_ = system->start(*this, clip, false, 1);
 }
 
-void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
-    if (!oneShot || !isActiveAndEnabled()) return;
+void AudioSource::playOnce(const AudioClipRef& oneShot, float volumeScale) {
+    if (!oneShot || !isInPlay()) return;
     if (AudioSystem* system = audio()) system->start(*this, oneShot, true, volumeScale);
 }
 
@@ -63,7 +63,7 @@ void AudioSource::pause() {
     if (AudioSystem* system = audio()) system->setPaused(*this, true);
 }
 
-void AudioSource::unPause() {
+void AudioSource::resume() {
     if (AudioSystem* system = audio()) system->setPaused(*this, false);
 }
 
@@ -82,7 +82,7 @@ void AudioSource::setTime(float seconds) {
 }
 
 void AudioSource::onEnable() {
-    if (playOnEnable && clip) play();
+    if (playsWhenEnabled && clip) play();
 }
 
 void AudioSource::onDisable() {
@@ -97,7 +97,7 @@ void registerAudioComponents() {
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)
-        .op("UnPause", &AudioSource::unPause);
+        .op("Resume", &AudioSource::resume);
 }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ VoiceParams AudioSystem::paramsFor(const AudioSource& s, const Voice& v) const {
     const SpatialMix mix = spatialMix(s.spatialSettings(), p.position, listener_);
     p.gain = p.volume * mix.gain;
     p.pan = mix.pan;
-    p.spatialBlend = s.spatialBlend;
+    p.spatialMix = s.spatialMix;
     p.dopplerLevel = s.dopplerLevel;
     p.loop = !v.oneShot && s.loop;
     p.paused = v.paused;
@@ -135,8 +135,8 @@ void AudioSystem::seek(VoiceId id, float seconds) {
 
 void AudioSystem::placeListener(Engine& engine) {
     SceneObject* camera = listenerObject_.get();
-    if (!camera || !camera->activeInScene() || !camera->compareTag("MainCamera")) {
-        camera = engine.findWithTag("MainCamera");
+    if (!camera || !camera->activeInScene() || !camera->hasTag("MainCamera")) {
+        camera = engine.findTagged("MainCamera");
         listenerObject_ = camera;
     }
     ListenerPlacement placed;

@@ -27,7 +27,7 @@ void RecordingAudioOutput::voiceStarted(const VoiceStart& start) {
     sound.loop = start.params.loop;
     sound.volume = start.params.volume;
     sound.pitch = start.params.pitch;
-    sound.spatialBlend = start.params.spatialBlend;
+    sound.spatialMix = start.params.spatialMix;
     sound.gain = start.params.gain;
     sound.gameTime = start.gameTime;
     sound.frame = start.frame;

@@ -22,7 +22,7 @@ struct PlayedSound {
     bool loop = false;
     float volume = 1;  // when it started
     float pitch = 1;
-    float spatialBlend = 0;
+    float spatialMix = 0;
     float gain = 1;
     double gameTime = 0;
     long long frame = 0;

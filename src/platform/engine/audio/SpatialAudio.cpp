@@ -43,7 +43,7 @@ float distanceGain(RolloffMode mode, float distance, float minDistance, float ma
 
 SpatialMix spatialMix(const SpatialSettings& s, const Vec3& sourcePosition,
                       const ListenerPlacement& listener) {
-    const float blend = std::clamp(std::isnan(s.spatialBlend) ? 0.f : s.spatialBlend, 0.f, 1.f);
+    const float blend = std::clamp(std::isnan(s.spatialMix) ? 0.f : s.spatialMix, 0.f, 1.f);
     if (blend == 0 || !listener.present) return {};
     const Vec3 toSource = sourcePosition - listener.position;
     const float distance = glm::length(toSource);

@@ -19,7 +19,7 @@ struct ListenerPlacement {
 };
 
 struct SpatialSettings {
-    float spatialBlend = 0;  // 0 plain 2D, 1 fully 3D; clamped to [0, 1]
+    float spatialMix = 0;  // 0 plain 2D, 1 fully 3D; clamped to [0, 1]
     RolloffMode rolloffMode = RolloffMode::Logarithmic;
     float minDistance = 1;                // world units; full loudness up to here
     float maxDistance = 500;              // world units; where attenuation ends
@@ -43,7 +43,7 @@ struct SpatialMix {
 float distanceGain(RolloffMode mode, float distance, float minDistance, float maxDistance,
                    std::span<const float> curve = {});
 
-// The spatial blend mixes the plain 2D sound (gain 1, centred) with the 3D one
+// The spatial mix blends the plain 2D sound (gain 1, centred) with the 3D one
 // (distance gain, panned by the listener's right-hand direction). Without a
 // listener the 3D part is heard as if at the listener: full gain, centred.
 SpatialMix spatialMix(const SpatialSettings& settings, const Vec3& sourcePosition,

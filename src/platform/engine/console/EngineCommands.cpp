@@ -11,7 +11,7 @@
 #include "platform/engine/audio/RecordingAudioOutput.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Slider.h"
@@ -77,7 +77,7 @@ std::string pressProblem(const Button& b) {
     if (!b.object().activeInScene()) return "it inactive";
     if (!b.enabled()) return "its Button disabled";
     if (!b.interactable) return "it not interactable";
-    return "it blocked by a canvas group (hidden or not interactable)";
+    return "it blocked by a widget group (hidden or not interactable)";
 }
 
 // A script presses only what a player could: nothing while a cover (a full-screen ad) is up.
@@ -191,7 +191,7 @@ Outcome clickBound(Context& c, const Args& a) {
 
 Outcome clickTagged(Context& c, const Args& a) {
     std::vector<SceneObject*> tagged;
-    c.engine.findAllWithTag(a[0].text, tagged);
+    c.engine.findAllTagged(a[0].text, tagged);
     std::vector<Button*> buttons;
     for (SceneObject* o : tagged)
         if (Button* b = o->getComponent<Button>()) buttons.push_back(b);
@@ -204,7 +204,7 @@ Outcome slider(Context& c, const Args& a) {
     if (!o) return failure;
     Slider* s = o->getComponent<Slider>();
     if (!s) return Outcome::expected("a slider at " + singleQuoted(a[0].text), "an object without one");
-    if (!s->isActiveAndEnabled())
+    if (!s->isInPlay())
         return Outcome::expected("an active slider at " + singleQuoted(a[0].text), "it inactive");
     if (!s->interactable)
         return Outcome::expected("an interactable slider at " + singleQuoted(a[0].text),
@@ -275,10 +275,10 @@ Outcome expectInteractable(Context& c, const Args& a) {
         interactable = b->interactable;
     else if (const Slider* s = o->getComponent<Slider>())
         interactable = s->interactable;
-    else if (const CanvasGroup* g = o->getComponent<CanvasGroup>())
+    else if (const WidgetGroup* g = o->getComponent<WidgetGroup>())
         interactable = g->interactable;
     else
-        return Outcome::expected("a button, slider or canvas group at " + singleQuoted(a[0].text), "none");
+        return Outcome::expected("a button, slider or widget group at " + singleQuoted(a[0].text), "none");
     if (interactable == a[1].flag) return Outcome::passed();
     return Outcome::expected(singleQuoted(a[0].text) + " interactable " + boolText(a[1].flag),
                              boolText(interactable));
@@ -474,7 +474,7 @@ void registerConsoleCommands() {
     t.add({"expect-active", {target, flag}, "checks an object's own active flag", expectActive});
     t.add({"expect-interactable",
            {target, flag},
-           "checks a button's, slider's or canvas group's flag",
+           "checks a button's, slider's or widget group's flag",
            expectInteractable});
     t.add({"expect-pressable",
            {target, flag},

@@ -20,7 +20,7 @@ class Button : public Component {
     void describe(FieldVisitor& v) override;
 
     // Whether a press would do anything now: active, enabled, interactable, and no
-    // canvas group above it that is hidden (alpha 0) or not interactable.
+    // widget group above it that is hidden (alpha 0) or not interactable.
     bool canBePressed() const;
     // Runs the bindings. Returns false (doing nothing) when it cannot be pressed.
     // Bindings whose target or operation is missing log a line and are skipped; a

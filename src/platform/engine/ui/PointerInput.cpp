@@ -17,7 +17,7 @@ bool PointerInput::pressed(Engine& engine, PointerId id, Vec2 pointer, Vec2 fram
     const UiTarget hit = tester_.at(engine, pointer, frame);
     if (!hit.object) return false;
     Press press{id, nullptr, nullptr};
-    if (hit.slider && hit.slider->interactable && hit.slider->isActiveAndEnabled()) {
+    if (hit.slider && hit.slider->interactable && hit.slider->isInPlay()) {
         press.dragged = hit.slider;
         hit.slider->setValue(sliderValueAt(*hit.slider, hit.sliderRect, pointer.x));
     } else if (hit.button && hit.button->canBePressed()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Which UI element a pointer is over: the topmost element in draw order that
 // takes pointer input (an image marked as a raycast target, a button or a
-// slider) and is not hidden by a canvas group at alpha 0 or under a group that
+// slider) and is not hidden by a widget group at alpha 0 or under a group that
 // lets presses pass through. The button or slider is the element's own or its
 // nearest ancestor's, as a press on a button's label presses the button.
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
@@ -40,7 +40,7 @@ void UiWalker::collectCanvases(const Engine& engine, Vec2 window) {
     for (const Canvas* canvas : Roster<Canvas>::members(engine)) {
         // A canvas inside another is drawn as part of the outer one.
         const SceneObject* parent = canvas->object().parent();
-        if (parent && parent->getComponentInParent<Canvas>()) continue;
+        if (parent && parent->findInAncestry<Canvas>()) continue;
         canvases_.push_back(
             {&canvas->object(), canvas->drawOrder, canvas->attachOrder(), canvasFrame(*canvas, screen)});
     }
@@ -51,7 +51,7 @@ void UiWalker::collectCanvases(const Engine& engine, Vec2 window) {
 }
 
 void UiWalker::applyGroup(const SceneObject& object, UiElement& element) {
-    const CanvasGroup* group = object.getComponent<CanvasGroup>();
+    const WidgetGroup* group = object.getComponent<WidgetGroup>();
     if (!group || !group->enabled()) return;
     element.alpha *= group->alpha;
     element.interactable = element.interactable && group->interactable;

@@ -38,8 +38,8 @@ CanvasFrame canvasFrame(const Canvas& canvas, const Screen& screen);
 struct UiElement {
     SceneObject* object = nullptr;
     Rect rect;                 // reference pixels of its canvas
-    float alpha = 1;           // product of the canvas groups on it and above
-    bool interactable = true;  // no canvas group on it or above forbids input
+    float alpha = 1;           // product of the widget groups on it and above
+    bool interactable = true;  // no widget group on it or above forbids input
     bool catchesPresses = true;
     const CanvasFrame* frame = nullptr;
 

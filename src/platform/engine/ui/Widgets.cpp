@@ -7,7 +7,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectLayout.h"
@@ -46,7 +46,7 @@ Rect RectLayout::canvasRect() const {
     if (parent) {
         if (const RectLayout* layout = parent->getComponent<RectLayout>())
             parentRect = layout->canvasRect();
-        else if (const Canvas* canvas = parent->getComponentInParent<Canvas>())
+        else if (const Canvas* canvas = parent->findInAncestry<Canvas>())
             parentRect = {0, 0, canvas->referenceSize.x, canvas->referenceSize.y};
     }
     return resolve(parentRect);
@@ -65,16 +65,16 @@ void Canvas::describe(FieldVisitor& v) {
     v.field("wholeScreen", wholeScreen);
 }
 
-void CanvasGroup::describe(FieldVisitor& v) {
+void WidgetGroup::describe(FieldVisitor& v) {
     v.field("alpha", alpha);
     v.field("interactable", interactable);
     v.field("catchesPresses", catchesPresses);
 }
 
-float CanvasGroup::effectiveAlpha(const SceneObject& object) {
+float WidgetGroup::effectiveAlpha(const SceneObject& object) {
     float a = 1;
     for (const SceneObject* o = &object; o; o = o->parent())
-        if (const CanvasGroup* g = o->getComponent<CanvasGroup>(); g && g->enabled()) a *= g->alpha;
+        if (const WidgetGroup* g = o->getComponent<WidgetGroup>(); g && g->enabled()) a *= g->alpha;
     return a;
 }
 
@@ -106,9 +106,9 @@ void Button::describe(FieldVisitor& v) {
 }
 
 bool Button::canBePressed() const {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!interactable || !isInPlay()) return false;
     for (const SceneObject* o = &object(); o; o = o->parent())
-        if (const CanvasGroup* g = o->getComponent<CanvasGroup>(); g && g->enabled())
+        if (const WidgetGroup* g = o->getComponent<WidgetGroup>(); g && g->enabled())
             if (!g->interactable || g->alpha <= 0.f) return false;
     return true;
 }
@@ -174,7 +174,7 @@ void registerUiComponents() {
     auto& r = ComponentRegistry::global();
     r.add<RectLayout>("RectLayout");
     r.add<Canvas>("Canvas");
-    r.add<CanvasGroup>("CanvasGroup");
+    r.add<WidgetGroup>("WidgetGroup");
     r.add<Image>("Image");
     r.add<Text>("Text");
     r.add<Button>("Button");

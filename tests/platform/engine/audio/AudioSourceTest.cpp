@@ -29,11 +29,11 @@ class AudioSourceTest : public ::testing::Test {
             npc.addChild(voiceObject);
             auto& source = voiceObject->addComponent<AudioSource>();
             source.clip = second;
-            source.playOnEnable = false;
+            source.playsWhenEnabled = false;
             auto& musicSource = s->createRoot("Music").addComponent<AudioSource>();
             musicSource.clip = AudioClip::silent("music_loop", 2.f);
             musicSource.loop = true;
-            musicSource.playOnEnable = playMusicOnEnable;
+            musicSource.playsWhenEnabled = playMusicOnEnable;
             return s;
         });
         e.loadScene("T");
@@ -81,7 +81,7 @@ TEST_F(AudioSourceTest, PlayRecordsTheSoundAndItEndsAfterItsLengthOverPitchInRea
 TEST_F(AudioSourceTest, PlayOnEnableStartsTheSceneMusicAndALoopGoesOnUntilStopped) {
     ASSERT_TRUE(rec->wasPlayed("music_loop")) << "started with the scene";
     EXPECT_TRUE(rec->last("music_loop")->loop);
-    EXPECT_FALSE(rec->wasPlayed("chirp")) << "playOnEnable off";
+    EXPECT_FALSE(rec->wasPlayed("chirp")) << "playsWhenEnabled off";
     e.stepSeconds(4.5f);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_NEAR(music->time(), 0.5f, 0.02f) << "wrapped twice";
@@ -95,9 +95,9 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTopAndStopEndsThemToo) {
     voice->volume = 0.5f;
     voice->play();
     const auto step = AudioClip::silent("footstep1", 0.2f);
-    voice->playOneShot(step, 0.5f);
-    voice->playOneShot(step);
-    voice->playOneShot(nullptr);  // an unset clip says nothing
+    voice->playOnce(step, 0.5f);
+    voice->playOnce(step);
+    voice->playOnce(nullptr);  // an unset clip says nothing
     EXPECT_EQ(rec->playCount("footstep1"), 2);
     EXPECT_TRUE(rec->last("footstep1")->oneShot);
     EXPECT_FLOAT_EQ(rec->history()[rec->history().size() - 2].volume, 0.25f) << "volume × scale";
@@ -106,7 +106,7 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTopAndStopEndsThemToo) {
     e.stepSeconds(0.25f);
     EXPECT_EQ(rec->playingCount(), 2) << "the one-shots played out, the clip goes on";
     EXPECT_TRUE(voice->isPlaying());
-    voice->playOneShot(step);
+    voice->playOnce(step);
     voice->stop();
     EXPECT_FALSE(voice->isPlaying());
     EXPECT_EQ(rec->last("footstep1")->end, VoiceEnd::Stopped);
@@ -133,7 +133,7 @@ TEST_F(AudioSourceTest, PauseHoldsThePlaceAndSetTimeMovesIt) {
     voice->pause();
     EXPECT_FALSE(voice->isPlaying());
     e.stepFrames(60);
-    voice->unPause();
+    voice->resume();
     EXPECT_TRUE(voice->isPlaying());
     EXPECT_NEAR(voice->time(), 0.5f, 1e-4f);
     voice->setTime(0.9f);
@@ -165,11 +165,11 @@ TEST_F(AudioSourceTest, SourcesAddedAtRunTimeAreSetUpBeforeTheyPlay) {
     // As an NPC sets up its footsteps: added, then configured, not playing on start.
     auto& fx = e.findObject("NPC")->addComponent<AudioSource>();
     fx.clip = second;
-    fx.spatialBlend = 1;
+    fx.spatialMix = 1;
     fx.rolloffMode = engine::RolloffMode::Linear;
     fx.minDistance = 1;
     fx.maxDistance = 10;
-    fx.playOnEnable = false;
+    fx.playsWhenEnabled = false;
     e.step();
     EXPECT_EQ(rec->playCount("chirp"), 0);
 
@@ -188,7 +188,7 @@ TEST_F(AudioSourceTest, SourcesAddedAtRunTimeAreSetUpBeforeTheyPlay) {
     e.step();
     EXPECT_FLOAT_EQ(rec->currentParams(id)->volume, 1.f);
     fx.mute = true;
-    fx.spatialBlend = 0;
+    fx.spatialMix = 0;
     e.step();
     EXPECT_FLOAT_EQ(rec->currentParams(id)->volume, 0.f);
 }
@@ -225,7 +225,7 @@ TEST(AudioOutputTest, AStartedVoiceHandsOverAClipTheOutputCanKeep) {
     Keeper& k = *keeper;
     e.addSystem(std::make_unique<AudioSystem>(std::move(keeper)));
     auto& source = e.createObject("Hit Box").addComponent<AudioSource>();
-    source.playOneShot(AudioClip::make("headshot", 1, 8000, std::vector<float>(80, 0.5f)));
+    source.playOnce(AudioClip::make("headshot", 1, 8000, std::vector<float>(80, 0.5f)));
     e.destroy(source.object());
     e.step();
     ASSERT_EQ(k.held.size(), 1u);

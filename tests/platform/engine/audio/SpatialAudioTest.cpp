@@ -73,7 +73,7 @@ TEST(SpatialAudioTest, SpatialBlendMixesThePlainAndThe3dSound) {
     };
     for (const auto& c : cases) {
         SpatialSettings s = footsteps;
-        s.spatialBlend = c.blend;
+        s.spatialMix = c.blend;
         const auto mix = engine::spatialMix(s, c.at, listener);
         EXPECT_NEAR(mix.gain, c.gain, 1e-5f) << "blend " << c.blend << " at " << c.at.x << "," << c.at.z;
         EXPECT_NEAR(mix.pan, c.pan, 1e-5f) << "blend " << c.blend << " at " << c.at.x << "," << c.at.z;

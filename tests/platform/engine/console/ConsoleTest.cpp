@@ -32,7 +32,7 @@ constexpr std::string_view kScene = R"({"objects": [
        "children": [{"name": "Marker"}, {"name": "Lock", "active": false}]},
       {"name": "Level 1", "components": [{"type": "Button", "fields": {"interactable": false, "onClick": [
          {"target": "Game", "component": "Probe", "operation": "Choose", "argument": 1}]}}]}]},
-    {"name": "Shop", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}}], "children": [
+    {"name": "Shop", "components": [{"type": "WidgetGroup", "fields": {"alpha": 0}}], "children": [
       {"name": "Buy", "components": [{"type": "Button", "fields": {"onClick": [
          {"target": "Game", "component": "Probe", "operation": "Choose", "argument": 5}]}}]}]},
     {"name": "Volume", "components": [{"type": "Slider", "fields": {"value": 0.5}}]}]}
@@ -139,7 +139,7 @@ TEST_F(ConsoleTest, ClickSelectsTheButtonAndRunsItsBindingsOnlyWhenAPlayerCould)
                   "expected a pressable button at 'UI/Menu/Level 1', found it not interactable");
     expectFailure(
         "click UI/Shop/Buy",
-        "expected a pressable button at 'UI/Shop/Buy', found it blocked by a canvas group (hidden or not "
+        "expected a pressable button at 'UI/Shop/Buy', found it blocked by a widget group (hidden or not "
         "interactable)");
     expectFailure("click Game", "expected a button at 'Game', found an object without one");
     expectFailure("click UI/Nope", "expected object 'UI/Nope', found no object 'UI/Nope'");

@@ -334,7 +334,7 @@ TEST_F(PrefabTest, PrefabsSpawnAtRunTime) {
     e.step();
     SceneObject& soldier = e.addObject(loader.instantiatePrefab("Soldier"));
     e.step();
-    EXPECT_EQ(e.findWithTag("Enemy"), &soldier);
+    EXPECT_EQ(e.findTagged("Enemy"), &soldier);
     EXPECT_EQ(soldier.getComponent<Probe>()->target.get(), soldier.findChild("Body/Gun"));
     EXPECT_THROW(loader.instantiatePrefab("Nobody"), SceneError);
 }

@@ -39,7 +39,7 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
           "caption": "UI/Panel/Label", "captions": [{"object": "UI/Panel/Label", "component": "Text"}],
           "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 2},
                      {"component": "Probe", "operation": "Poke"}]}}]},
-      {"name": "UI", "layer": 5, "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "enabled": false}],
+      {"name": "UI", "layer": 5, "components": [{"type": "Canvas"}, {"type": "WidgetGroup", "enabled": false}],
        "children": [{"name": "Panel", "active": false,
                      "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]}]},
       {"prefab": "Crate", "name": "Crate A", "transform": {"position": [0, 1, 0]}}

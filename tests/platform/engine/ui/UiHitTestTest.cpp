@@ -1,5 +1,5 @@
 // Which button a pointer presses: the topmost visible one; a HUD hidden through
-// its canvas group (alpha 0) neither takes presses nor blocks the ones below.
+// its widget group (alpha 0) neither takes presses nor blocks the ones below.
 #include <gtest/gtest.h>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -32,7 +32,7 @@ class UiHitTestTest : public ::testing::Test {
             engine::Button& below = button(menu, "Below", "BELOW", {0, 0}, {200, 80});
             below.onClick.push_back({&counter, "HitTestCounter", "Count"});
             SceneObject& hud = canvas(*s, "HUD", 1);
-            hud.addComponent<engine::CanvasGroup>();
+            hud.addComponent<engine::WidgetGroup>();
             engine::Button& above = button(hud, "Above", "ABOVE", {0, 0}, {120, 60});
             above.onClick.push_back({&counter, "HitTestCounter", "Count"});
             SceneObject& icon = child(above.object(), "Icon");
@@ -49,7 +49,7 @@ class UiHitTestTest : public ::testing::Test {
         e.step();
     }
     engine::UiTarget at(Vec2 p) { return tester.at(e, p, window); }
-    engine::CanvasGroup& hudGroup() { return *e.findObject("HUD")->getComponent<engine::CanvasGroup>(); }
+    engine::WidgetGroup& hudGroup() { return *e.findObject("HUD")->getComponent<engine::WidgetGroup>(); }
 
     engine::Engine e{{.quietLog = true}};
     engine::UiHitTester tester;

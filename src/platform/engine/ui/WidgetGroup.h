@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+class WidgetGroup : public Component {
   public:
     float alpha = 1;
     bool interactable = true;    // false: buttons below cannot be pressed
