@@ -220,6 +220,31 @@ TEST_F(InputSourcesTest, TheLayoutFollowsWhatThePlayerUsesAndTheUiKeepsItsPresse
     EXPECT_FLOAT_EQ(look().yaw, yaw);
 }
 
+// A HUD button clicked with the free pointer (the mouse as a finger), then play with the keys:
+// the locked, hidden pointer still reports the button's place, and each shot used to press the
+// button again instead of firing.
+TEST_F(InputSourcesTest, ALockedPointerFiresAndPressesNoButtonLeftUnderIt) {
+    const Vec2 pauseButton = pixel({700, 100});
+    ASSERT_FALSE(e.app().cursorLocked());
+    post(InputEvent::mouseDown(engine::MouseButton::Left, pauseButton));
+    post(InputEvent::mouseUp(engine::MouseButton::Left, pauseButton));
+    e.step();
+    ASSERT_NE(e.eventSystem().selected(), nullptr) << "the free pointer presses the HUD's button";
+    e.eventSystem().setSelected(nullptr);
+
+    post(InputEvent::keyDown(Key::W));  // the keys take the pointer again
+    e.stepFrames(2);
+    ASSERT_TRUE(e.app().cursorLocked());
+    post(InputEvent::mouseDown(engine::MouseButton::Left, pauseButton));
+    e.step();
+    EXPECT_TRUE(input().fireHeld) << "a click with the pointer locked fires";
+    post(InputEvent::mouseUp(engine::MouseButton::Left, pauseButton));
+    post(InputEvent::keyUp(Key::W));
+    e.stepFrames(2);
+    EXPECT_EQ(e.eventSystem().selected(), nullptr) << "and presses no button at the hidden pointer's place";
+    EXPECT_FALSE(input().fireHeld);
+}
+
 // Under the pause or a result panel the game's clock stands: the pad would show through the
 // panel and take the fingers meant for its buttons.
 TEST_F(InputSourcesTest, ThePadHidesWhileTheGameStands) {

@@ -118,9 +118,13 @@ void EventSystem::pointerToUi(Engine& engine, InputEvent& e) {
     // Only the left button presses the UI; the others are the world's.
     if ((e.kind == Kind::MouseDown || e.kind == Kind::MouseUp) && e.button != MouseButton::Left) return;
     const PointerInput::PointerId id = mouse ? PointerInput::kMouse : e.touch;
+    // A locked pointer is hidden and points at nothing: the place it reports is where it was
+    // when it locked, and a button left there must not take every shot fired since.
+    const bool lockedMouse = mouse && engine.app().cursorLocked();
     switch (e.kind) {
         case Kind::MouseDown:
         case Kind::TouchDown:
+            if (lockedMouse) return;
             e.onUi = pointer_->pressed(engine, id, e.position, screen_.pixels);
             break;
         case Kind::MouseMove:
