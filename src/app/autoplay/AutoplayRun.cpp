@@ -107,15 +107,11 @@ void AutoplayRun::countKillsAndDeaths(engine::Engine& engine) {
     if (!player_) {
         engine::SceneObject* player = fps::CameraRig::findPlayer(engine);
         player_ = engine::Ref<fps::PlayerCharacter>(player ? player->getComponent<fps::PlayerCharacter>() : nullptr);
-        if (const fps::PlayerCharacter* p = player_.get()) lastHitPoints_ = p->hitPoints;
     }
     const fps::PlayerCharacter* player = player_.get();
     if (!player) return;
-    // A death is the fall itself, or a team-deathmatch respawn (the take-down and the respawn
-    // happen in one frame, so the hit points come back up instead).
-    if ((player->isDead() && !wasDead_) || player->hitPoints > lastHitPoints_) ++report_.deaths;
-    wasDead_ = player->isDead();
-    lastHitPoints_ = player->hitPoints;
+    deathCount_.observe(player->isDead(), player->hitPoints);
+    report_.deaths = deathCount_.deaths();
 
     const engine::SceneObject* weapons = player->weaponObj.get();
     const fps::WeaponInventory* inventory = weapons ? weapons->getComponent<fps::WeaponInventory>() : nullptr;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/DeathCount.h"
 #include "app/autoplay/RunReport.h"
 #include "platform/engine/Ref.h"
 
@@ -102,8 +103,7 @@ class AutoplayRun {
     engine::Ref<fps::PlayerCharacter> player_;
     engine::Ref<fps::WeaponController> gun_;
     int shotsSeen_ = 0;
-    float lastHitPoints_ = 0;
-    bool wasDead_ = false;
+    DeathCount deathCount_;
 };
 
 // Plays one run in this process, headless, and returns its report; none with `error` when the
