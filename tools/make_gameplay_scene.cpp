@@ -844,7 +844,7 @@ void player(engine::Scene& scene) {
     // glide back to first person ends at the standing eye.
     auto& rig = camera.addComponent<game::CameraControl>();
     rig.playerObj = &p;
-    rig.offset = Vec2(-0.45f, 1.5f);
+    rig.offset = Vec2(-0.9f, 1.5f);
     rig.fpZoomHeadHeight = body.standCamHeight;
     rig.clipMask = physics::layerMask({"World", "Terrain", "Buildings", "Props"});
     camera.addComponent<render::Camera>();

@@ -10,6 +10,7 @@ namespace fps {
 
 void PlayerModel::describe(engine::FieldVisitor& v) {
     v.field("model", model);
+    v.field("clearance", clearance);
     v.field("fpSwitchTime", fpSwitchTime);
     v.field("shown", shown);
 }
@@ -27,7 +28,8 @@ void PlayerModel::onStart() {
 void PlayerModel::onLateUpdate() {
     CameraRig* rig = CameraRig::find(engine());
     const bool thirdPerson = rig && rig->thirdPersonActive;
-    if (thirdPerson != shown) show(thirdPerson);
+    const bool visible = thirdPerson && !inTheCamerasWay(rig->transform());
+    if (visible != shown) show(visible);
     const PlayerCharacter* character = character_.get();
     // While he aims the orbit keeps behind his shoulder, so the shot goes where the body faces.
     if (rig) rig->constantLooking = thirdPerson && character && character->zoomed;
@@ -41,6 +43,21 @@ void PlayerModel::onLateUpdate() {
         drawn->transform().setLocalScale({scale.x, wanted, scale.z});
         drawn->transform().setLocalPosition({0, wanted, 0});
     }
+}
+
+bool PlayerModel::inTheCamerasWay(const engine::Transform& camera) const {
+    // Measured across the ground: the crosshair's line is about level with his body wherever
+    // the orbit looks from, and the body is upright.
+    const engine::Vec3 toBody = object().transform().position() - camera.position();
+    const engine::Vec2 across{toBody.x, toBody.z};
+    if (glm::length(across) < clearance) return true;
+    const engine::Vec3 forward = camera.forward();
+    const engine::Vec2 aim{forward.x, forward.z};
+    const float aimLength = glm::length(aim);
+    if (aimLength < 1e-4f) return false;  // looking straight down: the line crosses him nowhere
+    const engine::Vec2 along = aim / aimLength;
+    const float ahead = glm::dot(across, along);
+    return ahead > 0 && glm::length(across - along * ahead) < clearance;
 }
 
 void PlayerModel::show(bool visible) {

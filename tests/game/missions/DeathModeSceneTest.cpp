@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "app/Registration.h"
 #include "game/ads/showAds.h"
+#include "game/camera/CameraControl.h"
 #include "game/missions/GamePlay.h"
 #include "game/props/RandomSounds.h"
 #include "game/props/Rotate.h"
@@ -17,6 +18,10 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/UiHitTest.h"
+#include "platform/fps/PlayerModel.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/touch/InputHub.h"
 #include "support/MissionScene.h"
 #include "support/ScenarioRun.h"
 
@@ -95,6 +100,82 @@ TEST_F(DeathModeSceneTest, HoldsTheFourMapsAndEveryLevelWithARisingKillTarget) {
     EXPECT_EQ(g().TUnnelLevelParent.get(), g().TunnelMode.get());
     EXPECT_EQ(g().ShipmentLevelParent.get(), g().ShipmentMode.get());
     EXPECT_TRUE(e.findObject("NPC Manager"));
+}
+
+// Whether the line from `eye` along `along` passes through the drawn parts of the player's own
+// figure: each part is a unit shape (a capsule or a cylinder two units tall), so a box of its
+// transform holds it.
+bool crossesTheFigure(engine::Vec3 eye, engine::Vec3 along, SceneObject& figure) {
+    bool crosses = false;
+    figure.forEachComponentInTree<render::MeshRenderer>([&](render::MeshRenderer& part) {
+        using Shape = render::MeshRenderer::Shape;
+        const bool tall = part.shape == Shape::Capsule || part.shape == Shape::Cylinder;
+        const engine::Vec3 half{0.5f, tall ? 1.f : 0.5f, 0.5f};
+        const engine::Mat4 toPart = part.transform().worldToLocal();
+        const engine::Vec3 from = toPart * glm::vec4(eye, 1);
+        const engine::Vec3 way = toPart * glm::vec4(along, 0);
+        float nearest = 0, farthest = 1e6f;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::abs(way[axis]) < 1e-6f) {
+                if (std::abs(from[axis]) > half[axis]) return;
+                continue;
+            }
+            float t0 = (-half[axis] - from[axis]) / way[axis], t1 = (half[axis] - from[axis]) / way[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            nearest = std::max(nearest, t0);
+            farthest = std::min(farthest, t1);
+        }
+        if (nearest <= farthest) crosses = true;
+    });
+    return crosses;
+}
+
+// A soldier standing on the crosshair 15 units ahead, seen past the player's figure: the lines
+// to his middle and to both his sides (0.3 out) miss the figure.
+bool hidesTheAimedSoldier(const engine::Transform& camera, SceneObject& figure) {
+    const engine::Vec3 aimed = camera.position() + camera.forward() * 15.f;
+    for (const float side : {-0.3f, 0.f, 0.3f}) {
+        const engine::Vec3 to = aimed + camera.right() * side;
+        if (crossesTheFigure(camera.position(), glm::normalize(to - camera.position()), figure)) return true;
+    }
+    return false;
+}
+
+// Third person in the real scene, over the shoulder: the player's own figure keeps clear of the
+// crosshair at the nearest, the entry and the farthest zoom; backed against a wall, which pulls
+// the orbit in toward his head, the figure hides rather than fill the screen.
+TEST_F(DeathModeSceneTest, InThirdPersonThePlayersFigureKeepsClearOfTheCrosshair) {
+    app::addLayerSystems(e);  // the player's controls and the walls the orbit keeps out of
+    load(1, 0);
+    SceneObject& player = *e.findObject("Player");
+    const engine::Transform& camera = e.findObject("Player/FPS Camera/Main Camera")->transform();
+    auto& rig = *e.findObject("Player/FPS Camera/Main Camera")->getComponent<game::CameraControl>();
+    SceneObject& modelObject = *e.findObject("Player/Player Model");
+    const fps::PlayerModel& model = *modelObject.getComponent<fps::PlayerModel>();
+    SceneObject& figure = *modelObject.findChild("Body");  // inactive in first person
+    player.transform().setPosition({0, 0, 14});  // in the street, the compound wall 15 units back
+    touch::InputHub::of(e)->tap(touch::Source::Script, touch::Action::Camera);
+    e.stepSeconds(1);
+    ASSERT_TRUE(rig.thirdPersonActive);
+    for (const float zoom : {rig.minZoom, rig.zoomDistance, rig.maxZoom}) {
+        rig.zoomDistance = zoom;
+        e.stepSeconds(1);
+        EXPECT_TRUE(model.shown) << "zoom " << zoom;
+        EXPECT_FALSE(hidesTheAimedSoldier(camera, figure)) << "zoom " << zoom;
+    }
+
+    auto wallObject = std::make_shared<SceneObject>("Wall");
+    wallObject->setLayer(engine::layers::kBuildings.index);
+    const engine::Vec3 back = -player.transform().forward();
+    wallObject->transform().setPositionAndRotation(
+        player.transform().position() + back * 1.f + engine::Vec3(0, 2, 0), player.transform().rotation());
+    wallObject->addComponent<physics::BoxCollider>().size = {20, 4, 0.4f};
+    SceneObject& wall = e.addObject(std::move(wallObject));
+    e.stepSeconds(1);
+    EXPECT_FALSE(model.shown) << "the camera, pulled in by the wall, is in him";
+    wall.transform().setPosition(wall.transform().position() + back * 40.f);
+    e.stepSeconds(1);
+    EXPECT_TRUE(model.shown) << "with the wall gone he shows again";
 }
 
 TEST_F(DeathModeSceneTest, EveryInLevelOperationHasAButtonAndPanelsStayOutsideTheHud) {
