@@ -28,6 +28,7 @@ class Probe : public Component {
     Vec3 offset{0, 0, 0};
     Color tint{1, 1, 1, 1};
     Mood mood = Mood::Calm;
+    LayerMask layers;
     Ref<SceneObject> target;
     AudioClipRef sound;
     std::vector<int> counts;
@@ -53,6 +54,7 @@ class Probe : public Component {
         v.field("offset", offset);
         v.field("tint", tint);
         v.field("mood", mood);
+        v.field("layers", layers);
         v.field("target", target);
         v.field("sound", sound);
         v.field("counts", counts);

@@ -56,10 +56,7 @@ void CameraControl::describe(engine::FieldVisitor& v) {
     v.field("rayTestPadding", rayTestPadding);
     v.field("fpZoomHeadHeight", fpZoomHeadHeight);
     v.field("tpModeSwitchZoomDist", tpModeSwitchZoomDist);
-    // The scene writes the mask as a whole number of layer bits.
-    int mask = static_cast<int>(clipMask);
-    v.field("clipMask", mask);
-    clipMask = static_cast<physics::LayerMask>(mask);
+    v.field("clipMask", clipMask);
 }
 
 double CameraControl::now() const {

@@ -45,7 +45,7 @@ class CameraControl : public fps::CameraRig {
     float rayTestPadding = -0.5f;   // added to a line-of-sight hit's distance; < 0 stops in front
     float fpZoomHeadHeight = 1.27f;  // shoulder height the glide back to first person ends at
     float tpModeSwitchZoomDist = 0.65f;  // base of the entry distance; where the glide heads
-    physics::LayerMask clipMask = physics::kNoLayers;  // what the third-person camera collides with
+    engine::LayerMask clipMask = physics::kNoLayers;  // what the third-person camera collides with
 
     // --- References found when the rig starts (the package's are on CameraRig) -----------
     // Transforms of other objects are read through their Refs each frame, never kept.

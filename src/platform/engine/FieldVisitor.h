@@ -6,6 +6,7 @@
 //       v.field("UICanvas", UICanvas);   // Ref<SceneObject>
 //       v.field("Levels", Levels);       // std::vector<Ref<SceneObject>>
 //       v.field("bgmusic", bgmusic);     // Ref<AudioSource>, a component reference
+//       v.field("clipMask", clipMask);   // LayerMask, written as layer names
 //   }
 #include <concepts>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/LayerNames.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
@@ -56,7 +58,7 @@ struct TypeList {};
 // handle fails to compile there. References to components of any type and
 // enums go through the templates of FieldVisitor on top of these.
 using FieldTypes =
-    TypeList<bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>, AudioClipRef,
+    TypeList<bool, int, float, std::string, Vec2, Vec3, Color, LayerMask, Ref<SceneObject>, AudioClipRef,
              std::vector<int>, std::vector<float>, std::vector<std::string>, std::vector<Vec3>,
              std::vector<Ref<SceneObject>>, std::vector<AudioClipRef>, std::vector<ButtonBinding>>;
 

@@ -5,6 +5,7 @@
 // is written as its number.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -55,5 +56,17 @@ constexpr std::string_view layerName(int layer) {
         if (named.index == layer) return named.name;
     return {};
 }
+
+// A set of layers held in a component's field: bit i selects layer i. It is a type of its own,
+// not an int, so that scene files and the console show it as the list of its layers' names
+// (["World", "Props"]) rather than a number nobody can read. It converts to and from the plain
+// 32-bit mask that physics queries take.
+struct LayerMask {
+    std::uint32_t bits = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(std::uint32_t mask) : bits(mask) {}  // NOLINT: a mask is its bits
+    constexpr operator std::uint32_t() const { return bits; }  // NOLINT: as physics takes it
+};
 
 }  // namespace engine

@@ -40,9 +40,7 @@ void NpcWeapon::describe(engine::FieldVisitor& v) {
     v.field("muzzleHeight", muzzleHeight);
     v.field("muzzleForward", muzzleForward);
     v.field("flashTime", flashTime);
-    int mask = static_cast<int>(hitMask);
-    v.field("hitMask", mask);
-    hitMask = static_cast<physics::LayerMask>(mask);
+    v.field("hitMask", hitMask);
     v.field("fireSound", fireSound);
     v.field("impactSound", impactSound);
     v.field("fireVolume", fireVolume);

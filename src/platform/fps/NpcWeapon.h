@@ -56,7 +56,7 @@ class NpcWeapon : public engine::Component {
     float muzzleHeight = 1.4f;  // above the NPC's origin, along its up
     float muzzleForward = 0.5f;  // ahead of the NPC's origin
     float flashTime = 0.05f;     // how long the flash and tracer show
-    physics::LayerMask hitMask = kDefaultHitMask;
+    engine::LayerMask hitMask = kDefaultHitMask;
     engine::AudioClipRef fireSound;
     float fireVolume = 1;
     engine::AudioClipRef impactSound;  // a round striking what carries no ImpactSurface

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <string>
 
 #include "platform/engine/scenefile/FieldWriter.h"
 #include "platform/engine/ui/ButtonBinding.h"
@@ -10,8 +11,9 @@
 namespace engine {
 namespace {
 
-// How a value reads as text: Plain as it is, Nullable as a name or "none", Structured as JSON.
-enum class TextKind { Plain, Nullable, Structured };
+// How a value reads as text: Plain as it is, Nullable as a name or "none", Names as words
+// ("World, Props"; "none" for none), Structured as JSON.
+enum class TextKind { Plain, Nullable, Names, Structured };
 
 template <class T>
 constexpr TextKind kindOf() {
@@ -19,6 +21,8 @@ constexpr TextKind kindOf() {
         return TextKind::Plain;
     else if constexpr (std::is_same_v<T, Ref<SceneObject>> || std::is_same_v<T, AudioClipRef>)
         return TextKind::Nullable;
+    else if constexpr (std::is_same_v<T, LayerMask>)
+        return TextKind::Names;
     else
         return TextKind::Structured;
 }
@@ -28,7 +32,41 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
+// A list of names as the console shows it: "World, Props", or "none".
+std::string namesText(const Json& names) {
+    std::string text;
+    for (const Json& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name.is_string() ? name.get<std::string>() : name.dump();
+    }
+    return text.empty() ? "none" : text;
+}
+
+// Words split at commas and spaces, brackets allowed round them (a console line loses the
+// quotes of ["World", "Props"]); a word of digits is a number.
+Json namesFromText(std::string_view text) {
+    if (text.starts_with('[') && text.ends_with(']')) text = text.substr(1, text.size() - 2);
+    Json names = Json::array();
+    if (text == "none") return names;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = text.find_first_of(", ", i);
+        const std::string_view word = text.substr(i, end == std::string_view::npos ? end : end - i);
+        if (!word.empty()) {
+            const bool digits = std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits && word.size() < 10)
+                names.push_back(std::stoi(std::string(word)));
+            else
+                names.push_back(std::string(word));
+        }
+        if (end == std::string_view::npos) break;
+        i = end + 1;
+    }
+    return names;
+}
+
 std::string toText(const Json& value, TextKind kind) {
+    if (kind == TextKind::Names) return namesText(value);
     if (kind != TextKind::Structured) {
         if (value.is_null()) return "none";
         if (value.is_string()) return value.get<std::string>();
@@ -38,6 +76,7 @@ std::string toText(const Json& value, TextKind kind) {
 
 Json fromText(std::string_view text, TextKind kind) {
     if (kind == TextKind::Plain) return std::string(text);
+    if (kind == TextKind::Names) return namesFromText(text);
     if (kind == TextKind::Nullable && text == "none") return nullptr;
     if (kind == TextKind::Nullable && !text.starts_with('{')) return std::string(text);
     try {

@@ -3,6 +3,7 @@
 // set-field and expect-field:
 //   strings as they are; true/false; numbers (floats at their shortest);
 //   objects and components by path, sounds by name, "none" for none;
+//   a layer mask as its layers' names, "World, Props" (or "none");
 //   vectors, colours, lists and bindings in their scene-file JSON ([1, 2, 3]).
 // With an index the text is entry `index` of a list field, by the same rules.
 // Reads and writes go through the same field descriptions as scene files; paths

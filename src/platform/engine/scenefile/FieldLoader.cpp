@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "platform/engine/ui/ButtonBinding.h"
@@ -67,6 +68,31 @@ Color toColor(const Json& value, const JsonPlace& place) {
     return {v[0], v[1], v[2], v[3]};
 }
 
+// Each entry a layer's name, or the number of a layer that has none; a mask written as one
+// number (as files once held it) is refused, since nobody can read which layers it meant.
+LayerMask toLayerMask(const Json& value, const JsonPlace& place) {
+    if (!value.is_array()) place.fail("expected a list of layer names, found " + describeJson(value));
+    LayerMask mask;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const JsonPlace at = place.index(i);
+        int layer = 0;
+        if (value[i].is_string()) {
+            const std::string name = value[i].get<std::string>();
+            const std::optional<int> named = layerIndex(name);
+            if (!named) at.fail("no layer is called \"" + name + "\"");
+            layer = *named;
+        } else {
+            layer = jsonToInt(value[i], at);
+            if (layer < 0 || layer > 31) at.fail("layer " + std::to_string(layer) + " is not in 0..31");
+            if (!layerName(layer).empty())
+                at.fail("layer " + std::to_string(layer) + " has a name: write \"" +
+                        std::string(layerName(layer)) + "\"");
+        }
+        mask.bits |= std::uint32_t{1} << layer;
+    }
+    return mask;
+}
+
 }  // namespace
 
 FieldLoader::FieldLoader(const Json& fields, JsonPlace place, Pass pass, const FieldLoadContext& context)
@@ -115,6 +141,9 @@ void FieldLoader::read(const Json& v, const JsonPlace& place, Vec3& out) const {
 }
 void FieldLoader::read(const Json& v, const JsonPlace& place, Color& out) const {
     out = toColor(v, place);
+}
+void FieldLoader::read(const Json& v, const JsonPlace& place, LayerMask& out) const {
+    out = toLayerMask(v, place);
 }
 void FieldLoader::read(const Json& v, const JsonPlace& place, Ref<SceneObject>& out) const {
     out = resolveObject(v, place);

@@ -2,7 +2,9 @@
 // Reads a component's scene fields from the "fields" object of a scene file.
 //
 // Values:      bool, int (whole numbers only), float, string; Vec2 [x, y]; Vec3 [x, y, z];
-//              Color [r, g, b] or [r, g, b, a]; enums as their int; lists as arrays.
+//              Color [r, g, b] or [r, g, b, a]; enums as their int; lists as arrays;
+//              a layer mask as the names of its layers, ["World", "Props"] (a layer without a
+//              name by its number).
 // References:  an object by path, "UI Canvas/TopLeftPanel", or null for none;
 //              a component as {"object": path, "component": "Type"}, or as the bare path
 //              (the first component of the field's type on that object);
@@ -75,6 +77,7 @@ class FieldLoader final : public FieldVisitorOf<FieldLoader> {
     void read(const Json& v, const JsonPlace& place, Vec2& out) const;
     void read(const Json& v, const JsonPlace& place, Vec3& out) const;
     void read(const Json& v, const JsonPlace& place, Color& out) const;
+    void read(const Json& v, const JsonPlace& place, LayerMask& out) const;
     void read(const Json& v, const JsonPlace& place, Ref<SceneObject>& out) const;
     void read(const Json& v, const JsonPlace& place, AudioClipRef& out) const;
     void read(const Json& v, const JsonPlace& place, ButtonBinding& out) const;

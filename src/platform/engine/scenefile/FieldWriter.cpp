@@ -41,6 +41,18 @@ Json FieldWriter::json(const Vec2& v) const {
 Json FieldWriter::json(const Color& v) const {
     return Json::array({jsonOfFloat(v.r), jsonOfFloat(v.g), jsonOfFloat(v.b), jsonOfFloat(v.a)});
 }
+Json FieldWriter::json(const LayerMask& v) const {
+    Json names = Json::array();
+    for (int layer = 0; layer < 32; ++layer) {
+        if ((v.bits & (std::uint32_t{1} << layer)) == 0) continue;
+        const std::string_view name = layerName(layer);
+        if (name.empty())
+            names.push_back(layer);
+        else
+            names.push_back(std::string(name));
+    }
+    return names;
+}
 Json FieldWriter::json(const AudioClipRef& clip) const {
     return clip ? Json(clip->name()) : Json(nullptr);
 }

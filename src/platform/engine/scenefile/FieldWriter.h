@@ -57,6 +57,7 @@ class FieldWriter final : public FieldVisitorOf<FieldWriter> {
     Json json(const Vec2& v) const;
     Json json(const Vec3& v) const { return vec3(v); }
     Json json(const Color& v) const;
+    Json json(const LayerMask& v) const;
     Json json(const Ref<SceneObject>& v) const { return object(v.get()); }
     Json json(const AudioClipRef& v) const;
     Json json(const ButtonBinding& v) const;

@@ -247,6 +247,11 @@ TEST_F(ConsoleTest, FieldsReadWriteAndCompareAsText) {
         {"print-field Probe.caption", "none"},
         {"set-field Probe.mood 2", ""},
         {"print-field Probe.mood", "2"},
+        {"set-field Probe.layers Props, World", ""},
+        {"print-field Probe.layers", "World, Props"},
+        {R"(expect-field Probe.layers ["World", "Props"])", ""},
+        {"set-field Probe.layers none", ""},
+        {"print-field Probe.layers", "none"},
     };
     for (const auto& step : steps) {
         printed.clear();
@@ -265,6 +270,7 @@ TEST_F(ConsoleTest, FieldsReadWriteAndCompareAsText) {
     expectFailure("set-field Probe.target Nowhere", "set-field: target: no object 'Nowhere'");
     expectFailure("print-field Probe.targets[4]", "print-field: targets: has no entry [4] (it has 2)");
     expectFailure("print-field Probe.count[0]", "print-field: count: is not a list");
+    expectFailure("set-field Probe.layers World, Sky", "set-field: layers[1]: no layer is called \"Sky\"");
     EXPECT_EQ(probe->count, 5) << "a failed set changes nothing";
 }
 

@@ -49,7 +49,7 @@ constexpr std::string_view kGoodScene = R"({"objects": [
    "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
    "components": [{"type": "Probe", "fields": {
       "flag": true, "count": -7, "speed": 0.25, "label": "Level 3", "size": [4, 5],
-      "offset": [1, 0, -1], "tint": [0.5, 0.25, 0], "mood": 2,
+      "offset": [1, 0, -1], "tint": [0.5, 0.25, 0], "mood": 2, "layers": ["UI", "Props", 3],
       "target": "UI Canvas/Panel", "sound": "boom",
       "counts": [1, 2, 3], "weights": [0.5, 1], "names": ["a", "b"], "points": [[1, 2, 3]],
       "targets": ["UI Canvas", "UI Canvas/Panel"], "sounds": ["click", null],
@@ -91,6 +91,7 @@ TEST_F(SceneFileTest, GoodFileBuildsTheTreeWithEveryKindOfField) {
     EXPECT_EQ(p.offset, Vec3(1, 0, -1));
     EXPECT_EQ(p.tint, (Color{0.5f, 0.25f, 0, 1})) << "alpha defaults to 1";
     EXPECT_EQ(p.mood, Probe::Mood::Angry);
+    EXPECT_EQ(p.layers.bits, (1u << 5) | (1u << 20) | (1u << 3)) << "named layers, and one without a name";
     EXPECT_EQ(p.target.get(), panel) << "references reach objects later in the file";
     ASSERT_TRUE(p.sound);
     EXPECT_EQ(p.sound->name(), "boom");
@@ -182,6 +183,12 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
          "fields.count: number 3000000000 is out of the 32-bit range"},
         {probe + R"({"tint": [1, 2]}}]}]})",
          "fields.tint: expected a list of 3 or 4 numbers, found list [1,2]"},
+        {probe + R"({"layers": 1051649}}]}]})",
+         "fields.layers: expected a list of layer names, found number 1051649"},
+        {probe + R"({"layers": ["World", "Wrold"]}}]}]})",
+         "T.json: objects[0].components[0].fields.layers[1]: no layer is called \"Wrold\""},
+        {probe + R"({"layers": [5]}}]}]})", "fields.layers[0]: layer 5 has a name: write \"UI\""},
+        {probe + R"({"layers": [32]}}]}]})", "fields.layers[0]: layer 32 is not in 0..31"},
         {probe + R"({"points": [[1, 2, "x"]]}}]}]})",
          "fields.points[0][2]: expected a number, found string \"x\""},
         {probe + R"({"target": "Nowhere"}}]}]})",

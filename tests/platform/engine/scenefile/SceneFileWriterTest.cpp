@@ -34,7 +34,7 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
        "transform": {"position": [1.5, 0, -2], "rotation": [0, 90, 0], "scale": [1, 2, 1]},
        "components": [{"type": "Probe", "fields": {
           "flag": true, "count": 12, "speed": 0.1, "label": "x", "tint": [0.2, 0.4, 0.6, 0.8], "mood": 2,
-          "target": "UI/Panel", "sound": "boom", "counts": [3], "weights": [0.3], "names": ["n"],
+          "layers": ["Props", 31, "World"], "target": "UI/Panel", "sound": "boom", "counts": [3], "weights": [0.3], "names": ["n"],
           "points": [[0.1, 0.2, 0.3]], "targets": ["UI", null], "sounds": ["click"],
           "caption": "UI/Panel/Label", "captions": [{"object": "UI/Panel/Label", "component": "Text"}],
           "onPoke": [{"target": "Game", "component": "Probe", "operation": "Choose", "argument": 2},
@@ -72,6 +72,8 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
     EXPECT_EQ(game["transform"]["rotation"], Json::array({0.0, 90.0, 0.0}));
     const Json& fields = game["components"][0]["fields"];
     EXPECT_EQ(fields["speed"].dump(), "0.1");
+    EXPECT_EQ(fields["layers"], Json::parse(R"(["World", "Props", 31])"))
+        << "a mask is written as its layers' names in layer order, a layer without a name by number";
     EXPECT_EQ(fields["target"], "UI/Panel");
     EXPECT_EQ(fields["caption"], "UI/Panel/Label") << "the first Text there is written as the bare path";
     EXPECT_EQ(fields["targets"][1], nullptr);
