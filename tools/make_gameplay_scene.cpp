@@ -7,14 +7,18 @@
 // under assets/prefabs, the levels with their NPCs, routes and kill canvases), the
 // team-deathmatch root, the player, and the HUD and panels laid out for a 1280x720
 // landscape screen: kill panel top left, health bar top centre, pause button top right, banners
-// and result panels centred.
+// and result panels centred. It also writes the gun shop of assets/scenes/"Main Menu.json" from
+// assets/weapons.json (one button and card per gun, the menu controller's lists and prices) and
+// leaves the rest of the menu as the file has it.
 //
 // The scenes are built as scene objects with their components and written through the engine's
 // scene writer, the field descriptions the loader reads: a field renamed in code is renamed in the
 // files, and a recipe that names a missing object or sound stops the tool. Soldiers are written
 // as instances of the prefab, with the fields where they differ from it.
 //
-// The output is the same on every run; regenerate after changing a recipe here.
+// The output is the same on every run; regenerate after changing a recipe here, a map file or
+// the weapon data.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -79,6 +83,7 @@
 #include "platform/fps/PlayerModel.h"
 #include "platform/fps/ViewAnimation.h"
 #include "platform/fps/WaypointGroup.h"
+#include "platform/fps/WeaponData.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -1167,6 +1172,114 @@ std::unique_ptr<engine::Scene> gamePlayScene(Recipe& recipe) {
     return scene;
 }
 
+// --- The menu's gun shop -----------------------------------------------------------------------
+
+// The gun panel of "Main Menu" sells the guns of weapons.json, in its order: per gun a selection
+// button in the panel's grid of two columns and a card with its name, price, buy and play
+// buttons, and the menu controller's lists of them. The rest of the menu is the file's own; the
+// first gun's button and card are the pattern of every gun's. The panel opens on gun 2, the
+// current gun when the menu starts; gun 0 is the one not owned until the menu's set-up.
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+Json* childNamed(Json& object, std::string_view name) {
+    if (!object.contains("children")) return nullptr;
+    for (Json& c : object["children"])
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+Json& requireChild(Json& object, std::string_view name) {
+    if (Json* c = childNamed(object, name)) return *c;
+    throw std::runtime_error("Main Menu.json: '" + object.value("name", "?") + "' has no child '" +
+                             std::string(name) + "'");
+}
+Json& fieldsOf(Json& object, std::string_view type) {
+    for (Json& c : object["components"])
+        if (c["type"] == type) {
+            if (!c.contains("fields")) c["fields"] = Json::object();
+            return c["fields"];
+        }
+    throw std::runtime_error("Main Menu.json: '" + object.value("name", "?") + "' has no " + std::string(type));
+}
+
+void gunShop(Json& menu, const fps::WeaponTable& guns) {
+    constexpr std::string_view kPanel = "Main Menu Canvas/GunPanel";
+    Json* canvas = nullptr;
+    Json* controller = nullptr;
+    for (Json& o : menu["objects"]) {
+        if (o.value("name", "") == "Main Menu Canvas") canvas = &o;
+        if (o.value("name", "") == "Menu") controller = &o;
+    }
+    if (!canvas || !controller) throw std::runtime_error("Main Menu.json: no \"Main Menu Canvas\" or \"Menu\"");
+    Json& panel = requireChild(*canvas, "GunPanel");
+    const Json buttonPattern = requireChild(panel, "Select 0");
+    const Json cardPattern = requireChild(panel, "Gun 0");
+    const Vec2 firstButton = {buttonPattern["components"][0]["fields"]["offsetFromAnchors"][0].get<float>(),
+                              buttonPattern["components"][0]["fields"]["offsetFromAnchors"][1].get<float>()};
+    constexpr float kColumnStep = 200, kRowStep = 66;
+
+    Json kept = Json::array();
+    for (Json& c : panel["children"]) {
+        const std::string name = c.value("name", "");
+        if (!name.starts_with("Select ") && !name.starts_with("Gun ")) kept.push_back(std::move(c));
+    }
+    Json buttons = Json::array(), cards = Json::array();
+    Json cardPaths = Json::array(), buttonPaths = Json::array(), prices = Json::array(), buys = Json::array(),
+         plays = Json::array();
+    const int count = static_cast<int>(guns.size());
+    for (int k = 0; k < count; ++k) {
+        const fps::WeaponStats& gun = *guns.gun(k);
+        const std::string index = std::to_string(k);
+        Json button = buttonPattern;
+        button["name"] = "Select " + index;
+        fieldsOf(button, "RectLayout")["offsetFromAnchors"] =
+            Json::array({firstButton.x + kColumnStep * static_cast<float>(k % 2),
+                         firstButton.y - kRowStep * static_cast<float>(k / 2)});
+        fieldsOf(button, "Button")["onClick"][0]["argument"] = k;
+        fieldsOf(requireChild(button, "Label"), "Text")["text"] = upper(gun.name);
+        requireChild(button, "Highlight")["active"] = k == 2;
+        buttons.push_back(std::move(button));
+
+        Json card = cardPattern;
+        card["name"] = "Gun " + index;
+        card["active"] = k == 2;
+        Json& model = requireChild(card, "Model");
+        fieldsOf(model, "Image")["color"] =
+            Json::array({gun.cardColor.r, gun.cardColor.g, gun.cardColor.b, gun.cardColor.a});
+        fieldsOf(requireChild(model, "Name"), "Text")["text"] = upper(gun.name);
+        fieldsOf(requireChild(card, "Caption"), "Text")["text"] =
+            "GUN " + std::to_string(k + 1) + " OF " + std::to_string(count);
+        Json& buy = requireChild(card, "Buy");
+        buy["active"] = k == 0;
+        fieldsOf(requireChild(buy, "Price"), "Text")["text"] = std::to_string(gun.price);
+        fieldsOf(requireChild(card, "Play"), "Button")["interactable"] = k != 0;
+        cards.push_back(std::move(card));
+
+        const std::string cardPath = std::string(kPanel) + "/Gun " + index;
+        cardPaths.push_back(cardPath);
+        buttonPaths.push_back(std::string(kPanel) + "/Select " + index);
+        prices.push_back(gun.price);
+        buys.push_back(cardPath + "/Buy");
+        plays.push_back(cardPath + "/Play");
+    }
+    // The buttons and cards stand where the pattern's did: after the heading, before the rest.
+    Json children = Json::array();
+    children.push_back(kept[0]);
+    for (Json& b : buttons) children.push_back(std::move(b));
+    for (Json& c : cards) children.push_back(std::move(c));
+    for (std::size_t i = 1; i < kept.size(); ++i) children.push_back(std::move(kept[i]));
+    panel["children"] = std::move(children);
+
+    Json& ui = fieldsOf(*controller, "UiManager");
+    ui["Guns"] = std::move(cardPaths);
+    ui["SelectionButons"] = std::move(buttonPaths);
+    ui["gunsSetting.price"] = std::move(prices);
+    ui["gunsSetting.BuyBtn"] = std::move(buys);
+    ui["gunsSetting.Selectbtn"] = std::move(plays);
+}
+
 // --- Writing ----------------------------------------------------------------------------------
 
 // Whole numbers read as integers ("1" rather than "1.0"); the loader reads either as a float.
@@ -1252,6 +1365,20 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::
     };
     writeScene("DeathMode 1.json", missionScene(recipe));
     writeScene("GamePlay.json", gamePlayScene(recipe));
+
+    // The menu as its file has it, its gun shop from the weapon data, read back through the loader
+    // (so a broken menu stops the tool) and written as the other scenes are.
+    Json menu = engine::parseJsonDocument("Main Menu.json", engine::readTextFile(assets / "scenes" / "Main Menu.json"));
+    gunShop(menu, fps::WeaponTable::fromFile(assets / "weapons.json"));
+    struct NoProgress final : engine::ProgressReporter {
+        void report(float) override {}
+    } none;
+    const std::unique_ptr<engine::Scene> menuScene =
+        recipe.pieceLoader().parseScene("Main Menu", "Main Menu.json", menu.dump(), none);
+    engine::SceneWriteOptions plain;
+    plain.leaveOutDefaults = true;
+    files.emplace_back(std::filesystem::path("scenes") / "Main Menu.json",
+                       fileText(engine::describeScene(*menuScene, registry, plain)));
     return files;
 }
 

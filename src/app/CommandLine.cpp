@@ -59,7 +59,7 @@ std::string usageText() {
            "  --mode M            with --autoplay: tdm, sand-city, survival, tunnel, shipment or 0..4\n"
            "  --level L           with --autoplay: the level of a mission map, from 0 (default 0)\n"
            "  --skill S           with --autoplay: how well the bot plays, 0 to 1 (default 0.7)\n"
-           "  --gun N             with --autoplay: the gun taken in, 0 to 12 as the menu numbers\n"
+           "  --gun N             with --autoplay: the gun taken in, from 0 as the menu numbers\n"
            "                      them (default 0, the pistol)\n"
            "  --bot-trace         with --autoplay: log each change of what the bot does\n"
            "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"

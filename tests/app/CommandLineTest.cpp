@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/balance/BalanceRunner.h"
+#include "platform/fps/GunCount.h"
 
 namespace app {
 namespace {
@@ -93,6 +94,10 @@ TEST(CommandLineTest, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
 
 // Each number option, of a run and of --balance, takes the values at the very edges of its range
 // and refuses those just beyond, each refusal worded as the option words what it needs.
+// The guns are those of the weapon data: the last one's number and the first beyond.
+const std::string kLastGun = std::to_string(fps::kGunCount - 1);
+const std::string kNoGun = std::to_string(fps::kGunCount);
+
 TEST(CommandLineTest, NumbersAreTakenUpToTheirEdgesAndRefusedJustBeyond) {
     struct Case {
         bool balance;
@@ -106,8 +111,8 @@ TEST(CommandLineTest, NumbersAreTakenUpToTheirEdgesAndRefusedJustBeyond) {
         {false, "--dpi", "2000", "2000.1", "pixels per inch from 50 to 2000"},
         {false, "--skill", "0", "-0.01", "a number from 0 to 1"},
         {false, "--skill", "1", "nan", "a number from 0 to 1"},
-        {false, "--gun", "0", "-1", "a gun number from 0 to 12"},
-        {false, "--gun", "12", "13", "a gun number from 0 to 12"},
+        {false, "--gun", "0", "-1", "a gun number from 0 to " + kLastGun},
+        {false, "--gun", kLastGun.c_str(), kNoGun.c_str(), "a gun number from 0 to " + kLastGun},
         {false, "--level", "0", "2147483648", "a whole number of at least 0"},
         {false, "--frames", "9223372036854775807", "9223372036854775808",
          "a whole number of frames of at least 1"},
@@ -191,7 +196,8 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
          "--time-limit needs a number of game seconds above 0, not '0'"},
         {{"--autoplay", "--mode", "1", "--script", "x.txt"}, "--autoplay plays by itself; give it or --script, not both"},
         {{"--mode", "tdm"}, "--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay"},
-        {{"--autoplay", "--mode", "tdm", "--gun", "13"}, "--gun needs a gun number from 0 to 12, not '13'"},
+        {{"--autoplay", "--mode", "tdm", "--gun", kNoGun.c_str()},
+         "--gun needs a gun number from 0 to " + kLastGun + ", not '" + kNoGun + "'"},
         {{"--record", "run.dmr"}, "--record records a headless run: add --headless"},
         {{"--replay", "run.dmr", "--seed", "3"}, "--replay plays the recording as it was made: leave out --seed"},
         {{"--replay", "run.dmr", "--script", "a.txt"},

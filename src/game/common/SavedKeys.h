@@ -67,7 +67,7 @@ inline constexpr IntKey kUnlockEverthing{"unlockEverthing", 0};    // number the
 
 }  // namespace keys
 
-// The "BoughtGun" key of gun `index`, or nullptr outside 0..12.
+// The "BoughtGun" key of gun `index`, or nullptr for an index that is no gun.
 inline const IntKey* boughtGunKey(int index) {
     return index >= 0 && index < static_cast<int>(keys::kBoughtGun.size()) ? &keys::kBoughtGun[index]
                                                                            : nullptr;

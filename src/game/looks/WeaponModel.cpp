@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
@@ -213,6 +214,11 @@ Color colorOf(Stuff stuff, Color sleeve) {
     return sleeve;
 }
 
+// What a gun's own finish colours: the grip, stock and handguard, not its steel or the hands.
+constexpr bool isFurniture(Stuff stuff) {
+    return stuff == Stuff::Polymer || stuff == Stuff::Wood;
+}
+
 std::shared_ptr<SceneObject> shape(const char* name, Shape kind, const Vec3& at, const Vec3& size,
                                    const Vec3& angles, Color color) {
     auto o = std::make_shared<SceneObject>(name);
@@ -248,7 +254,7 @@ void WeaponModel::onStart() {
     body_ = object().findInAncestry<fps::PlayerBody>();
     rest_ = transform().localPosition();
     build();
-    show(-1);
+    show(-1, nullptr);
 }
 
 void WeaponModel::build() {
@@ -260,6 +266,8 @@ void WeaponModel::build() {
             if (static_cast<std::size_t>(part.gun) != c) continue;
             auto piece = shape("Part", part.shape, part.position, part.size, part.angles,
                                colorOf(part.stuff, sleeveColor));
+            if (isFurniture(part.stuff))
+                model.furniture.emplace_back(piece->getComponent<render::MeshRenderer>());
             (part.magazine ? *magazine : *root).addChild(std::move(piece));
         }
         auto muzzle = std::make_shared<SceneObject>("Muzzle");
@@ -283,17 +291,28 @@ void WeaponModel::build() {
     }
 }
 
-void WeaponModel::show(int weaponClass) {
-    if (weaponClass == shownClass) return;
+void WeaponModel::show(int weaponClass, const fps::WeaponController* gun) {
+    const std::optional<engine::Color> finish = gun ? gun->stats.finish : std::nullopt;
+    if (weaponClass == shownClass && finish == finishShown_) return;
     for (std::size_t c = 0; c < kClassCount; ++c)
         if (SceneObject* root = models_[c].root.get()) root->setActive(static_cast<int>(c) == weaponClass);
     shownClass = weaponClass;
+    finishShown_ = finish;
+    if (weaponClass < 0) return;
+    // The furniture keeps its stuff's colour unless the gun in hand has a finish of its own.
+    Model& model = models_[static_cast<std::size_t>(weaponClass)];
+    std::size_t i = 0;
+    for (const GunPart& part : kParts) {
+        if (static_cast<int>(part.gun) != weaponClass || !isFurniture(part.stuff)) continue;
+        if (render::MeshRenderer* mesh = model.furniture[i++].get())
+            mesh->color = finish.value_or(colorOf(part.stuff, sleeveColor));
+    }
 }
 
 void WeaponModel::onLateUpdate() {
     const fps::WeaponInventory* inventory = inventory_.get();
     const fps::WeaponController* gun = inventory ? inventory->current() : nullptr;
-    show(gun ? static_cast<int>(gun->stats.weaponClass) : -1);
+    show(gun ? static_cast<int>(gun->stats.weaponClass) : -1, gun);
     if (gun) pose(*gun);
 }
 

@@ -7,8 +7,11 @@
 // switch, the swing of his stride) and lights the muzzle flash for a moment after each shot, turned a little
 // each shot so that no two look alike. The weapon object above it carries the sway and the aim's placement
 // (WeaponSway, PlayerAim); the HUD hides this object in third person, behind the scope and while the game
-// stands (the pause, a result panel).
+// stands (the pause, a result panel). A gun of the weapon data with a finish of its own wears it
+// on its class's model: its furniture (grip, stock, handguard) takes that colour.
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "game/looks/WeaponMotion.h"
 #include "platform/engine/Component.h"
@@ -16,6 +19,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/fps/WeaponData.h"
 
+namespace render {
+class MeshRenderer;
+}
 namespace fps {
 class PlayerBody;
 class WeaponController;
@@ -50,15 +56,17 @@ class WeaponModel : public engine::Component {
     struct Model {
         engine::Ref<engine::SceneObject> root, magazine, muzzle, flash;
         engine::Vec3 magazineSeat{0};
+        std::vector<engine::Ref<render::MeshRenderer>> furniture;  // what a gun's finish colours
     };
     void build();
-    void show(int weaponClass);
+    void show(int weaponClass, const fps::WeaponController* gun);
     void pose(const fps::WeaponController& gun);
 
     std::array<Model, kClassCount> models_;
     engine::Ref<fps::WeaponInventory> inventory_;
     engine::Vec3 rest_{0};  // where the scene put the model; the motion moves it from there
     engine::Ref<fps::PlayerBody> body_;
+    std::optional<engine::Color> finishShown_;  // the finish the shown model wears; none: its own
     float walked_ = 0;  // metres walked, within one stride pair
 };
 

@@ -55,6 +55,7 @@ constexpr IntField kInts[] = {
     {"clipSize", &WeaponStats::clipSize, 1},
     {"reserveAmmo", &WeaponStats::reserveAmmo, 0},
     {"pellets", &WeaponStats::pellets, 1},
+    {"price", &WeaponStats::price, 0},
 };
 constexpr FlagField kFlags[] = {
     {"automatic", &WeaponStats::automatic},
@@ -115,6 +116,18 @@ std::string readClipName(const Json& value, const JsonPlace& at) {
             engine::describeJson(value));
 }
 
+// [r, g, b] or [r, g, b, a], each from 0 to 1.
+engine::Color readColor(const Json& value, const JsonPlace& at) {
+    const auto bad = [&] { at.fail("expected a colour [r, g, b] or [r, g, b, a] from 0 to 1, found " + engine::describeJson(value)); };
+    if (!value.is_array() || value.size() < 3 || value.size() > 4) bad();
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number() || !(value[i].get<double>() >= 0 && value[i].get<double>() <= 1)) bad();
+        c[i] = value[i].get<float>();
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
 WeaponClass readClass(const Json& value, const JsonPlace& at) {
     if (value.is_string())
         for (std::size_t i = 0; i < std::size(kWeaponClassNames); ++i)
@@ -137,6 +150,10 @@ WeaponStats readGun(const Json& gun, const JsonPlace& at) {
         }
         if (key == "class") {
             stats.weaponClass = readClass(value, here);
+            continue;
+        }
+        if (key == "cardColor" || key == "finish") {
+            (key == "finish" ? stats.finish.emplace() : stats.cardColor) = readColor(value, here);
             continue;
         }
         bool known = false;

@@ -10,11 +10,13 @@
 //
 // Units: hit points, shots per second, seconds, degrees, world units.
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/System.h"
 
 namespace engine {
@@ -60,6 +62,13 @@ struct WeaponStats {
     std::string reloadSound = "reload";
     std::string emptySound = "empty_click";  // the trigger pulled with nothing to fire
     std::string impactSound = "impact_stone";
+    // The menu's shop: the coins it costs (guns 0 to 2 come free whatever it says) and the colour
+    // of its card in the gun panel.
+    int price = 5000;
+    engine::Color cardColor{0.4f, 0.4f, 0.42f, 1};
+    // The colour of its furniture (grip, stock, handguard) in view; none: its class's own. A gun
+    // looks like its class, in its own finish.
+    std::optional<engine::Color> finish;
 };
 
 // "FILE: guns[3].clipSize: expected a whole number of at least 1, found number 0".

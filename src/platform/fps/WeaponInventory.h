@@ -3,7 +3,7 @@
 // file (slot 0 is empty hands); each slot is a child object with its weapon controller, made
 // at start-up when the scene has none. Which guns the player carries comes from the saved keys:
 //   - when it starts, slot "GunSelect" + 1 is the weapon in hand and is carried;
-//   - every frame guns 0, 1 and 2 are carried whatever the keys hold, and gun k (3..12) when
+//   - every frame guns 0, 1 and 2 are carried whatever the keys hold, and gun k (3 and up) when
 //     "GunSelect" is k or "BoughtGun"k holds 1.
 // Only the current slot's object is active. Switching (next weapon) moves to the next carried
 // slot, records the switch time and zeroes the rig's extra camera angles; the new gun fires
@@ -12,8 +12,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/fps/GunCount.h"
 #include "platform/fps/WeaponController.h"
-
 
 namespace fps {
 
@@ -21,7 +21,7 @@ class PlayerInput;
 
 class WeaponInventory : public engine::Component {
   public:
-    static constexpr int kSlotCount = 14;  // empty hands and guns 0..12
+    static constexpr int kSlotCount = kGunCount + 1;  // empty hands and every gun of the data
 
     // --- settings ------------------------------------------------------------------------
     std::vector<engine::Ref<engine::SceneObject>> weapons;  // slot objects, index = slot

@@ -26,7 +26,9 @@ TEST(SavedKeysTest, KeysKeepTheirExactStringsAndDefaults) {
     EXPECT_EQ(keys::kUnlockeverything.name, "unlockeverything");
     EXPECT_EQ(keys::kBoughtGun[0].defaultValue, 1);
     EXPECT_EQ(game::boughtGunKey(12)->name, "BoughtGun12");
-    EXPECT_EQ(game::boughtGunKey(13), nullptr);
+    EXPECT_EQ(game::boughtGunKey(13)->name, "BoughtGun13") << "the gun added by data alone";
+    EXPECT_EQ(keys::kBoughtGun[13].defaultValue, 0);
+    EXPECT_EQ(game::boughtGunKey(fps::kGunCount), nullptr) << "one key per gun of the weapon data";
     EXPECT_EQ(game::boughtGunKey(-1), nullptr);
 }
 

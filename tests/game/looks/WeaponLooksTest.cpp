@@ -3,6 +3,10 @@
 // puffs where rounds end, from pooled objects; the red glow of a hit.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+#include <vector>
+
 #include "game/looks/EffectRing.h"
 #include "game/looks/ShotEffects.h"
 #include "game/looks/WeaponModel.h"
@@ -159,6 +163,35 @@ TEST_F(ShotLooksTest, TheGunInHandShowsItsClassModelAndItsFlashOnlyJustAfterASho
     int modelsShown = 0;
     for (const auto& o : model->object().children()) modelsShown += o->ownActive() ? 1 : 0;
     EXPECT_EQ(modelsShown, 1) << "one model at a time";
+}
+
+// A gun of the weapon data may wear a finish of its own on its class's model: the furniture takes
+// it, the steel keeps its colour, and a gun without one shows the class's own colours again.
+TEST_F(ShotLooksTest, AGunsFinishColoursItsModelsFurnitureOnly) {
+    const auto colours = [&] {
+        std::set<std::tuple<float, float, float>> found;
+        for (const auto& root : model->object().children())
+            if (root->ownActive()) {
+                std::vector<render::MeshRenderer*> meshes;
+                root->collectInTree(meshes);
+                for (const render::MeshRenderer* mesh : meshes) found.emplace(mesh->color.r, mesh->color.g, mesh->color.b);
+            }
+        return found;
+    };
+    const auto own = colours();
+    const engine::Color tan{0.56f, 0.46f, 0.3f, 1};
+    gun().stats.finish = tan;
+    e.step();
+    const auto finished = colours();
+    EXPECT_TRUE(finished.contains({tan.r, tan.g, tan.b}));
+    EXPECT_EQ(finished.size(), own.size()) << "the finish takes the furniture's colour, it adds no part";
+    EXPECT_NE(finished, own);
+    const std::tuple<float, float, float> steel{0.24f, 0.25f, 0.27f}, glove{0.17f, 0.15f, 0.12f};
+    EXPECT_EQ(finished.contains(steel), own.contains(steel)) << "the steel keeps its colour";
+    EXPECT_TRUE(finished.contains(glove)) << "the hands keep theirs";
+    gun().stats.finish.reset();
+    e.step();
+    EXPECT_EQ(colours(), own);
 }
 
 TEST_F(ShotLooksTest, ARoundLeavesATracerFromTheMuzzleAndADustPuffWhereItStruckTheWall) {

@@ -2,6 +2,7 @@
 // controllers rely on, the layout on a 1280x720 screen, and a first launch played through them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,8 @@
 #include "game/common/SavedKeys.h"
 #include "game/common/SceneNames.h"
 #include "game/menus/UiManager.h"
+#include "platform/fps/WeaponData.h"
+#include "platform/fps/WeaponInventory.h"
 #include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -73,7 +76,7 @@ TEST_F(MenuScenesTest, BothFilesLoad) {
     for (const char* name : {"Start", "Main Menu"}) EXPECT_NO_THROW(loader.loadScene(name, none)) << name;
 }
 
-TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndThirteenGuns) {
+TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndEveryGunOfTheWeaponData) {
     auto& ui = openMenu();
     ASSERT_EQ(ui.LevelBtn.size(), 11u);
     for (std::size_t i = 0; i < ui.LevelBtn.size(); ++i) {
@@ -83,20 +86,38 @@ TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndThirteenGuns) {
         EXPECT_EQ(boundTo(*b), "UiManager.SandCityLevelBtn(" + std::to_string(i) + ")");
     }
 
-    ASSERT_EQ(ui.gunsSetting.size(), 13u);
-    ASSERT_EQ(ui.Guns.size(), 13u);
-    ASSERT_EQ(ui.SelectionButons.size(), 13u);
+    // The guns of weapons.json are the guns of the saved keys, of the inventory's slots and of
+    // the shop: its buttons, cards and prices, in the file's order.
+    const fps::WeaponTable table = fps::WeaponTable::fromFile(assetsDir() / "weapons.json");
+    const std::size_t guns = table.size();
+    EXPECT_EQ(keys::kBoughtGun.size(), guns);
+    EXPECT_EQ(static_cast<std::size_t>(fps::WeaponInventory::kSlotCount), guns + 1);
+    ASSERT_EQ(ui.gunsSetting.size(), guns);
+    ASSERT_EQ(ui.Guns.size(), guns);
+    ASSERT_EQ(ui.SelectionButons.size(), guns);
     int previousPrice = 0;
-    for (std::size_t i = 0; i < 13; ++i) {
+    for (std::size_t i = 0; i < guns; ++i) {
         const auto& gun = ui.gunsSetting[i];
+        const fps::WeaponStats& stats = table.guns()[i];
+        EXPECT_EQ(keys::kBoughtGun[i].name, "BoughtGun" + std::to_string(i)) << "saves keep the key's name";
+        EXPECT_EQ(gun.price, stats.price) << stats.name;
+        std::string shown = stats.name;
+        for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const auto textOf = [](const SceneObject* o) {
+            const engine::Text* t = o ? o->getComponent<engine::Text>() : nullptr;
+            return t ? t->text : std::string("(no text)");
+        };
+        EXPECT_EQ(textOf(ui.SelectionButons[i]->child(0)), shown) << "gun " << i;
+        EXPECT_EQ(textOf(ui.Guns[i]->findChild("Model/Name")), shown) << "gun " << i;
+        EXPECT_EQ(textOf(ui.Guns[i]->findChild("Caption")),
+                  "GUN " + std::to_string(i + 1) + " OF " + std::to_string(guns));
         ASSERT_TRUE(ui.Guns[i].get() && gun.BuyBtn.get() && gun.Selectbtn.get()) << "gun " << i;
         EXPECT_EQ(boundTo(*ui.SelectionButons[i].get()), "UiManager.GunSelection(" + std::to_string(i) + ")");
         EXPECT_NE(ui.SelectionButons[i]->child(1), nullptr) << "gun " << i << ": highlight";
         EXPECT_EQ(boundTo(*gun.BuyBtn.get()), "UiManager.BuyVehicle");
         EXPECT_EQ(boundTo(*gun.Selectbtn.get()), "UiManager.SelectBtn");
         ASSERT_NE(gun.BuyBtn->child(0), nullptr);
-        EXPECT_NE(gun.BuyBtn->child(0)->getComponent<engine::Text>(), nullptr)
-            << "gun " << i << ": price text";
+        EXPECT_EQ(textOf(gun.BuyBtn->child(0)), std::to_string(stats.price)) << "gun " << i << ": price text";
         // A gun's buttons belong to its model, so only the shown gun's can be pressed.
         EXPECT_TRUE(gun.BuyBtn->isChildOf(*ui.Guns[i].get()));
         EXPECT_TRUE(gun.Selectbtn->isChildOf(*ui.Guns[i].get()));

@@ -16,9 +16,9 @@ std::string errorOf(std::string_view text) {
     return "(loaded)";
 }
 
-TEST(WeaponDataTest, TheShippedFileHasTheMenusThirteenGunsInItsOrder) {
+TEST(WeaponDataTest, TheShippedFileHasTheMenusFourteenGunsInItsOrder) {
     const WeaponTable table = WeaponTable::fromFile(std::string(DEATHMODE_SOURCE_DIR) + "/assets/weapons.json");
-    ASSERT_EQ(table.size(), 13u);
+    ASSERT_EQ(table.size(), 14u);
     EXPECT_EQ(table.gun(0)->name, "Pistol");
     EXPECT_EQ(table.gun(5)->name, "Shotgun");
     EXPECT_GT(table.gun(5)->pellets, 1);
@@ -29,7 +29,11 @@ TEST(WeaponDataTest, TheShippedFileHasTheMenusThirteenGunsInItsOrder) {
     EXPECT_EQ(table.gun(5)->weaponClass, fps::WeaponClass::Shotgun);
     EXPECT_EQ(table.gun(9)->weaponClass, fps::WeaponClass::Sniper);
     EXPECT_EQ(table.gun(12)->weaponClass, fps::WeaponClass::Minigun);
-    EXPECT_EQ(table.gun(13), nullptr);
+    EXPECT_EQ(table.gun(13)->name, "Scout Rifle");
+    EXPECT_EQ(table.gun(13)->price, 22000);
+    EXPECT_TRUE(table.gun(13)->finish.has_value()) << "the gun added by data alone wears its own finish";
+    EXPECT_FALSE(table.gun(12)->finish.has_value());
+    EXPECT_EQ(table.gun(14), nullptr);
     EXPECT_EQ(table.gun(-1), nullptr);
 }
 
@@ -53,6 +57,11 @@ TEST(WeaponDataTest, ABrokenFileNamesTheFileThePlaceAndTheFault) {
         {R"({"guns": [{"pellets": 2.5}]})", "weapons.json: guns[0].pellets: expected a whole number, found number 2.5"},
         {R"({"guns": [{"scoped": "yes"}]})", R"(weapons.json: guns[0].scoped: expected true or false, found string "yes")"},
         {R"({"guns": [{"rnage": 10}]})", "weapons.json: guns[0].rnage: no such gun field"},
+        {R"({"guns": [{"price": -1}]})", "weapons.json: guns[0].price: expected a whole number of at least 0, found number -1"},
+        {R"({"guns": [{"finish": [1, 0.5, 2]}]})",
+         "weapons.json: guns[0].finish: expected a colour [r, g, b] or [r, g, b, a] from 0 to 1, found list [1,0.5,2]"},
+        {R"({"guns": [{"cardColor": "red"}]})",
+         R"(weapons.json: guns[0].cardColor: expected a colour [r, g, b] or [r, g, b, a] from 0 to 1, found string "red")"},
         {R"({"guns": [{"fireSound": "../../secret"}]})",
          R"(weapons.json: guns[0].fireSound: expected a sound's clip name (letters, digits, '_' and '-'), found string "../../secret")"},
         {R"({"guns": [{"emptySound": 3}]})",
