@@ -1,9 +1,8 @@
-// Writes the gameplay scenes and the soldier prefab they place:
+// Writes the gameplay scenes:
 //   make_gameplay_scene ASSETS_FOLDER            writes the files
 //   make_gameplay_scene --check ASSETS_FOLDER    fails when a file is not what the recipe makes
-// makes assets/scenes/"DeathMode 1.json", assets/scenes/GamePlay.json and
-// assets/prefabs/Soldier.json. The mission scene holds the four maps in the order of
-// Gameplay1's `Map`, each composed from its file under assets/maps (pieces from the prefabs
+// makes assets/scenes/"DeathMode 1.json" and assets/scenes/GamePlay.json. The mission scene
+// holds the four maps in the order of Gameplay1's `Map`, each composed from its file under assets/maps (pieces from the prefabs
 // under assets/prefabs, the levels with their NPCs, routes and kill canvases), the
 // team-deathmatch root, the player, and the HUD and panels laid out for a 1280x720
 // landscape screen: kill panel top left, health bar top centre, pause button top right, banners
@@ -13,8 +12,10 @@
 //
 // The scenes are built as scene objects with their components and written through the engine's
 // scene writer, the field descriptions the loader reads: a field renamed in code is renamed in the
-// files, and a recipe that names a missing object or sound stops the tool. Soldiers are written
-// as instances of the prefab, with the fields where they differ from it.
+// files, and a recipe that names a missing object or sound stops the tool. Soldiers are
+// instances of assets/prefabs/Soldier.json (a designer's file, as the map pieces are), written
+// with the fields where they differ from it; the squad's soldier is that prefab on the player's
+// side.
 //
 // The output is the same on every run; regenerate after changing a recipe here, a map file or
 // the weapon data.
@@ -138,6 +139,8 @@ struct Recipe {
         if (!prefabs) prefabs = std::make_unique<engine::SceneFileLoader>(assets);
         return *prefabs;
     }
+    // A fresh soldier as assets/prefabs/Soldier.json makes it.
+    std::shared_ptr<SceneObject> soldierPrefab() { return pieceLoader().instantiatePrefab(kSoldierPrefab); }
 
     engine::AudioClipRef sound(std::string_view name) {
         engine::AudioClipRef clip = sounds.find(name);
@@ -260,96 +263,13 @@ SceneObject& centredPanel(SceneObject& parent, std::string name, float width, fl
     return o;
 }
 
-// --- The soldier prefab -------------------------------------------------------------------------
+// --- Soldiers -----------------------------------------------------------------------------------
 
 render::MeshRenderer& mesh(SceneObject& o, Shape shape, Color color) {
     auto& m = o.addComponent<render::MeshRenderer>();
     m.shape = shape;
     m.color = color;
     return m;
-}
-
-// One hit collider of the soldier: a box on the hit layer with its damage multiplier.
-void hitBox(SceneObject& soldier, std::string name, Vec3 position, Vec3 size, float multiplier) {
-    SceneObject& o = child(soldier, std::move(name));
-    o.setLayer(engine::layers::kHitBoxes.index);
-    place(o, position);
-    auto& box = o.addComponent<physics::BoxCollider>();
-    box.size = size;
-    box.navigationStatic = false;
-    o.addComponent<fps::HitBox>().damageMultiplier = multiplier;
-}
-
-std::shared_ptr<SceneObject> soldierPrefab(Recipe& recipe) {
-    auto soldier = std::make_shared<SceneObject>(std::string(kSoldierPrefab));
-    // The legs: a navigation agent the size of the body, at the agent's run speed.
-    auto& legs = soldier->addComponent<nav::NavMeshAgent>();
-    legs.speed = 6;
-    legs.radius = 0.4f;
-    legs.height = 1.8f;
-    soldier->addComponent<fps::NpcDamage>().hitPoints = 100;
-    auto& agent = soldier->addComponent<game::AI>();
-    agent.factionNum = 2;
-    agent.footSteps = {recipe.sound("footstep1"), recipe.sound("footstep2"), recipe.sound("footstep3")};
-    // Each soldier draws one of the four voices unless its level names one ("NpcVoice.voice").
-    auto& voice = soldier->addComponent<game::NpcVoice>();
-    for (const char* name : {"alpha", "bravo", "charlie", "delta"}) {
-        for (const char* kind : game::NpcVoice::kLineKinds)
-            recipe.sound(std::string(name) + "_" + kind + "1");
-        voice.voices.emplace_back(name);
-    }
-    // Rounds striking any part of a soldier sound like flesh.
-    soldier->addComponent<fps::ImpactSurface>().impactSound = recipe.sound("impact_flesh");
-    // The gun: short bursts with a rifle's shot (levels give snipers, hunters and others their
-    // own class), a flash at the muzzle and a tracer along each round, so a player sees where
-    // the fire comes from.
-    auto& gun = soldier->addComponent<fps::NpcWeapon>();
-    gun.fireSound = recipe.sound("shot_rifle");
-    gun.fireVolume = 0.8f;
-    gun.impactSound = recipe.sound("impact_stone");
-    // Idle, walk, run and aim follow "AnimState" (0 to 3); the "Attack" trigger plays one shot's
-    // recoil and goes back to aiming.
-    auto& animator = soldier->addComponent<engine::Animator>();
-    animator.parameters = {"AnimState int 0", "Attack trigger"};
-    animator.states = {"Idle 1 loop", "Walk 1 loop", "Run 0.7 loop", "Aim 1 loop", "Fire 0.3 exit=Aim"};
-    animator.transitions = {"Any -> Fire when Attack",         "Any -> Idle when AnimState == 0",
-                            "Any -> Walk when AnimState == 1", "Any -> Run when AnimState == 2",
-                            "Idle -> Aim when AnimState == 3", "Walk -> Aim when AnimState == 3",
-                            "Run -> Aim when AnimState == 3"};
-    SceneObject& body = child(*soldier, "Body");
-    body.setLayer(engine::layers::kHitBoxes.index);
-    // The unit capsule is 2 tall: half height puts the body from the feet at 0 to 1.8.
-    place(body, Vec3(0, 0.9f, 0), Vec3(0.7f, 0.9f, 0.7f));
-    // Where a round lands decides what it costs: the torso as dealt, the legs less, the head
-    // twice (and only the head box carries the head-shot sound that makes a head shot). The
-    // torso's capsule and the legs' box also stop shots and keep the player from walking through.
-    body.addComponent<fps::HitBox>().damageMultiplier = 1;
-    auto& torso = body.addComponent<physics::CapsuleCollider>();
-    torso.radius = 0.5f;
-    torso.height = 1.1f;
-    torso.center = Vec3(0, 0.4f, 0);
-    hitBox(*soldier, "Legs", Vec3(0, 0.4f, 0), Vec3(0.5f, 0.8f, 0.35f), 0.75f);
-    SceneObject& head = child(*soldier, "Head");
-    head.setLayer(engine::layers::kHitBoxes.index);
-    place(head, Vec3(0, 1.95f, 0), Vec3(0.35f));
-    auto& headBox = head.addComponent<fps::HitBox>();
-    headBox.damageMultiplier = 2;
-    headBox.headShotSound = recipe.sound("click");
-    head.addComponent<physics::SphereCollider>().radius = 0.5f;
-    // What a player sees: a jointed figure in its faction's uniform, built when it starts and
-    // posed from the animator's state, flinching when hit and falling at death.
-    soldier->addComponent<game::SoldierModel>();
-    SceneObject& flash = child(*soldier, "Muzzle Flash");
-    place(flash, Vec3(0, 1.4f, 0.5f), Vec3(0.18f));
-    // Both glow (unlit), and so cast no shadow.
-    mesh(flash, Shape::Sphere, Color{1, 0.85f, 0.3f, 1}).lit = false;
-    flash.setActive(false);
-    SceneObject& tracer = child(*soldier, "Tracer");
-    mesh(tracer, Shape::Box, Color{1, 0.95f, 0.6f, 1}).lit = false;
-    tracer.setActive(false);
-    gun.muzzleFlash = &flash;
-    gun.tracer = &tracer;
-    return soldier;
 }
 
 // Slot `i` of a loose crowd `depth` units ahead of the player's spawn, rows of five.
@@ -359,7 +279,7 @@ Vec3 crowd(int i, float depth) {
 
 // A soldier of the prefab; a friendly one fights on the player's (green) side and wears its colour.
 void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 position, bool friendly = false) {
-    std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
+    std::shared_ptr<SceneObject> o = recipe.soldierPrefab();
     o->setName(std::move(name));
     o->transform().setLocalPosition(position);
     if (friendly) {
@@ -369,16 +289,6 @@ void soldier(Recipe& recipe, SceneObject& parent, std::string name, Vec3 positio
     }
     recipe.soldiers.insert(o.get());
     parent.addChild(std::move(o));
-}
-
-// The soldier prefab on the player's side: faction 1, following him.
-std::shared_ptr<SceneObject> squadSoldierPrefab(Recipe& recipe) {
-    std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
-    o->setName(std::string(kSquadSoldierPrefab));
-    auto& agent = *o->getComponent<game::AI>();
-    agent.factionNum = 1;
-    agent.followPlayer = true;
-    return o;
 }
 
 // A spawner keeping `alive` soldiers of `prefab` at its place without end, a dead one back
@@ -494,7 +404,7 @@ std::map<std::string, fps::WaypointGroup*> mapRoutes(SceneObject& level, const g
 
 void mapNpc(Recipe& recipe, const game::maps::MapPlan& plan, SceneObject& parent,
             const game::maps::NpcPlacement& n, const std::map<std::string, fps::WaypointGroup*>& routes) {
-    std::shared_ptr<SceneObject> o = soldierPrefab(recipe);
+    std::shared_ptr<SceneObject> o = recipe.soldierPrefab();
     o->setName(n.name);
     o->transform().setLocalPosition(n.position);
     if (n.yaw != 0) o->transform().setLocalEulerAngles(Vec3(0, n.yaw, 0));
@@ -1329,31 +1239,21 @@ std::string fileText(const Json& document) {
     return out;
 }
 
-// The three files as the recipes make them, by path below the assets folder.
+// The scene files as the recipes make them, by path below the assets folder.
 std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::filesystem::path& assets) {
     Recipe recipe{engine::AudioClipLibrary(assets / "sounds"), {}, assets, {}, {}};
     engine::SceneWriteOptions options;
     options.leaveOutDefaults = true;
     options.prefabOf = [&recipe](const SceneObject& o) {
         if (recipe.soldiers.contains(&o))
-            return engine::PrefabSource{std::string(kSoldierPrefab), soldierPrefab(recipe)};
+            return engine::PrefabSource{std::string(kSoldierPrefab), recipe.soldierPrefab()};
         if (auto piece = recipe.pieces.find(&o); piece != recipe.pieces.end())
             return engine::PrefabSource{piece->second, recipe.pieceLoader().instantiatePrefab(piece->second)};
         return engine::PrefabSource{};
     };
     const auto& registry = engine::ComponentRegistry::global();
-
-    const std::shared_ptr<SceneObject> prefab = soldierPrefab(recipe);
-    engine::FieldWriteContext inPrefab;
-    inPrefab.scopeRoot = prefab.get();
-    inPrefab.registry = &registry;
     std::vector<std::pair<std::filesystem::path, std::string>> files;
-    files.emplace_back(std::filesystem::path("prefabs") / "Soldier.json",
-                       fileText(engine::describeObject(*prefab, inPrefab, options)));
-    const std::shared_ptr<SceneObject> squad = squadSoldierPrefab(recipe);
-    inPrefab.scopeRoot = squad.get();
-    files.emplace_back(std::filesystem::path("prefabs") / "Squad Soldier.json",
-                       fileText(engine::describeObject(*squad, inPrefab, options)));
+
     // The recipe names soldiers and pieces by address; once a scene is written its tree is
     // freed, and the next scene's objects may take those addresses (a kill canvas's panel was
     // once written as a barrel), so the names go with the tree.
