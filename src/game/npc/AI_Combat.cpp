@@ -91,6 +91,7 @@ engine::Sequence AI::AttackTarget() {
             }
             if (dist > attackRangeAmt) {
                 target = nullptr;
+                TargetAIComponent = nullptr;
                 speedAmt = walkSpeed;
                 because("target beyond attack range");
                 co_return;
@@ -143,6 +144,7 @@ engine::Sequence AI::AttackTarget() {
                 SetSpeed(0);
                 haltAgent();
                 target = nullptr;
+                TargetAIComponent = nullptr;
                 because("alert ran out");
                 co_return;
             }

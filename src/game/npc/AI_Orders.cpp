@@ -78,6 +78,7 @@ void AI::turnTowards(const engine::Vec3& point, float rotationSpeed, float turnT
 
 void AI::ChangeFaction(int factionChange) {
     target = nullptr;
+    TargetAIComponent = nullptr;
     factionNum = factionChange;
 }
 

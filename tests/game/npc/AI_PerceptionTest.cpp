@@ -230,3 +230,52 @@ TEST_F(NoRegistry, AgentsStillFightThePlayerNeverTargetNpcsAndTheSceneSaysSoOnce
 }
 
 }  // namespace
+
+namespace {
+using namespace npctest;
+
+// The target and its agent go together: an NPC never keeps the agent of a target it dropped,
+// which its next sight test would take for a living target with no object to look at.
+enum class Drop { BeyondAttackRange, ChangeOfSide };
+
+class DroppedNpcTarget : public NpcWorld, public ::testing::WithParamInterface<Drop> {
+  protected:
+    // Every frame for `s` seconds: the target's agent, if any, is the target's own.
+    void holdsTogether(const game::AI& npc, float s) {
+        for (int frames = static_cast<int>(s * 60 + 0.5f); frames > 0; --frames) {
+            const fps::NpcAgent* agent = npc.TargetAIComponent.get();
+            ASSERT_TRUE(!agent || npc.target.get() == &agent->object()) << "at " << now() << " s";
+            e.step();
+        }
+    }
+};
+
+TEST_P(DroppedNpcTarget, LeavesNoAgentBehindForTheNextSightTest) {
+    placePlayer({0, 0, -39});
+    game::AI& red = addSoldier("Red", {0, 0, 0});
+    // Without legs it stays where the test puts it, and it neither moves nor fires back.
+    game::AI& green = addSoldier("Green", {0, 0, 8}, {.faction = 1, .withNavAgent = false});
+    green.stopAllSequences();
+    if (GetParam() == Drop::ChangeOfSide) addWall("Wall", {0, 1, 4}, {6, 3, 0.5f});  // picked, never seen
+    seconds(1.5f);
+    ASSERT_EQ(red.TargetAIComponent.get(), &green);
+
+    if (GetParam() == Drop::BeyondAttackRange) {
+        ASSERT_TRUE(red.isSequenceRunning(game::npcseq::kAttackTarget));
+        green.transform().setPosition({0, 0, 35});  // the attack's next pass drops it
+    } else {
+        ASSERT_FALSE(red.isSequenceRunning(game::npcseq::kAttackTarget));
+        red.ChangeFaction(3);
+    }
+    holdsTogether(red, 1.5f);
+    EXPECT_EQ(red.target.get(), GetParam() == Drop::ChangeOfSide ? &green.object() : nullptr)
+        << "side 3 fights side 1 too: the registry hands Green back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, DroppedNpcTarget, ::testing::Values(Drop::BeyondAttackRange, Drop::ChangeOfSide),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param == Drop::BeyondAttackRange ? "BeyondAttackRange"
+                                                                                          : "ChangeOfSide");
+                         });
+
+}  // namespace
