@@ -172,7 +172,8 @@ void BM_Fight(benchmark::State& state) {
                 state.PauseTiming();
                 ++samples;
                 for (const game::AI* s : f.soldiers)
-                    if (const nav::NavMeshAgent* legs = s->agent.get(); legs && glm::length(legs->velocity()) > 0.2f)
+                    if (const nav::NavMeshAgent* legs = s->agent().get();
+                        legs && glm::length(legs->velocity()) > 0.2f)
                         ++movingSamples;
                 state.ResumeTiming();
             }
@@ -181,7 +182,7 @@ void BM_Fight(benchmark::State& state) {
         state.PauseTiming();
         raysPerRun = f.raysCast() - raysBefore;
         engaged = 0;
-        for (const game::AI* s : f.soldiers) engaged += s->target ? 1 : 0;
+        for (const game::AI* s : f.soldiers) engaged += s->target() ? 1 : 0;
         // The floor: as many of the same agents walking as walked on average in the fight, the
         // others standing, their AI stopped; and as many rays.
         moving = static_cast<int>(movingSamples / std::max(samples, 1));
@@ -190,7 +191,7 @@ void BM_Fight(benchmark::State& state) {
         for (game::AI* s : f.soldiers) {
             s->stopAllSequences();
             s->object().getComponent<fps::NpcWeapon>()->stopAllSequences();
-            nav::NavMeshAgent* legs = s->agent.get();
+            nav::NavMeshAgent* legs = s->agent().get();
             if (!legs || !legs->isInPlay()) continue;
             if (walking < moving) {
                 ++walking;

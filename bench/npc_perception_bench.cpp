@@ -96,14 +96,14 @@ void BM_PerceptionPass(benchmark::State& state) {
         level.e.clock().advance(1.f / 60);  // a new frame for the grid, without the rest of one
         state.ResumeTiming();
         for (game::AI* s : level.soldiers) {
-            level.registry->closestTarget(*s, s->transform().position(), s->attackRangeAmt, s->factionNum);
+            level.registry->closestTarget(*s, s->transform().position(), s->attackRangeAmt(), s->factionNum);
             s->CanSeeTarget();
         }
     }
     state.counters["per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     int visible = 0;
-    for (game::AI* s : level.soldiers) visible += s->targetVisible;
+    for (game::AI* s : level.soldiers) visible += s->targetVisible();
     state.counters["seen"] = visible;
 }
 BENCHMARK(BM_PerceptionPass)->RangeMultiplier(2)->Range(8, 1024)->Unit(benchmark::kMicrosecond);
@@ -116,7 +116,7 @@ void BM_ClosestTargetQuery(benchmark::State& state) {
         level.e.clock().advance(1.f / 60);
         state.ResumeTiming();
         for (game::AI* s : level.soldiers)
-            level.registry->closestTarget(*s, s->transform().position(), s->attackRangeAmt, s->factionNum);
+            level.registry->closestTarget(*s, s->transform().position(), s->attackRangeAmt(), s->factionNum);
     }
     state.counters["per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

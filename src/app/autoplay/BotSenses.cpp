@@ -107,7 +107,7 @@ void BotSenses::sense(engine::Engine& engine, BotView& view) {
         const engine::Vec3 head = feet + up * kHeadHeight;
         const float distance = glm::distance(view.eye, chest);
         // A shot is heard whether or not the shooter is seen.
-        if (agent->attackTime > view.now && distance < nearestShot) {
+        if (agent->attackTime() > view.now && distance < nearestShot) {
             nearestShot = distance;
             view.gunfire = feet;
         }

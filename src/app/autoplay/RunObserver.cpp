@@ -65,7 +65,7 @@ void RunObserver::frame(engine::Engine& engine) {
 
 void RunObserver::watch(engine::Engine& engine, fps::NpcAgent& npc, double now) {
     Watch& w = watches_[&npc];
-    const nav::NavMeshAgent* legs = npc.agent.get();
+    const nav::NavMeshAgent* legs = npc.agent().get();
     const engine::Vec3 position = npc.transform().position();
     const float remaining = legs ? legs->remainingDistance() : 0;
     const bool walking = legs && legs->enabled() && legs->isOnNavMesh() && legs->hasPath() &&

@@ -1,5 +1,6 @@
 #include "game/npc/AI.h"
 
+#include "game/npc/NpcRules.h"
 #include "game/npc/NpcView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
@@ -18,10 +19,7 @@
 
 namespace game {
 
-namespace {
-constexpr float kFootstepMaxDistance = 10;
-constexpr float kNoHitYet = -16;  // attackedTime after enable: long before any hit memory
-}  // namespace
+using namespace npcrules;
 
 // The tuning values, then the run-time state that the console and tests watch agent by agent
 // ("print-field \"Soldier 3:AI.targetVisible\""). Scenes set only the tuning values.
@@ -74,30 +72,27 @@ void AI::describe(engine::FieldVisitor& v) {
     v.field("eyeHeight", eyeHeight);
     v.field("drawDebugGizmos", drawDebugGizmos);
 
-    v.field("target", target);
-    v.field("targetVisible", targetVisible);
-    v.field("heardPlayer", heardPlayer);
-    v.field("heardTarget", heardTarget);
-    v.field("damaged", damaged);
-    v.field("playerAttacked", playerAttacked);
-    v.field("playerIsBehind", playerIsBehind);
-    v.field("orderedMove", orderedMove);
-    v.field("attackRangeAmt", attackRangeAmt);
-    v.field("targetEyeHeight", targetEyeHeight);
-    v.field("lastVisibleTargetPosition", lastVisibleTargetPosition);
-    v.field("spawned", spawned);
+    v.field("target", target_);
+    senses.describe(v);
+    v.field("damaged", damaged_);
+    v.field("playerAttacked", playerAttacked_);
+    v.field("orderedMove", orderedMove_);
+    v.field("attackRangeAmt", attackRangeAmt_);
+    v.field("targetEyeHeight", targetEyeHeight_);
+    v.field("lastVisibleTargetPosition", lastVisibleTargetPosition_);
+    v.field("spawned", spawned_);
 }
 
 // --- Enable and start -----------------------------------------------------------------------
 
 void AI::onEnable() {
-    myTransform = &object();
+    myTransform_ = &object();
     physicsSystem = engine().system<physics::PhysicsSystem>();
     upVec = engine::kUp;
     startPosition = position();
-    timeout = 0;
-    attackedTime = kNoHitYet;
-    if (jokeFx) jokePlaying = -2.0 * jokeFx->length();
+    senses.endAlert();
+    attackedTime_ = kNoHitYet;
+    speech.enable(jokeFx);
     collisionState = false;
     // Deactivating the object ended any shot or turn midway; their flags must not outlive them.
     if (!isSequenceRunning(npcseq::kShoot)) attackFinished = true;
@@ -109,47 +104,47 @@ void AI::onEnable() {
         setUpAudioSource(steps, footStepVol);
         footstepsFx = &steps;
     }
-    if (!vocalFx) {
+    if (!vocalFx_) {
         auto& voice = object().addComponent<engine::AudioSource>();
         setUpAudioSource(voice, vocalVol);
-        vocalFx = &voice;
+        vocalFx_ = &voice;
     }
-    searchMask = kSearchMask;
+    searchMask_ = kSearchMask;
 
     if (!objectWithAnims) objectWithAnims = &object();
     if (engine::SceneObject* model = objectWithAnims.get())
-        AnimatorComponent = model->getComponent<engine::Animator>();
+        AnimatorComponent_ = model->getComponent<engine::Animator>();
 
     findPlayer();
-    WeaponComponent = object().getComponent<fps::NpcWeapon>();
-    DamageComponent = object().getComponent<fps::NpcDamage>();
-    colliders.clear();
+    WeaponComponent_ = object().getComponent<fps::NpcWeapon>();
+    DamageComponent_ = object().getComponent<fps::NpcDamage>();
+    colliders_.clear();
     std::vector<physics::Collider*> found;
     object().collectInTree(found, true);
-    for (physics::Collider* c : found) colliders.emplace_back(c);
+    for (physics::Collider* c : found) colliders_.emplace_back(c);
 
-    attackRangeAmt = attackRange;
+    attackRangeAmt_ = attackRange;
     setAnimState(0);
 
-    if (!spawned) {
+    if (!spawned_) {
         stopAllSequences();
         startSequence(npcseq::kSpawnNPC, SpawnNPC());
     }
 }
 
 void AI::onStart() {
-    NPCMgrObj = engine().findObject("NPC Manager");
-    RegistryComponent = NPCMgrObj ? NPCMgrObj->getComponent<fps::NpcRegistry>() : nullptr;
-    if (!RegistryComponent) fps::NpcRegistry::reportMissing(engine());
+    NPCMgrObj_ = engine().findObject("NPC Manager");
+    RegistryComponent_ = NPCMgrObj_ ? NPCMgrObj_->getComponent<fps::NpcRegistry>() : nullptr;
+    if (!RegistryComponent_) fps::NpcRegistry::reportMissing(engine());
     findPlayer();
-    agent = object().getComponent<nav::NavMeshAgent>();
+    agent_ = object().getComponent<nav::NavMeshAgent>();
 
     if (!keptBySpawnChance(engine().random().value(), randomSpawnChance)) {
         stopAllSequences();
         engine().destroy(object());
         return;
     }
-    if (fps::NpcRegistry* registry = RegistryComponent.get()) registry->add(*this);
+    if (fps::NpcRegistry* registry = RegistryComponent_.get()) registry->add(*this);
     if (NpcView* view = engine().system<NpcView>()) view->join(*this);
 }
 
@@ -158,7 +153,7 @@ void AI::died() {
     stopAllSequences();
     turning = false;
     attackFinished = true;
-    stepInterval = -1;
+    locomotion.stand();
     footstepsLive = false;
     if (engine::AudioSource* steps = footstepsFx.get()) steps->stop();
     because("killed");
@@ -170,10 +165,10 @@ void AI::findPlayer() {
     fps::CameraRig* rig = fps::CameraRig::find(engine());
     cameraRig = rig;
     if (!rig) return;
-    playerObj = rig->playerObj;
-    playerTransform = rig->playerObj;
-    if (engine::SceneObject* player = playerObj.get())
-        BodyComponent = player->getComponent<fps::PlayerBody>();
+    playerObj_ = rig->playerObj;
+    playerTransform_ = rig->playerObj;
+    if (engine::SceneObject* player = playerObj_.get())
+        BodyComponent_ = player->getComponent<fps::PlayerBody>();
     findPlayerWeapons();
 }
 
@@ -182,7 +177,7 @@ void AI::findPlayer() {
 void AI::findPlayerWeapons() {
     const fps::CameraRig* rig = cameraRig.get();
     if (engine::SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr)
-        InventoryComponent = weapons->findInTree<fps::WeaponInventory>(true);
+        InventoryComponent_ = weapons->findInTree<fps::WeaponInventory>(true);
 }
 
 void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {
@@ -193,7 +188,7 @@ void AI::setUpAudioSource(engine::AudioSource& source, float volume) const {
     source.bypassEffects = true;
     source.bypassListenerEffects = true;
     source.bypassReverbZones = true;
-    source.maxDistance = kFootstepMaxDistance;
+    source.maxDistance = kSoundMaxDistance;
     source.rolloffMode = engine::RolloffMode::Linear;
     source.playsWhenEnabled = false;
 }
@@ -226,45 +221,31 @@ engine::Vec3 AI::eye() const {
 }
 
 bool AI::targetIsPlayerBody() const {
-    const engine::SceneObject* t = target.get();
-    return t && t == playerTransform.get();
+    const engine::SceneObject* t = target_.get();
+    return t && t == playerTransform_.get();
 }
 
 bool AI::targetIsLeanPoint() const {
-    const engine::SceneObject* t = target.get();
-    const fps::PlayerBody* body = BodyComponent.get();
+    const engine::SceneObject* t = target_.get();
+    const fps::PlayerBody* body = BodyComponent_.get();
     return t && body && t == body->leanObj.get();
 }
 
 bool AI::targetHasEnabledAgent() const {
-    const fps::NpcAgent* other = TargetAIComponent.get();
+    const fps::NpcAgent* other = TargetAIComponent_.get();
     return other && other->isInPlay();
 }
 
-float AI::playerAimHeight() const {
-    const fps::PlayerBody* body = BodyComponent.get();
-    const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
-    return capsule ? 0.25f * capsule->height : 0.f;
-}
-
-engine::Vec3 AI::aimPointOfTarget() const {
-    const engine::SceneObject* t = target.get();
-    if (!t) return lastVisibleTargetPosition;
-    return t->transform().position() + t->transform().up() * targetEyeHeight;
-}
-
-void AI::targetPlayerBody() {
-    target = playerTransform;
-    targetEyeHeight = playerAimHeight();
-    TargetAIComponent = nullptr;
+bool AI::shotOver() const {
+    return attackFinished && attackTime_ < now();
 }
 
 void AI::setAnimState(int state) {
-    if (engine::Animator* animator = AnimatorComponent.get()) animator->setInteger(kAnimState, state);
+    if (engine::Animator* animator = AnimatorComponent_.get()) animator->setInteger(kAnimState, state);
 }
 
 void AI::haltAgent() {
-    if (nav::NavMeshAgent* legs = agent.get(); legs && legs->isInPlay()) legs->setStopped(true);
+    if (nav::NavMeshAgent* legs = agent_.get(); legs && legs->isInPlay()) legs->setStopped(true);
 }
 
 }  // namespace game

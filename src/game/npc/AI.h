@@ -5,11 +5,13 @@
 //
 // This header is the agent's data: the tuning values a level designer sets per NPC (scene
 // fields, with their defaults) and the agent's internal state. The run-time state that the
-// package's components read and write (the damage component's retaliation fields, the hit box's
-// `followPlayer`, the NPC registry's queries, the spawner's set-up) is the package's NpcAgent,
-// which AI extends. The behaviour lives beside it along the agent's own
-// seams: AI.cpp (enable, start, the first-pass toggle), AI_Spawning.cpp, AI_Perception.cpp,
-// AI_Movement.cpp, AI_Combat.cpp and AI_Orders.cpp.
+// package's components read (through getters named as the fields) and change through operations
+// is the package's NpcAgent, which AI extends. AI owns three parts with their own state and
+// delegates to them: its senses with their memory (NpcSenses, a function of explicit inputs),
+// its locomotion (NpcLocomotion: travel speed, gait, footstep rhythm, model yaw) and its voice
+// lines (NpcSpeech). The fixed rules are in NpcRules.h. The behaviour lives beside it along the
+// agent's own seams: AI.cpp (enable, start, the first-pass toggle), AI_Spawning.cpp,
+// AI_Perception.cpp, AI_Movement.cpp, AI_Combat.cpp and AI_Orders.cpp.
 //
 // Everything the agent decides runs in its timed sequences, one pass every 0.3 s; only
 // UpdateModelYaw (every frame) and RotateTowards (every frame while it turns) are per frame.
@@ -18,12 +20,15 @@
 // the clock holds them (double).
 #include <vector>
 
-#include "platform/fps/NpcAgent.h"
+#include "game/npc/NpcLocomotion.h"
+#include "game/npc/NpcSenses.h"
+#include "game/npc/NpcSpeech.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Name.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
+#include "platform/fps/NpcAgent.h"
 #include "platform/physics/CollisionWorld.h"
 #include "platform/physics/Layers.h"
 
@@ -82,7 +87,7 @@ constexpr bool keptBySpawnChance(float draw, float chance) {
 inline constexpr engine::Name kAnimState{"AnimState"};  // 0 idle, 1 walk, 2 run, 3 attack
 inline constexpr engine::Name kAttackTrigger{"Attack"};
 
-class AI : public fps::NpcAgent {
+class AI : public fps::NpcAgent, private SightLine {
   public:
     // What the sight ray tests: the level's solid layers and the NPCs' hit colliders.
     static constexpr physics::LayerMask kSearchMask =
@@ -156,13 +161,21 @@ class AI : public fps::NpcAgent {
 
     // Read-outs for the package, the console and tests.
     const engine::Vec3& homePosition() const { return startPosition; }
-    float footstepInterval() const { return stepInterval; }
+    float footstepInterval() const { return locomotion.stepInterval(); }
     bool isTurning() const { return turning; }
     bool isShooting() const { return !attackFinished; }
-    bool sightWasBlocked() const { return sightBlocked; }
-    bool aimsAtLeanPoint() const { return pursueTarget; }
+    bool sightWasBlocked() const { return senses.sightBlocked(); }
+    bool aimsAtLeanPoint() const { return senses.pursueTarget(); }
     const engine::Ref<engine::SceneObject>& currentWaypoint() const { return curWayPoint; }
     long long sightRaysCast() const { return sightRays; }  // frame statistics
+
+    // The senses' memory, under the agent's field names.
+    bool targetVisible() const { return senses.targetVisible(); }
+    bool heardPlayer() const override { return senses.heardPlayer(); }
+    bool heardTarget() const { return senses.heardTarget(); }
+    double timeout() const { return senses.timeout(); }
+    bool playerIsBehind() const { return senses.playerIsBehind(); }
+    const TargetHit& attackHit() const { return senses.attackHit(); }
 
     // What a pass was doing, as the trace and the live view name it.
     enum class Mind : unsigned char { Watching, Patrolling, Attacking, Hunting, Dead };
@@ -195,23 +208,25 @@ class AI : public fps::NpcAgent {
     bool targetIsLeanPoint() const;
     bool targetIsPlayer() const { return targetIsPlayerBody() || targetIsLeanPoint(); }
     bool targetHasEnabledAgent() const;
-    bool hostileToPlayer() const { return factionNum != 1 || playerAttacked; }
-    float playerAimHeight() const;  // 0.25 of the player's capsule height
+    bool hostileToPlayer() const { return factionNum != 1 || playerAttacked_; }
     engine::Vec3 eye() const;
     engine::Vec3 position() const;
-    engine::Vec3 aimPointOfTarget() const;
-    void targetPlayerBody();
     void setAnimState(int state);
+    bool shotOver() const;       // no shot runs and its busy period has passed
     void stopMoving();           // the stopping of a posture pass
+    void travelAt(float speed, const engine::Vec3& destination);  // speedAmt, then TravelToPoint
     void followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation);
     void haltAgent();            // stop the navigation agent
     bool beginPosturePass();     // common start of a pass; true: attack now
     void updateWorkingRange();
     void ignorePlayerCapsule();
-    bool playerHeardFiring();
-    void sayLine(const engine::AudioClipRef& clip);
-    bool lineFree() const;
-    void sayFrom(const std::vector<engine::AudioClipRef>& clips, float volume);
+    // The senses: what the pass gives them, the sight ray, and what they chose for the target.
+    TargetKind targetKind() const;
+    SenseInput senseInput(TargetKind kind);
+    engine::Vec3 aimPointFor(TargetChoice choice) override;
+    SightLook look(const engine::Vec3& from, const engine::Vec3& direction, float distance,
+                   TargetKind aimedAt) override;
+    void carryOut(TargetChoice choice);
     void setUpAudioSource(engine::AudioSource& source, float volume) const;
     void findPlayer();
     void findPlayerWeapons();
@@ -226,14 +241,16 @@ class AI : public fps::NpcAgent {
     bool sightLineBlocked(const engine::Vec3& from, const engine::Vec3& to);
     void because(const char* reason) { traceWhy = reason; }
 
+    // --- The parts ---------------------------------------------------------------------------
+    NpcSenses senses;
+    NpcLocomotion locomotion;
+    NpcSpeech speech;
+
     // --- Internal state ---------------------------------------------------------------------
     engine::Ref<fps::CameraRig> cameraRig;  // where the player and his weapons are found
     physics::PhysicsSystem* physicsSystem = nullptr;  // found at enable; the engine keeps it for good
     engine::Ref<fps::WeaponController> CurrentWeaponComponent;
     bool collisionState = false;  // colliders already ignore the player's capsule
-    float speedAmt = 1;           // speed of the next travel order
-    double lastRunTime = 0;
-    float yawAmt = 0;
     engine::Vec3 upVec{0};
     engine::Vec3 startPosition{0};  // home position
     engine::Ref<engine::SceneObject> curWayPoint;
@@ -241,26 +258,13 @@ class AI : public fps::NpcAgent {
     bool animInit = false;
     bool animInitialized = false;
     double commandedTime = 0;
-    double talkedTime = 0;
-    int jokeCount = 0;
-    double jokePlaying = 0;
     double spawnTime = 0;  // perception stays off for 1 s after it
-    double lastTauntTime = 0;
-    bool alertTaunt = false;
     engine::Ref<engine::AudioSource> footstepsFx;
-    float stepInterval = 0;  // -1 while standing
-    float shootAngle = 3;    // fixed: the widest angle between facing and aim point that fires
-    engine::Vec3 targetPos{0};
-    float targetDistance = 0;
-    engine::Vec3 targetDirection{0};
-    std::vector<physics::RayHit> hits;
-    bool sightBlocked = false;
-    bool pursueTarget = false;   // aim at the player's lean point itself
+    std::vector<physics::RayHit> hits;  // the sight ray's, kept for its capacity
     bool attackFinished = true;  // no Shoot is running
     bool turning = false;        // a RotateTowards is turning the NPC
     long long sightRays = 0;     // sight rays cast so far (frame statistics)
     bool footstepsLive = false;  // spawned: footsteps sound whenever the NPC moves
-    bool yawWritten = false;     // the model's yaw offset was applied once
     // The decision trace: why the state is about to change, and what the last traced pass saw.
     bool traceDecisions = false;
     const char* traceWhy = nullptr;

@@ -6,152 +6,122 @@
 #include <glm/trigonometric.hpp>
 
 #include "game/npc/AI.h"
+#include "game/npc/NpcRules.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/fps/NpcWeapon.h"
 #include "platform/fps/PlayerBody.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
 
 namespace game {
 
-namespace {
-constexpr double kSceneWarmUp = 1;
-constexpr float kPassInterval = 0.3f;
-constexpr double kAlertWindow = 6;
-constexpr float kAttackTurnSpeed = 20;
-constexpr float kAttackTurnTime = 2;
-constexpr double kShotBusy = 2;  // other NPCs hear a shot this long
-constexpr float kShotPauseSpread = 0.75f;
-constexpr float kVoicePitchMin = 0.94f;
-constexpr float kUnchangedDegrees = 1e-3f;
-}  // namespace
+using namespace npcrules;
 
-void AI::sayFrom(const std::vector<engine::AudioClipRef>& clips, float volume) {
-    engine::AudioSource* voice = vocalFx.get();
-    if (!voice || clips.empty()) return;
-    voice->volume = volume;
-    voice->pitch = engine().random().range(kVoicePitchMin, 1.f);
-    voice->spatialMix = 1;
-    const int pick = engine().random().range(0, static_cast<int>(clips.size()));
-    voice->clip = clips[static_cast<std::size_t>(pick)];
-    voice->play();
-}
+namespace {
+constexpr float kUnchangedDegrees = 1e-3f;  // a turn step below it leaves the rotation as it is
+}  // namespace
 
 engine::Sequence AI::AttackTarget() {
     for (;;) {
-        if (engine().clock().timeSinceSceneLoad() < kSceneWarmUp) co_await engine::Wait{1.f};
+        if (engine().clock().timeSinceSceneLoad() < kSceneWarmUp) co_await engine::Wait{kSceneWarmUp};
 
-        const fps::NpcAgent* targetAgent = TargetAIComponent.get();
-        if (!target || (targetAgent && !targetAgent->isInPlay() && !huntPlayer) ||
-            (TargetAIComponent.weak().lock() && !targetAgent && !huntPlayer)) {
-            because(target ? "target died" : "no target");
-            damaged = false;
-            heardPlayer = false;
-            heardTarget = false;
-            timeout = 0;
+        const fps::NpcAgent* targetAgent = TargetAIComponent_.get();
+        if (!target_ || (targetAgent && !targetAgent->isInPlay() && !huntPlayer) ||
+            (TargetAIComponent_.weak().lock() && !targetAgent && !huntPlayer)) {
+            because(target_ ? "target died" : "no target");
+            damaged_ = false;
+            senses.forgetHearing();
+            senses.endAlert();
             // A dead NPC target goes with its agent: kept as `target`, the body would stay the
             // NPC's target for good, as nothing else looks at it again.
-            if (TargetAIComponent.weak().lock()) target = nullptr;
-            TargetAIComponent = nullptr;
+            dropTarget();
             co_return;
         }
 
         double t = now();
-        if (t > lastTauntTime + tauntDelay) {
-            const float r = engine().random().value();
-            if (r < tauntChance && (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
-                sayFrom(tauntSnds, tauntVol);
-                lastTauntTime = t;
-            }
-        }
-        if (!alertTaunt && !alertSnds.empty()) {
-            sayFrom(alertSnds, alertVol);
-            lastTauntTime = t;
-            alertTaunt = true;
-        }
+        speech.callOut(t, {tauntSnds, tauntChance, tauntDelay, tauntVol, alertSnds, alertVol}, vocalFx_.get(),
+                       engine().random());
 
-        const float dist = glm::distance(position(), target->transform().position());
+        const float dist = glm::distance(position(), target_->transform().position());
         if (huntPlayer) {
             InitializeAnim();
-            targetPlayerBody();
-            speedAmt = runSpeed;
-            if (const engine::SceneObject* player = playerTransform.get()) TravelToPoint(player->transform().position());
+            targetPlayer();
+            locomotion.setSpeedAmt(runSpeed);
+            if (const engine::SceneObject* player = playerTransform_.get())
+                TravelToPoint(player->transform().position());
         } else {
-            if (heardPlayer && targetIsPlayer()) {
+            if (heardPlayer() && targetIsPlayer()) {
                 InitializeAnim();
-                speedAmt = runSpeed;
-                SearchTarget(target->transform().position());
+                locomotion.setSpeedAmt(runSpeed);
+                SearchTarget(target_->transform().position());
             }
-            if (heardTarget) {
+            if (heardTarget()) {
                 InitializeAnim();
-                speedAmt = runSpeed;
-                if (target) SearchTarget(target->transform().position());
+                locomotion.setSpeedAmt(runSpeed);
+                if (target_) SearchTarget(target_->transform().position());
             }
-            if (dist > attackRangeAmt) {
-                target = nullptr;
-                TargetAIComponent = nullptr;
-                speedAmt = walkSpeed;
+            if (dist > attackRangeAmt_) {
+                dropTarget();
+                locomotion.setSpeedAmt(walkSpeed);
                 because("target beyond attack range");
                 co_return;
             }
         }
-        if (!target) {
+        if (!target_) {
             because("target lost");
             co_return;
         }
 
-        const fps::PlayerBody* body = BodyComponent.get();
+        const fps::PlayerBody* body = BodyComponent_.get();
         const engine::SceneObject* leanPoint = body ? body->leanObj.get() : nullptr;
-        lastVisibleTargetPosition =
-            pursueTarget && leanPoint ? leanPoint->transform().position() : aimPointOfTarget();
+        lastVisibleTargetPosition_ =
+            senses.pursueTarget() && leanPoint ? leanPoint->transform().position() : aimPoint();
         CanSeeTarget();
         t = now();
         endPass(huntPlayer ? Mind::Hunting : Mind::Attacking);
 
-        if (targetVisible && target) {
-            timeout = t + kAlertWindow;
+        if (targetVisible() && target_) {
+            senses.alert(t);
             if (dist > shootRange) {
-                if (!huntPlayer) SearchTarget(target->transform().position());
+                if (!huntPlayer) SearchTarget(target_->transform().position());
             } else {
-                startTurn(lastVisibleTargetPosition, kAttackTurnSpeed, kAttackTurnTime, true);
-                speedAmt = 0;
+                startTurn(lastVisibleTargetPosition_, kAttackTurnSpeed, kAttackTurnTime, true);
+                locomotion.setSpeedAmt(0);
                 SetSpeed(0);
-                if (nav::NavMeshAgent* legs = agent.get()) legs->speed = 0;
+                if (nav::NavMeshAgent* legs = agent_.get()) legs->speed = 0;
             }
             InitializeAnim();
-            speedAmt = runSpeed;
+            locomotion.setSpeedAmt(runSpeed);  // the speed of the next travel order
 
-            engine::Vec3 toAim = lastVisibleTargetPosition - eye();
+            engine::Vec3 toAim = lastVisibleTargetPosition_ - eye();
             toAim.y = 0;
             const float angle = engine::angleBetween(transform().forward(), toAim);
-            if (dist < shootRange && angle < shootAngle) {
+            if (dist < shootRange && angle < kShootAngle) {
                 if (attackFinished) {
                     co_await startSequence(npcseq::kShoot, Shoot());
                 } else {
-                    speedAmt = 0;
+                    locomotion.setSpeedAmt(0);
                     SetSpeed(0);
                     haltAgent();
                 }
             }
         } else if (!huntPlayer && attackFinished) {
-            if (timeout <= t) {
-                heardPlayer = false;
-                heardTarget = false;
-                alertTaunt = false;
-                speedAmt = 0;
+            if (timeout() <= t) {
+                senses.forgetHearing();
+                speech.engagementOver();
+                locomotion.setSpeedAmt(0);
                 SetSpeed(0);
                 haltAgent();
-                target = nullptr;
-                TargetAIComponent = nullptr;
+                dropTarget();
                 because("alert ran out");
                 co_return;
             }
             InitializeAnim();
-            speedAmt = runSpeed;
+            locomotion.setSpeedAmt(runSpeed);
             SetSpeed(runSpeed);
-            if (target) SearchTarget(target->transform().position());
+            if (target_) SearchTarget(target_->transform().position());
         }
 
         if (animInit) {
@@ -164,18 +134,18 @@ engine::Sequence AI::AttackTarget() {
 
 engine::Sequence AI::Shoot() {
     attackFinished = false;
-    speedAmt = 0;
+    locomotion.setSpeedAmt(0);
     SetSpeed(0);
     haltAgent();
     setAnimState(3);
-    if (engine::Animator* animator = AnimatorComponent.get()) animator->setTrigger(kAttackTrigger);
+    if (engine::Animator* animator = AnimatorComponent_.get()) animator->setTrigger(kAttackTrigger);
 
     co_await engine::Wait{delayShootTime};  // the weapon is raised
 
-    if (fps::NpcWeapon* weapon = WeaponComponent.get()) weapon->fire();
+    if (fps::NpcWeapon* weapon = WeaponComponent_.get()) weapon->fire();
     if (cancelAttackTaunt)
-        if (engine::AudioSource* voice = vocalFx.get()) voice->stop();
-    attackTime = now() + kShotBusy;
+        if (engine::AudioSource* voice = vocalFx_.get()) voice->stop();
+    attackTime_ = now() + kShotBusy;
 
     co_await engine::Wait{delayShootTime + engine().random().range(shotDuration, shotDuration + kShotPauseSpread)};
 
@@ -193,14 +163,14 @@ engine::Sequence AI::RotateTowards(engine::Vec3 point, float rotationSpeed, floa
     const double start = now();
     SetSpeed(0);
     haltAgent();
-    while (now() < start + turnTimer && !cancelRotate) {
+    while (now() < start + turnTimer && !cancelRotate_) {
         turning = true;
         engine::Vec3 look = point;
-        if (pursueTarget) {
-            look = lastVisibleTargetPosition;
-        } else if (target && attacking && (targetIsPlayerBody() || targetHasEnabledAgent())) {
-            look = aimPointOfTarget();
-            lastVisibleTargetPosition = look;
+        if (senses.pursueTarget()) {
+            look = lastVisibleTargetPosition_;
+        } else if (target_ && attacking && (targetIsPlayerBody() || targetHasEnabledAgent())) {
+            look = aimPoint();
+            lastVisibleTargetPosition_ = look;
         }
         const engine::Vec3 v = look - position();
         // Only a point straight above or below leaves no direction to face; a target straight
@@ -219,7 +189,7 @@ engine::Sequence AI::RotateTowards(engine::Vec3 point, float rotationSpeed, floa
         co_await engine::NextFrame{};
     }
     turning = false;
-    cancelRotate = false;
+    cancelRotate_ = false;
 }
 
 }  // namespace game

@@ -39,9 +39,9 @@ engine::Sequence AI::DrawGizmos() {
 bool AI::sightLineBlocked(const engine::Vec3& from, const engine::Vec3& to) {
     const float length = glm::distance(from, to);
     if (!physicsSystem || length <= 0) return false;
-    const physics::QueryFilter filter{searchMask, physics::TriggerHits::Ignore, {}};
+    const physics::QueryFilter filter{searchMask_, physics::TriggerHits::Ignore, {}};
     const int n = physicsSystem->world().raycastAll(from, (to - from) / length, length, filter, gizmoHits);
-    const fps::NpcAgent* aimedAt = TargetAIComponent.get();
+    const fps::NpcAgent* aimedAt = TargetAIComponent_.get();
     for (int i = 0; i < n; ++i) {
         const physics::Collider* c = gizmoHits[static_cast<std::size_t>(i)].collider;
         const fps::NpcAgent* owner = c ? c->object().findInAncestry<fps::NpcAgent>() : nullptr;
@@ -59,18 +59,18 @@ void AI::drawGizmos(engine::DebugShapes& shapes) {
     shapes.sphere(at, kGizmoRadius, kYellow);
     shapes.sphere(at + engine::kUp * eyeHeight, kGizmoRadius, kRed);
 
-    const bool blocked = sightLineBlocked(eyeAt, lastVisibleTargetPosition);
+    const bool blocked = sightLineBlocked(eyeAt, lastVisibleTargetPosition_);
     const engine::Color sight = blocked ? kRed : kGreen;
-    shapes.line(eyeAt, lastVisibleTargetPosition, sight);
-    shapes.sphere(lastVisibleTargetPosition, kGizmoRadius, sight);
+    shapes.line(eyeAt, lastVisibleTargetPosition_, sight);
+    shapes.sphere(lastVisibleTargetPosition_, kGizmoRadius, sight);
 
-    if (const engine::SceneObject* aimedAt = target.get())
-        shapes.line(eyeAt, aimedAt->transform().position() + up * targetEyeHeight, kYellow);
+    if (const engine::SceneObject* aimedAt = target_.get())
+        shapes.line(eyeAt, aimedAt->transform().position() + up * targetEyeHeight_, kYellow);
 
     const engine::Vec3 forward = t.forward();
     shapes.sphere(at + forward * kFacingDistance + up * eyeHeight, kGizmoRadius, kGreen);
 
-    const nav::NavMeshAgent* legs = agent.get();
+    const nav::NavMeshAgent* legs = agent_.get();
     const float width = legs ? legs->radius : 0.f;
     const engine::Vec3 left = engine::angleAxis(-90, engine::kUp) * forward;
     shapes.sphere(eyeAt + left * width, kGizmoRadius, kBlue);

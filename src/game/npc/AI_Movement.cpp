@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/npc/AI.h"
+#include "game/npc/NpcRules.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -15,30 +16,24 @@
 
 namespace game {
 
-namespace {
-constexpr float kPassInterval = 0.3f;
-constexpr double kHitMemory = 6;
-constexpr float kHitRangeFactor = 6;
-constexpr double kFollowRunHold = 2;  // a follower keeps running this long after it fell behind
-constexpr float kModelTurnRate = 180;  // degrees per second
-}  // namespace
+using namespace npcrules;
 
 // --- The common start of a posture pass -------------------------------------------------------
 
 void AI::updateWorkingRange() {
-    attackRangeAmt = now() < attackedTime + kHitMemory ? kHitRangeFactor * attackRange : attackRange;
+    attackRangeAmt_ = now() < attackedTime_ + kHitMemory ? kHitRangeFactor * attackRange : attackRange;
 }
 
 // Once per enable the NPC's colliders stop pushing against the player's capsule.
 void AI::ignorePlayerCapsule() {
     if (collisionState) return;
-    const engine::SceneObject* player = playerObj.get();
-    const fps::PlayerBody* body = BodyComponent.get();
+    const engine::SceneObject* player = playerObj_.get();
+    const fps::PlayerBody* body = BodyComponent_.get();
     const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
     physics::PhysicsSystem* physics = physicsSystem;
     if (!player || !player->activeInScene() || !capsule || !physics) return;
     if (capsule->body())
-        for (const auto& ref : colliders)
+        for (const auto& ref : colliders_)
             if (const physics::Collider* c = ref.get(); c && c->body()) physics->ignoreCollision(*c, *capsule);
     collisionState = true;
 }
@@ -47,43 +42,41 @@ bool AI::beginPosturePass() {
     updateWorkingRange();
     ignorePlayerCapsule();
     CanSeeTarget();
-    if ((target && targetVisible) || heardPlayer || heardTarget) {
-        because(damaged                   ? "was hit"
-                : target && targetVisible ? "sees its target"
-                : heardPlayer             ? "heard the player"
-                                          : "heard its target");
+    if ((target_ && targetVisible()) || heardPlayer() || heardTarget()) {
+        because(damaged_                     ? "was hit"
+                : target_ && targetVisible() ? "sees its target"
+                : heardPlayer()              ? "heard the player"
+                                             : "heard its target");
         return true;
     }
-    if (fps::NpcRegistry* registry = RegistryComponent.get())
-        registry->closestTarget(*this, position(), attackRangeAmt, factionNum);
+    if (fps::NpcRegistry* registry = RegistryComponent_.get())
+        registry->closestTarget(*this, position(), attackRangeAmt_, factionNum);
     else  // without a registry the player is still noticed; other NPCs are not
-        fps::NpcRegistry::offerPlayer(*this, position(), attackRangeAmt, factionNum, attackRangeAmt);
+        fps::NpcRegistry::offerPlayer(*this, position(), attackRangeAmt_, factionNum, attackRangeAmt_);
     return false;
 }
 
 // A follower stops close to the player, runs when it has fallen behind and keeps running a while
 // after, and walks once it has caught up.
 void AI::followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation) {
-    const float dp = glm::distance(playerAt, position());
-    if (dp <= pickNextDestDist) {
+    if (!locomotion.follow(glm::distance(playerAt, position()), t, pickNextDestDist, runSpeed, walkSpeed)) {
         stopMoving();
         return;
-    }
-    if (dp > 2 * pickNextDestDist) {
-        speedAmt = runSpeed;
-        lastRunTime = t;
-    } else if (t > lastRunTime + kFollowRunHold) {
-        speedAmt = walkSpeed;
     }
     if (startAnimation) InitializeAnim();
     TravelToPoint(playerAt);
 }
 
 void AI::stopMoving() {
-    speedAmt = 0;
+    locomotion.setSpeedAmt(0);
     haltAgent();
     SetSpeed(0);
-    if (attackFinished && attackTime < now()) setAnimState(0);
+    if (shotOver()) setAnimState(0);
+}
+
+void AI::travelAt(float speed, const engine::Vec3& destination) {
+    locomotion.setSpeedAmt(speed);
+    TravelToPoint(destination);
 }
 
 // --- StandWatch -------------------------------------------------------------------------------
@@ -97,11 +90,11 @@ engine::Sequence AI::StandWatch() {
         if (beginPosturePass()) co_await startSequence(npcseq::kAttackTarget, AttackTarget());
 
         const double t = now();
-        if (attackTime < t) {
-            const engine::SceneObject* player = playerObj.get();
-            if (!followPlayer || orderedMove || !player) {
+        if (attackTime_ < t) {
+            const engine::SceneObject* player = playerObj_.get();
+            if (!followPlayer || orderedMove_ || !player) {
                 if (glm::distance(startPosition, position()) > pickNextDestDist) {
-                    speedAmt = orderedMove ? runSpeed : walkSpeed;
+                    locomotion.setSpeedAmt(orderedMove_ ? runSpeed : walkSpeed);
                     InitializeAnim();
                     TravelToPoint(startPosition);
                 } else {
@@ -148,7 +141,7 @@ engine::Sequence AI::Patrol() {
         const bool routeDone = (patrolOnce && n == c - 1) || c == 1;
         if (routeDone) {
             if (d < pickNextDestDist) {
-                speedAmt = 0;
+                locomotion.setSpeedAmt(0);
                 startPosition = w;
                 because("route done");
                 startSequence(npcseq::kStandWatch, StandWatch());
@@ -156,7 +149,7 @@ engine::Sequence AI::Patrol() {
             }
         } else if (d < pickNextDestDist) {
             curWayPoint = PickNextWaypoint(curWayPoint, n);
-            if (spawned) walkOnPatrol = true;  // a spawned NPC runs to its first waypoint only
+            if (spawned_) walkOnPatrol = true;  // a spawned NPC runs to its first waypoint only
         }
 
         if (beginPosturePass()) {
@@ -167,24 +160,22 @@ engine::Sequence AI::Patrol() {
         }
 
         const double t = now();
-        if (attackTime < t) {
-            const engine::SceneObject* player = playerObj.get();
-            if (orderedMove && !followPlayer) {
+        if (attackTime_ < t) {
+            const engine::SceneObject* player = playerObj_.get();
+            if (orderedMove_ && !followPlayer) {
                 if (glm::distance(startPosition, position()) > pickNextDestDist) {
-                    speedAmt = runSpeed;
-                    TravelToPoint(startPosition);
+                    travelAt(runSpeed, startPosition);
                 } else {
                     stopMoving();
                     because("reached the ordered spot");
                     startSequence(npcseq::kStandWatch, StandWatch());
                     co_return;
                 }
-            } else if (followPlayer && !orderedMove && player) {
+            } else if (followPlayer && !orderedMove_ && player) {
                 followPlayerStep(player->transform().position(), t, false);
             } else {
-                speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
                 // The waypoint read at the start of the pass: each one is held for one pass.
-                TravelToPoint(w);
+                travelAt(walkOnPatrol ? walkSpeed : runSpeed, w);
             }
         }
         endPass(Mind::Patrolling);
@@ -216,42 +207,38 @@ engine::Ref<engine::SceneObject> AI::PickNextWaypoint(const engine::Ref<engine::
 
 void AI::TravelToPoint(const engine::Vec3& destination) {
     if (!attackFinished) return;  // a shot holds the NPC still; a later pass repeats the order
-    nav::NavMeshAgent* legs = agent.get();
+    nav::NavMeshAgent* legs = agent_.get();
     if (!legs || !legs->isInPlay()) return;
     // A point off the mesh goes to the nearest mesh point close by, or nowhere: never into the void.
-    if (legs->setDestination(destination)) {
-        legs->setStopped(false);
-        legs->speed = speedAmt;
-    }
-    SetSpeed(speedAmt);
+    locomotion.travel(*legs, destination);
+    SetSpeed(locomotion.speedAmt());
 }
 
 void AI::SetSpeed(float speed) {
-    const nav::NavMeshAgent* legs = agent.get();
+    const nav::NavMeshAgent* legs = agent_.get();
     const bool hasPath = legs && legs->isInPlay() && legs->hasPath();
-    if (speed > walkSpeed && hasPath) {
-        setAnimState(2);
-        stepInterval = runStepTime;
-    } else if (speed > 0 && hasPath) {
-        setAnimState(1);
-        stepInterval = walkStepTime;
-    } else {
-        if (attackFinished && attackTime < now()) setAnimState(0);
-        stepInterval = -1;
+    switch (locomotion.pace(speed, hasPath, walkSpeed, walkStepTime, runStepTime)) {
+        case Gait::Run:
+            setAnimState(2);
+            break;
+        case Gait::Walk:
+            setAnimState(1);
+            break;
+        case Gait::Stand:
+            if (shotOver()) setAnimState(0);
+            break;
     }
-    if (stepInterval > 0 && footstepsLive && !isSequenceRunning(npcseq::kPlayFootSteps))
+    if (locomotion.stepInterval() > 0 && footstepsLive && !isSequenceRunning(npcseq::kPlayFootSteps))
         startSequence(npcseq::kPlayFootSteps, PlayFootSteps());
 }
 
 engine::Sequence AI::UpdateModelYaw() {
     for (;;) {
-        const float goal = stepInterval > 0 ? movingYaw : idleYaw;
-        const float before = yawAmt;
-        yawAmt = engine::moveTowards(yawAmt, goal, kModelTurnRate * engine().clock().frameTime());
         // Written when it changed, and once at the start.
-        if (engine::SceneObject* model = objectWithAnims.get(); model && (yawAmt != before || !yawWritten)) {
-            model->transform().setLocalRotation(engine::angleAxis(yawAmt, engine::kUp));
-            yawWritten = true;
+        const bool changed = locomotion.turnModel(movingYaw, idleYaw, engine().clock().frameTime());
+        if (engine::SceneObject* model = objectWithAnims.get(); model && changed) {
+            model->transform().setLocalRotation(engine::angleAxis(locomotion.yawAmt(), engine::kUp));
+            locomotion.yawApplied();
         }
         co_await engine::NextFrame{};
     }
@@ -261,7 +248,7 @@ engine::Sequence AI::UpdateModelYaw() {
 // sets off. (A sequence that checked every frame while the NPC stood would cost every standing
 // NPC a resume per frame for nothing.)
 engine::Sequence AI::PlayFootSteps() {
-    while (stepInterval > 0) {
+    while (locomotion.stepInterval() > 0) {
         if (!footSteps.empty()) {
             if (engine::AudioSource* source = footstepsFx.get()) {
                 source->pitch = 1;
@@ -270,7 +257,7 @@ engine::Sequence AI::PlayFootSteps() {
                 source->playOnce(footSteps[static_cast<std::size_t>(pick)]);
             }
         }
-        co_await engine::Wait{stepInterval};
+        co_await engine::Wait{locomotion.stepInterval()};
     }
 }
 

@@ -1,27 +1,19 @@
-// Perception: the sight and hearing test of one pass, and the run at an alerted NPC's target.
+// Perception: what a pass hands the senses (NpcSenses), the one sight ray, what becomes of the
+// target, and the run at an alerted NPC's target.
 #include <glm/geometric.hpp>
 
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/PlayerBody.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace game {
 
 namespace {
-constexpr double kBlindAfterSpawn = 1;  // a fresh NPC takes a second to look around
-constexpr double kAlertWindow = 6;
-constexpr double kHitMemory = 6;
-constexpr double kRecentShot = 2;    // a shot is heard this long after the weapon started firing
-constexpr double kDropQuiet = 2.5;   // dropping a carried object masks the player's shots
-constexpr float kLeanDistance = 2;   // beyond it a leaning player is aimed at at his lean point
-constexpr float kLeanAmount = 0.1f;  // a lean of more than this counts as leaning
-constexpr float kRearBlindSpot = -0.45f;
-
 // The hit's collider belongs to `root` or to an object below it.
 bool hitBelongsTo(const physics::RayHit& hit, const engine::SceneObject& root) {
     if (!hit.collider) return false;
@@ -30,135 +22,139 @@ bool hitBelongsTo(const physics::RayHit& hit, const engine::SceneObject& root) {
 }
 }  // namespace
 
-void AI::CanSeeTarget() {
-    const double t = now();
-    if (t < spawnTime + kBlindAfterSpawn) return;
+TargetKind AI::targetKind() const {
+    // A dead NPC (agent disabled) or a target taken out of the scene is gone.
+    const fps::NpcAgent* targetAgent = TargetAIComponent_.get();
+    const engine::SceneObject* targetObject = target_.get();
+    if ((targetAgent && !targetAgent->isInPlay()) || (target_.weak().lock() && !targetObject) ||
+        (targetObject && !targetObject->activeInScene()))
+        return TargetKind::Gone;
+    if (targetIsPlayerBody()) return TargetKind::PlayerBody;
+    if (targetIsLeanPoint()) return TargetKind::LeanPoint;
+    if (targetHasEnabledAgent()) return TargetKind::Npc;
+    return targetObject ? TargetKind::Other : TargetKind::None;
+}
 
-    // A dead NPC (agent disabled) or a target taken out of the scene is dropped unseen.
-    const fps::NpcAgent* targetAgent = TargetAIComponent.get();
-    const engine::SceneObject* targetObject = target.get();
-    if ((targetAgent && !targetAgent->isInPlay()) || (target.weak().lock() && !targetObject) ||
-        (targetObject && !targetObject->activeInScene())) {
-        target = nullptr;
-        TargetAIComponent = nullptr;
-        targetVisible = false;
-        heardTarget = false;
-        return;
-    }
+SenseInput AI::senseInput(TargetKind kind) {
+    SenseInput in;
+    in.now = now();
+    in.spawnTime = spawnTime;
+    in.attackedTime = attackedTime_;
+    in.huntPlayer = huntPlayer;
+    in.listenRange = listenRange;
+    in.attackRangeAmt = attackRangeAmt_;
+    in.eye = eye();
+    in.position = position();
+    in.forward = transform().forward();
+    in.target = kind;
 
-    const fps::PlayerBody* body = BodyComponent.get();
-    const engine::SceneObject* player = playerTransform.get();
+    const fps::PlayerBody* body = BodyComponent_.get();
+    const engine::SceneObject* player = playerTransform_.get();
     if (hostileToPlayer() && body && player && body->capsule) {
-        const engine::Vec3 playerPoint = player->transform().position() + upVec * playerAimHeight();
-        const float d = glm::distance(eye(), playerPoint);
-        if (huntPlayer) {
-            targetPlayerBody();
-        } else if (!heardPlayer && playerHeardFiring() && t > body->dropTime + kDropQuiet && d < listenRange &&
-                   (!target || targetIsPlayer())) {
-            if (targetIsLeanPoint()) {
-                targetEyeHeight = 0;
-                pursueTarget = true;
-            } else {
-                targetPlayerBody();
+        in.playerInReach = true;
+        in.playerDistance = glm::distance(in.eye, player->transform().position() + upVec * playerAimHeight());
+        in.leanAmount = body->leanAmt;
+        in.sprinting = body->sprinting;
+        in.dropTime = body->dropTime;
+        // His current weapon, looked up only while the NPC can still hear it (the inventory is
+        // asked again while it is unknown).
+        if (!huntPlayer && !senses.heardPlayer()) {
+            if (!InventoryComponent_) findPlayerWeapons();
+            fps::WeaponInventory* inventory = InventoryComponent_.get();
+            CurrentWeaponComponent = inventory ? inventory->current() : nullptr;
+            if (const fps::WeaponController* weapon = CurrentWeaponComponent.get()) {
+                in.weaponInHand = true;
+                in.fireStartTime = weapon->fireStartTime;
+                in.silenced = weapon->silent;
             }
-            timeout = t + kAlertWindow;
-            heardPlayer = true;
-            return;
-        }
-        if (d < attackRangeAmt) {
-            const float lean = std::abs(body->leanAmt);
-            if (d > kLeanDistance && lean > kLeanAmount && targetIsPlayerBody() &&
-                (t < attackedTime + kHitMemory || heardPlayer)) {
-                target = body->leanObj;
-                targetEyeHeight = 0;
-            }
-            if ((d < kLeanDistance || lean < kLeanAmount) && targetIsLeanPoint()) targetPlayerBody();
         }
     }
-
-    if (!targetIsPlayer() && !targetHasEnabledAgent()) {
-        targetVisible = false;
-        return;
+    if (kind == TargetKind::Npc) {
+        const fps::NpcAgent& other = *TargetAIComponent_.get();
+        in.targetAttackTime = other.attackTime();
+        in.targetNpcDistance = glm::distance(in.position, other.transform().position());
     }
+    return in;
+}
 
-    targetPos = aimPointOfTarget();
-    const engine::Vec3 from = eye();
-    targetDistance = glm::distance(from, targetPos);
-    targetDirection = targetDistance > 0 ? (targetPos - from) / targetDistance : transform().forward();
-    if (targetDistance > attackRangeAmt) {
-        sightBlocked = true;
-        targetVisible = false;
-        return;
+engine::Vec3 AI::aimPointFor(TargetChoice choice) {
+    const fps::PlayerBody* body = BodyComponent_.get();
+    const engine::SceneObject* player = playerTransform_.get();
+    switch (choice) {
+        case TargetChoice::PlayerBody:
+            if (player) return player->transform().position() + player->transform().up() * playerAimHeight();
+            break;
+        case TargetChoice::LeanPoint:
+            if (const engine::SceneObject* lean = body ? body->leanObj.get() : nullptr)
+                return lean->transform().position();
+            break;
+        case TargetChoice::Keep:
+        case TargetChoice::Drop:
+            break;
     }
+    return NpcAgent::aimPoint();
+}
 
+// Hits come nearest first: the first one that is not this NPC decides.
+SightLook AI::look(const engine::Vec3& from, const engine::Vec3& direction, float distance,
+                   TargetKind aimedAt) {
+    SightLook seen;
     hits.clear();
     if (const physics::PhysicsSystem* physics = physicsSystem) {
         // Triggers (move triggers, water) are volumes, not walls: they never block the view.
-        const physics::QueryFilter filter{searchMask, physics::TriggerHits::Ignore, {}};
-        physics->world().raycastAll(from, targetDirection, targetDistance, filter, hits);
+        const physics::QueryFilter filter{searchMask_, physics::TriggerHits::Ignore, {}};
+        physics->world().raycastAll(from, direction, distance, filter, hits);
         ++sightRays;
     }
-    sightBlocked = false;
-
-    if (!huntPlayer && timeout < t && t > attackedTime + kHitMemory && targetIsPlayer() && !heardPlayer &&
-        !(body && body->sprinting) && glm::dot(targetDirection, transform().forward()) < kRearBlindSpot) {
-        sightBlocked = true;
-        playerIsBehind = true;
-        targetVisible = false;
-        return;
-    }
-    playerIsBehind = false;
-
-    // Hits come nearest first: the first one that is not this NPC decides.
+    const fps::PlayerBody* body = BodyComponent_.get();
+    const engine::SceneObject* aimed = aimedAt == TargetKind::PlayerBody ? playerTransform_.get()
+                                       : aimedAt == TargetKind::LeanPoint
+                                           ? (body ? body->leanObj.get() : nullptr)
+                                           : target_.get();
     const engine::SceneObject& self = object();
-    const engine::SceneObject& seen = *target.get();
-    bool blocked = false;
     for (const physics::RayHit& hit : hits) {
-        if (hitBelongsTo(hit, seen)) {
-            attackHit = {hit.collider, hit.point, hit.normal, hit.distance};
+        if (aimed && hitBelongsTo(hit, *aimed)) {
+            seen.struckTarget = true;
+            seen.hit = {hit.collider, hit.point, hit.normal, hit.distance};
             break;
         }
         if (hitBelongsTo(hit, self)) continue;
-        blocked = true;
+        seen.blocked = true;
         break;
     }
-
-    if (!blocked) {
-        pursueTarget = targetIsLeanPoint();
-        targetVisible = true;
-        return;
-    }
-
-    sightBlocked = true;
-    // A fighting NPC target is heard through the wall while its shot is still ringing.
-    if (const fps::NpcAgent* other = TargetAIComponent.get();
-        other && !huntPlayer && other->attackTime > t &&
-        glm::distance(position(), other->transform().position()) < listenRange) {
-        timeout = t + kAlertWindow;
-        heardTarget = true;
-    }
-    targetVisible = false;
+    return seen;
 }
 
-// The player's current weapon fired within the last 2 s and is not silenced.
-bool AI::playerHeardFiring() {
-    if (!InventoryComponent) findPlayerWeapons();
-    fps::WeaponInventory* inventory = InventoryComponent.get();
-    CurrentWeaponComponent = inventory ? inventory->current() : nullptr;
-    const fps::WeaponController* weapon = CurrentWeaponComponent.get();
-    return weapon && now() < weapon->fireStartTime + kRecentShot && !weapon->silent;
+void AI::carryOut(TargetChoice choice) {
+    switch (choice) {
+        case TargetChoice::Keep:
+            return;
+        case TargetChoice::Drop:
+            dropTarget();
+            return;
+        case TargetChoice::PlayerBody:
+            targetPlayer();
+            return;
+        case TargetChoice::LeanPoint:
+            targetLeanPoint();
+            return;
+    }
+}
+
+void AI::CanSeeTarget() {
+    const TargetKind kind = targetKind();
+    carryOut(senses.sense(senseInput(kind), *this));
 }
 
 void AI::SearchTarget(const engine::Vec3& /*position*/) {
     if (!attackFinished) return;
     if (!targetIsPlayer() && !targetHasEnabledAgent()) {
-        timeout = 0;
-        damaged = false;
+        senses.endAlert();
+        damaged_ = false;
         return;
     }
     if (huntPlayer) return;
-    speedAmt = runSpeed;
-    if (const engine::SceneObject* t = target.get()) TravelToPoint(t->transform().position());
+    if (const engine::SceneObject* t = target_.get()) travelAt(runSpeed, t->transform().position());
 }
 
 }  // namespace game

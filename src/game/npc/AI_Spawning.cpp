@@ -1,6 +1,7 @@
 // Spawning: seating the NPC on the navigation mesh and handing it to its first posture (or, for
 // a hunter, straight to the attack).
 #include "game/npc/AI.h"
+#include "game/npc/NpcRules.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/WaypointGroup.h"
@@ -8,17 +9,13 @@
 
 namespace game {
 
-namespace {
-constexpr float kSpawnDelay = 0.1f;
-constexpr float kSpawnAcceleration = 60;
-constexpr float kHunterAttackRange = 2048;
-}  // namespace
+using namespace npcrules;
 
 engine::Sequence AI::SpawnNPC() {
     co_await engine::Wait{kSpawnDelay};
 
-    agent = object().getComponent<nav::NavMeshAgent>();
-    nav::NavMeshAgent* legs = agent.get();
+    agent_ = object().getComponent<nav::NavMeshAgent>();
+    nav::NavMeshAgent* legs = agent_.get();
     if (legs) {
         // Off and on again seats it on the mesh where the NPC stands now.
         legs->setEnabled(false);
@@ -28,7 +25,7 @@ engine::Sequence AI::SpawnNPC() {
     }
     if (!legs || !legs->isOnNavMesh()) {
         co_await engine::NextFrame{};
-        legs = agent.get();
+        legs = agent_.get();
         if (!legs || !legs->isOnNavMesh()) {
             engine().log().write(kNoNavMeshMessage);
             co_return;  // inert: no posture, footsteps or yaw
@@ -43,13 +40,14 @@ engine::Sequence AI::SpawnNPC() {
 
     if (huntPlayer) {
         factionNum = 2;
-        targetPlayerBody();
-        lastVisibleTargetPosition = aimPointOfTarget();
+        targetPlayer();
+        aimAtTarget();
         // attackRangeAmt is not recomputed while hunting: this reaches it at a later enable.
         attackRange = kHunterAttackRange;
         startSequence(npcseq::kAttackTarget, AttackTarget());
-        speedAmt = runSpeed;
-        if (const engine::SceneObject* player = playerTransform.get()) TravelToPoint(player->transform().position());
+        locomotion.setSpeedAmt(runSpeed);
+        if (const engine::SceneObject* player = playerTransform_.get())
+            TravelToPoint(player->transform().position());
         co_return;
     }
 
@@ -59,9 +57,8 @@ engine::Sequence AI::SpawnNPC() {
     if (!standWatch && route && first >= 0 && first < static_cast<int>(route->waypoints.size())) {
         if (engine::SceneObject* waypoint = route->waypoints[static_cast<std::size_t>(first)].get()) {
             curWayPoint = waypoint;
-            speedAmt = runSpeed;
             startPosition = waypoint->transform().position();
-            TravelToPoint(startPosition);
+            travelAt(runSpeed, startPosition);
             startSequence(npcseq::kPatrol, Patrol());
             co_return;
         }

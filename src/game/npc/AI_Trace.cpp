@@ -26,7 +26,7 @@ const char* AI::mindName(Mind mind) {
 }
 
 void AI::tracePass(Mind mind) {
-    const engine::SceneObject* t = target.get();
+    const engine::SceneObject* t = target_.get();
     // The reason given by the decision that changed the state; otherwise what the pass saw change.
     const char* why = "-";
     if (!traceStarted) {
@@ -35,8 +35,8 @@ void AI::tracePass(Mind mind) {
         why = traceWhy ? traceWhy : "state changed";
     } else if (t != tracedTarget) {
         why = !t ? "target dropped" : tracedTarget ? "target changed" : "target picked";
-    } else if (targetVisible != tracedVisible) {
-        why = targetVisible ? "target came into sight" : "target out of sight";
+    } else if (targetVisible() != tracedVisible) {
+        why = targetVisible() ? "target came into sight" : "target out of sight";
     }
     char distance[16] = "-";
     if (t)
@@ -45,12 +45,12 @@ void AI::tracePass(Mind mind) {
     char line[256];
     std::snprintf(line, sizeof line, "npc-trace %s: %.2f s %s target=%s dist=%s visible=%s why=%s",
                   object().name().c_str(), now(), mindName(mind), t ? t->name().c_str() : "none", distance,
-                  targetVisible ? "yes" : "no", why);
+                  targetVisible() ? "yes" : "no", why);
     engine().log().write(line);
     traceStarted = true;
     tracedMind = mind;
     tracedTarget = t;
-    tracedVisible = targetVisible;
+    tracedVisible = targetVisible();
     traceWhy = nullptr;
 }
 

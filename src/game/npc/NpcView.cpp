@@ -58,22 +58,21 @@ void NpcView::endFrame(engine::Engine& engine) {
 }
 
 std::string_view NpcView::describe(const AI& agent, double now) {
-    const engine::SceneObject* target = agent.target.get();
+    const engine::SceneObject* target = agent.target().get();
     char alert[32] = "alert -";
-    if (agent.timeout > now) std::snprintf(alert, sizeof alert, "alert until %.1f s", agent.timeout);
+    if (agent.timeout() > now) std::snprintf(alert, sizeof alert, "alert until %.1f s", agent.timeout());
     char corner[48] = "corner -";
     engine::Vec3 next[1];
-    const nav::NavMeshAgent* legs = agent.agent.get();
+    const nav::NavMeshAgent* legs = agent.agent().get();
     if (legs && legs->steeringCorners(next, 1) == 1)
         std::snprintf(corner, sizeof corner, "corner (%.1f, %.1f, %.1f)", static_cast<double>(next[0].x),
                       static_cast<double>(next[0].y), static_cast<double>(next[0].z));
     const bool dead = agent.mind() == AI::Mind::Dead;
-    const int n = std::snprintf(text_.data(), text_.size(),
-                                "%s: %s\ntarget %s, visible %s\n%s\nheard player %s, target %s\n%s",
-                                agent.object().name().c_str(), AI::mindName(agent.mind()),
-                                target ? target->name().c_str() : "none", agent.targetVisible ? "yes" : "no",
-                                dead ? "alert -" : alert, agent.heardPlayer ? "yes" : "no",
-                                agent.heardTarget ? "yes" : "no", dead ? "corner -" : corner);
+    const int n = std::snprintf(
+        text_.data(), text_.size(), "%s: %s\ntarget %s, visible %s\n%s\nheard player %s, target %s\n%s",
+        agent.object().name().c_str(), AI::mindName(agent.mind()), target ? target->name().c_str() : "none",
+        agent.targetVisible() ? "yes" : "no", dead ? "alert -" : alert, agent.heardPlayer() ? "yes" : "no",
+        agent.heardTarget() ? "yes" : "no", dead ? "corner -" : corner);
     return {text_.data(), static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(text_.size()) - 1))};
 }
 
@@ -81,11 +80,11 @@ void NpcView::show(const AI& agent, engine::DebugShapes& shapes, double now) {
     const engine::Vec3 at = agent.transform().position();
     shapes.label(at + engine::kUp * kLabelHeight, describe(agent, now), kLabelColor);
     if (agent.mind() == AI::Mind::Dead) return;
-    if (agent.target)
-        shapes.line(agent.eyePosition(), agent.lastVisibleTargetPosition,
-                    agent.targetVisible ? engine::debugcolor::kGreen : engine::debugcolor::kRed);
+    if (agent.target())
+        shapes.line(agent.eyePosition(), agent.lastVisibleTargetPosition(),
+                    agent.targetVisible() ? engine::debugcolor::kGreen : engine::debugcolor::kRed);
     engine::Vec3 next[1];
-    const nav::NavMeshAgent* legs = agent.agent.get();
+    const nav::NavMeshAgent* legs = agent.agent().get();
     if (legs && legs->steeringCorners(next, 1) == 1) {
         shapes.line(at, next[0], kCornerColor);
         shapes.sphere(next[0], kCornerRadius, kCornerColor);

@@ -12,7 +12,7 @@ struct Hit {
     bool fromPlayer = false;
     bool explosion = false;
     // The NPC that fired, when an NPC did; valid for the call that carries the hit.
-    const NpcAgent* attacker = nullptr;
+    NpcAgent* attacker = nullptr;
 };
 
 // What a hit did to an NPC.

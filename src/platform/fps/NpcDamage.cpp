@@ -8,14 +8,12 @@
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/NpcSpawner.h"
-#include "platform/fps/PlayerBody.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 
 namespace fps {
 namespace {
 constexpr int kCoinsPerKill = 100;
-constexpr float kPlayerAimHeight = 0.25f;  // of the player's capsule height
 }  // namespace
 
 void NpcDamage::describe(engine::FieldVisitor& v) {
@@ -27,7 +25,7 @@ void NpcDamage::describe(engine::FieldVisitor& v) {
 void NpcDamage::cry(const engine::AudioClipRef& clip) {
     if (!clip) return;
     NpcAgent* agent = object().getComponent<NpcAgent>();
-    engine::AudioSource* source = agent ? agent->vocalFx.get() : nullptr;
+    engine::AudioSource* source = agent ? agent->vocalFx().get() : nullptr;
     if (!source) {
         if (!ownVoice_) {
             auto& own = object().addComponent<engine::AudioSource>();
@@ -47,37 +45,13 @@ HitResult NpcDamage::applyDamage(const Hit& hit) {
     if (isDead()) return HitResult::Ignored;
     hitPoints -= hit.damage;
     if (!isDead()) {
-        if (auto* agent = object().getComponent<NpcAgent>()) turnOnAttacker(*agent, hit);
+        if (auto* agent = object().getComponent<NpcAgent>()) agent->retaliate(hit);
         cry(hurtSound);
         return HitResult::Hurt;
     }
     cry(deathSound);
     die();
     return HitResult::Killed;
-}
-
-// Every hit is remembered; a hit that is no explosion turns the NPC on whoever dealt it, unless
-// it is already answering a hit, hunts, or the attacker fights on its side.
-void NpcDamage::turnOnAttacker(NpcAgent& agent, const Hit& hit) {
-    agent.attackedTime = engine().clock().now();
-    if (hit.explosion || agent.damaged || agent.huntPlayer) return;
-    if (hit.fromPlayer) {
-        if (agent.ignoreFriendlyFire || !agent.playerTransform) return;
-        const PlayerBody* body = agent.BodyComponent.get();
-        const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
-        agent.target = agent.playerTransform;
-        agent.targetEyeHeight = capsule ? kPlayerAimHeight * capsule->height : 0.f;
-        agent.TargetAIComponent = nullptr;
-        agent.playerAttacked = true;
-        agent.damaged = true;
-        return;
-    }
-    NpcAgent* attacker = const_cast<NpcAgent*>(hit.attacker);
-    if (!attacker || attacker == &agent || attacker->factionNum == agent.factionNum) return;
-    agent.target = &attacker->object();
-    agent.TargetAIComponent = attacker;
-    agent.targetEyeHeight = attacker->eyeHeight;
-    agent.damaged = true;
 }
 
 void NpcDamage::die() {
@@ -87,12 +61,12 @@ void NpcDamage::die() {
     // A dead NPC decides nothing more: its behaviour, its legs and its place on the lists end.
     if (auto* agent = object().getComponent<NpcAgent>()) {
         agent->stopAllSequences();
-        if (nav::NavMeshAgent* legs = agent->agent.get()) {
+        if (nav::NavMeshAgent* legs = agent->agent().get()) {
             if (legs->isInPlay()) legs->setStopped(true);
             legs->setEnabled(false);
         }
-        if (NpcRegistry* registry = agent->RegistryComponent.get()) registry->remove(*agent);
-        if (NpcSpawner* spawner = agent->SpawnerComponent.get()) spawner->npcDied(*agent);
+        if (NpcRegistry* registry = agent->RegistryComponent().get()) registry->remove(*agent);
+        if (NpcSpawner* spawner = agent->SpawnerComponent().get()) spawner->npcDied(*agent);
         agent->died();
     }
     // The body neither blocks shots and sight nor takes more hits.

@@ -4,10 +4,8 @@
 // "KillReward" by 100, whoever dealt the hit. An NPC that is already dead ignores further hits,
 // so a body cannot be killed twice.
 //
-// A hit it survives writes into the NPC's agent: the time of the hit (`attackedTime`) always;
-// and, unless it was an explosion, the agent already answers a hit (`damaged`) or hunts, the
-// agent turns on the attacker: on the player (unless `ignoreFriendlyFire`; `playerAttacked`
-// from then on), or on an NPC of another side. Attackers of its own side are never targeted.
+// A hit it survives is reported to the NPC's agent (NpcAgent::retaliate), which remembers it and
+// may turn on the attacker.
 //
 // Death stops the agent's sequences, stops and disables its navigation agent, takes it off the
 // registry and its spawner's list, disables the agent (other NPCs drop it as a target) and every
@@ -47,7 +45,6 @@ class NpcDamage : public engine::Component {
     void cry(const engine::AudioClipRef& clip);
 
     engine::Ref<engine::AudioSource> ownVoice_;
-    void turnOnAttacker(NpcAgent& agent, const Hit& hit);
 };
 
 }  // namespace fps

@@ -10,15 +10,11 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/PlayerBody.h"
-#include "platform/physics/CharacterController.h"
 
 namespace fps {
 
 namespace {
 constexpr float kProneFactor = 0.75f;  // of the crouch factor
-constexpr float kPlayerAimHeight = 0.25f;  // of the capsule's height
-constexpr float kVoicePitchMin = 0.94f;
-constexpr float kEvenDraw = 0.5f;
 constexpr std::uint32_t kMinBuckets = 64;
 
 std::uint32_t nextPowerOfTwo(std::size_t n) {
@@ -40,7 +36,7 @@ bool NpcRegistry::hostile(int faction, int other) {
 }
 
 void NpcRegistry::add(NpcAgent& agent) {
-    agent.RegistryComponent = this;
+    agent.listedBy(this);
     if (contains(agent)) return;
     agents_.push_back(&agent);
     gridFrame_ = -1;
@@ -59,7 +55,7 @@ bool NpcRegistry::contains(const NpcAgent& agent) const {
 
 void NpcRegistry::onDestroy() {
     // Agents still pointing here read none from now on; they must not be written through it.
-    for (NpcAgent* agent : agents_) agent->RegistryComponent = nullptr;
+    for (NpcAgent* agent : agents_) agent->listedBy(nullptr);
     agents_.clear();
     entries_.clear();
 }
@@ -163,20 +159,17 @@ void NpcRegistry::closestTarget(NpcAgent& caller, const engine::Vec3& position, 
 
     if (offerPlayer(caller, position, range, faction, nearest ? nearestDistance : range)) return;
     if (!nearest) return;
-    NpcAgent& found = *const_cast<NpcAgent*>(nearest);
-    caller.TargetAIComponent = &found;
-    caller.target = &found.object();
-    caller.targetEyeHeight = found.eyeHeight;
-    caller.lastVisibleTargetPosition = found.transform().position() + found.transform().up() * found.eyeHeight;
+    caller.targetNpc(*const_cast<NpcAgent*>(nearest));
+    caller.aimAtTarget();
 }
 
 bool NpcRegistry::offerPlayer(NpcAgent& caller, const engine::Vec3& position, float range, int faction,
                               float rivalDistance) {
-    const engine::SceneObject* player = caller.playerTransform.get();
+    const engine::SceneObject* player = caller.playerTransform().get();
     if (faction == 1 || !player) return false;
-    const PlayerBody* body = caller.BodyComponent.get();
+    const PlayerBody* body = caller.BodyComponent().get();
     float detection = range;
-    if (!caller.heardPlayer && body) {
+    if (!caller.heardPlayer() && body) {
         if (body->prone)
             detection *= kProneFactor * caller.sneakRangeMod;
         else if (body->crouched)
@@ -184,31 +177,22 @@ bool NpcRegistry::offerPlayer(NpcAgent& caller, const engine::Vec3& position, fl
     }
     const float playerDistance = glm::distance(position, player->transform().position());
     if (!caller.huntPlayer && !(playerDistance < detection && playerDistance < rivalDistance)) return false;
-    caller.target = caller.playerTransform;
-    const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;
-    caller.targetEyeHeight = capsule ? kPlayerAimHeight * capsule->height : 0.f;
-    caller.TargetAIComponent = nullptr;
+    caller.targetPlayer();
     return true;
 }
 
 void NpcRegistry::moveOrder(const engine::Vec3& spot) {
     bool replied = false;
-    // GoToPosition changes no registration, so the list is not changed while it is walked.
+    // A move order changes no registration, so the list is not changed while it is walked.
     for (NpcAgent* agent : agents_) {
-        if (agent->factionNum != 1 || agent->leadPlayer || !(agent->followPlayer || agent->orderedMove)) continue;
-        agent->GoToPosition(spot, true);
-        agent->followPlayer = false;
+        if (agent->factionNum != 1 || agent->leadPlayer || !(agent->followPlayer || agent->orderedMove()))
+            continue;
+        agent->obeyMoveOrder(spot);
         if (replied || !(agent->moveToFx1 || agent->moveToFx2)) continue;
         replied = true;
-        engine::AudioSource* voice = agent->vocalFx.get();
-        if (!voice) continue;
+        if (!agent->vocalFx()) continue;
         // An unset clip of the pair picked by the draw says nothing.
-        const engine::AudioClipRef& line = engine().random().value() > kEvenDraw ? agent->moveToFx1 : agent->moveToFx2;
-        if (!line) continue;
-        voice->clip = line;
-        voice->pitch = engine().random().range(kVoicePitchMin, 1.f);
-        voice->spatialMix = 1;
-        voice->play();
+        agent->say(engine().random().value() > NpcAgent::kEvenDraw ? agent->moveToFx1 : agent->moveToFx2);
     }
 }
 

@@ -55,13 +55,7 @@ NpcAgent* NpcSpawner::spawnOne() {
         return nullptr;
     }
     // Set up before the NPC is enabled, so that it does not start its own spawning.
-    agent->spawned = true;
-    agent->SpawnerComponent = this;
-    agent->patrolGroup = patrolGroup;
-    agent->firstWaypoint = firstWaypoint;
-    agent->walkOnPatrol = false;
-    agent->standWatch = false;
-    if (huntPlayer) agent->huntPlayer = true;
+    agent->spawnedBy(*this, patrolGroup, firstWaypoint, huntPlayer);
     npc->transform().setPositionAndRotation(transform().position(), transform().rotation());
 
     engine().addObject(std::move(npc));

@@ -54,7 +54,7 @@ bool NpcWeapon::isBusy() const {
 
 bool NpcWeapon::fire() {
     const NpcAgent* shooter = object().getComponent<NpcAgent>();
-    if (isBusy() || !shooter || !shooter->target) return false;
+    if (isBusy() || !shooter || !shooter->target()) return false;
     startSequence(kBurst, Burst());
     return true;
 }
@@ -71,7 +71,7 @@ engine::Sequence NpcWeapon::Burst() {
     const float gap = fireRate > 0 ? 1.f / fireRate : 0.f;
     for (int i = 0; i < rounds; ++i) {
         NpcAgent* shooter = object().getComponent<NpcAgent>();
-        if (!shooter || !shooter->isInPlay() || !shooter->target) break;
+        if (!shooter || !shooter->isInPlay() || !shooter->target()) break;
         fireRound(*shooter);
         if (i + 1 < rounds) co_await engine::Wait{gap};
     }
@@ -89,7 +89,7 @@ engine::Vec3 NpcWeapon::muzzle() const {
 }
 
 float NpcWeapon::targetSpeed(const NpcAgent& shooter) {
-    const engine::SceneObject* target = shooter.target.get();
+    const engine::SceneObject* target = shooter.target().get();
     const double now = engine().clock().now();
     const engine::Vec3 at = target->transform().position();
     if (target == aimedTarget_.get() && now > lastTargetTime_ && lastTargetTime_ >= 0)
@@ -105,13 +105,13 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
     engine::Engine& e = engine();
     const double now = e.clock().now();
     const float speed = targetSpeed(shooter);
-    if (shooter.target.get() != aimedTarget_.get()) {
-        aimedTarget_ = shooter.target;
+    if (shooter.target().get() != aimedTarget_.get()) {
+        aimedTarget_ = shooter.target();
         aimStart_ = now;
     }
 
     const engine::Vec3 from = muzzle();
-    engine::Vec3 aim = shooter.lastVisibleTargetPosition - from;
+    engine::Vec3 aim = shooter.lastVisibleTargetPosition() - from;
     const float distance = glm::length(aim);
     aim = distance > 0 ? aim / distance : transform().forward();
 

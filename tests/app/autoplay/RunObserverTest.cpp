@@ -19,7 +19,7 @@ class RunObserverTest : public NpcWorld {
         npc.stopAllSequences();
         return npc;
     }
-    nav::NavMeshAgent& legs(game::AI& npc) { return *npc.agent.get(); }
+    nav::NavMeshAgent& legs(game::AI& npc) { return *npc.agent().get(); }
     void play(float s) {
         for (int frames = static_cast<int>(s * 60 + 0.5f); frames > 0; --frames) {
             e.step();
@@ -33,8 +33,7 @@ TEST_F(RunObserverTest, TheNpcThatHurtThePlayerMostIsNamedAndFallsCountForNobody
     game::AI& near = soldier("Soldier 1", {-2, 0, 0});
     game::AI& far = soldier("Soldier 2", {2, 0, 0});
     for (game::AI* npc : {&near, &far}) {
-        npc->target = player;
-        npc->lastVisibleTargetPosition = Vec3{0, 1, 10};
+        Arrange::aimAt(*npc, *player, Vec3{0, 1, 10});
         auto& weapon = *npc->object().getComponent<fps::NpcWeapon>();
         weapon.baseSpread = weapon.rangeSpread = 0;
     }

@@ -28,7 +28,7 @@ TEST_F(Combat, ATargetAtTwentyIsChasedAtRunSpeedWithoutFiring) {
     placePlayer({0, 0, 20});
     game::AI& npc = soldier("Chaser", {0, 0, 0});
     seconds(1);
-    EXPECT_EQ(npc.target.get(), player);
+    EXPECT_EQ(npc.target().get(), player);
     EXPECT_TRUE(npc.isSequenceRunning(seq::kAttackTarget));
     EXPECT_EQ(animState(npc), 2);
     EXPECT_GT(position(npc).z, 3);  // running, 6 units a second
@@ -47,14 +47,14 @@ TEST_F(Combat, AtFourteenTheNpcStopsTurnsWithinTwoSecondsAndFiresOnceInTheCone) 
     ASSERT_GT(firstRound, 0) << "never fired";
     EXPECT_LT(angleTo(npc, player->transform().position()), 3.f);
     EXPECT_LT(glm::distance(position(npc), at), 0.5f);  // it stopped where it saw him
-    EXPECT_NEAR(npc.attackTime, firstRound + 2, 0.05);
+    EXPECT_NEAR(npc.attackTime(), firstRound + 2, 0.05);
 }
 
 TEST_F(Combat, AShotWindsUpFiresAndPausesWithTheAttackPoseThenGoesIdle) {
     placePlayer({0, 0, 10});
     game::AI& npc = soldier("Shooter", {0, 0, 0}, {.yaw = 180});  // facing away: no attack of its own
     npc.stopAllSequences();
-    npc.target = player;
+    npc.targetPlayer();
     auto& animator = *npc.object().getComponent<engine::Animator>();
     npc.startSequence(seq::kShoot, npc.Shoot());
     EXPECT_TRUE(npc.isShooting());
@@ -76,17 +76,17 @@ TEST_F(Combat, AHiddenPlayerIsSearchedForUntilSixSecondsAfterTheLastSightingThen
     placePlayer({0, 0, 20});
     game::AI& npc = soldier("Searcher", {0, 0, 0});
     seconds(0.5f);
-    ASSERT_TRUE(npc.targetVisible);
-    npc.agent->setEnabled(false);  // it stays where it is, so the wall keeps hiding the player
+    ASSERT_TRUE(npc.targetVisible());
+    npc.agent()->setEnabled(false);  // it stays where it is, so the wall keeps hiding the player
     addWall("Wall", {0, 1, 10}, {10, 4, 0.5f});
     seconds(5.4f);
     EXPECT_TRUE(npc.isSequenceRunning(seq::kAttackTarget));
-    EXPECT_EQ(npc.target.get(), player);
-    EXPECT_FALSE(npc.targetVisible);
+    EXPECT_EQ(npc.target().get(), player);
+    EXPECT_FALSE(npc.targetVisible());
     seconds(1.0f);
     EXPECT_FALSE(npc.isSequenceRunning(seq::kAttackTarget));
-    EXPECT_FALSE(npc.targetVisible);
-    EXPECT_FALSE(npc.heardPlayer);
+    EXPECT_FALSE(npc.targetVisible());
+    EXPECT_FALSE(npc.heardPlayer());
     EXPECT_TRUE(npc.isSequenceRunning(seq::kStandWatch));
 }
 
@@ -97,10 +97,10 @@ TEST_F(Combat, AHunterRunsAtThePlayerFromAnywhereAndNeverGivesUp) {
     hunter.huntPlayer = true;
     seconds(3);
     EXPECT_GT(position(hunter).z, -20);
-    hunter.agent->setEnabled(false);  // held behind the wall, far from him
+    hunter.agent()->setEnabled(false);  // held behind the wall, far from him
     seconds(10);
     EXPECT_TRUE(hunter.isSequenceRunning(seq::kAttackTarget));
-    EXPECT_EQ(hunter.target.get(), player);
+    EXPECT_EQ(hunter.target().get(), player);
 }
 
 TEST_F(Combat, WithoutAlertsTauntsComeAtMostEveryTauntDelayAndAnAlertComesFirst) {

@@ -128,8 +128,8 @@ TEST_F(Routes, ASpawnersNpcRunsToItsFirstWaypointAndWalksFromThenOn) {
     e.step();
     game::AI* npc = e.findObject("Spawned")->getComponent<game::AI>();
     ASSERT_NE(npc, nullptr);
-    EXPECT_TRUE(npc->spawned);
-    EXPECT_EQ(npc->SpawnerComponent.get(), &spawner);
+    EXPECT_TRUE(npc->spawned());
+    EXPECT_EQ(npc->SpawnerComponent().get(), &spawner);
     seconds(0.7f);
     EXPECT_EQ(animState(*npc), 2);  // running to W0 although routes are walked by default
     EXPECT_FALSE(npc->walkOnPatrol);
@@ -143,7 +143,7 @@ TEST_F(Movement, DuringTheTwoSecondsAfterAShotTheNpcNeitherTravelsNorGoesIdle) {
     seconds(0.5f);
     const Vec3 at = position(guard);
     guard.object().getComponent<engine::Animator>()->setInteger(game::kAnimState, 3);
-    guard.attackTime = now() + 2;  // as a shot leaves it
+    Arrange::shotRingsUntil(guard, now() + 2);  // as a shot leaves it
     guard.GoToPosition(at + Vec3{6, 0, 0}, false);
     seconds(1.8f);
     EXPECT_LT(glm::distance(position(guard), at), 0.1f);

@@ -98,10 +98,10 @@ TEST_F(Orders, AMoveOrderSendsFollowersNotLeadersAndTheyStayUntilUsed) {
     enemy.followPlayer = true;  // only for the order: following, it would walk into the fight
     registry->moveOrder(spot);
     enemy.followPlayer = false;
-    EXPECT_TRUE(follower.orderedMove);
+    EXPECT_TRUE(follower.orderedMove());
     EXPECT_FALSE(follower.followPlayer);
     for (const game::AI* skipped : {&leader, &idle, &enemy})
-        EXPECT_FALSE(skipped->orderedMove) << skipped->object().name();
+        EXPECT_FALSE(skipped->orderedMove()) << skipped->object().name();
     EXPECT_TRUE(leader.followPlayer);
 
     seconds(1);
@@ -114,7 +114,7 @@ TEST_F(Orders, AMoveOrderSendsFollowersNotLeadersAndTheyStayUntilUsed) {
     seconds(4);
     EXPECT_LT(glm::distance(position(follower), spot), follower.pickNextDestDist + 0.5f);
     follower.CommandNPC();  // used again: follows him
-    EXPECT_FALSE(follower.orderedMove);
+    EXPECT_FALSE(follower.orderedMove());
     EXPECT_TRUE(follower.followPlayer);
 }
 
@@ -122,25 +122,24 @@ TEST_F(Orders, AFriendShotByThePlayerTurnsOnHimButTheRegistryNeverHandsHimOver) 
     placePlayer({0, 0, -40});
     game::AI& npc = friendly("Friend", {0, 0, 0});
     seconds(1.2f);
-    EXPECT_EQ(npc.target.get(), nullptr);
+    EXPECT_EQ(npc.target().get(), nullptr);
     fps::Hit hit;
     hit.damage = 10;
     hit.fromPlayer = true;
     hit.attackerPosition = player->transform().position();
     npc.object().getComponent<fps::NpcDamage>()->applyDamage(hit);
-    EXPECT_EQ(npc.target.get(), player);
-    EXPECT_TRUE(npc.playerAttacked);
-    EXPECT_TRUE(npc.damaged);
+    EXPECT_EQ(npc.target().get(), player);
+    EXPECT_TRUE(npc.playerAttacked());
+    EXPECT_TRUE(npc.damaged());
 
     // Once the fight is over, the registry does not give him back; his shots do.
-    npc.target = nullptr;
-    npc.damaged = false;
+    Arrange::endFight(npc);
     registry->closestTarget(npc, position(npc), 1000, npc.factionNum);
-    EXPECT_EQ(npc.target.get(), nullptr);
+    EXPECT_EQ(npc.target().get(), nullptr);
     placePlayer({0, 0, -20});
     playerFires();
     seconds(0.4f);
-    EXPECT_TRUE(npc.heardPlayer);
+    EXPECT_TRUE(npc.heardPlayer());
 }
 
 TEST_F(Orders, ChangeFactionTwoDropsTheTargetAndFightsThePlayerFromTheNextPass) {
@@ -148,13 +147,13 @@ TEST_F(Orders, ChangeFactionTwoDropsTheTargetAndFightsThePlayerFromTheNextPass) 
     game::AI& npc = friendly("Turncoat", {0, 0, 0});
     game::AI& enemy = addSoldier("Enemy", {20, 0, 20}, {.faction = 2});
     seconds(1.5f);
-    EXPECT_NE(npc.target.get(), player) << "a friend does not pick the player";
+    EXPECT_NE(npc.target().get(), player) << "a friend does not pick the player";
     (void)enemy;
     npc.ChangeFaction(2);
-    EXPECT_EQ(npc.target.get(), nullptr);
+    EXPECT_EQ(npc.target().get(), nullptr);
     EXPECT_EQ(npc.factionNum, 2);
     seconds(0.7f);  // the attack on its old target ends, then the next posture pass picks him
-    EXPECT_EQ(npc.target.get(), player);
+    EXPECT_EQ(npc.target().get(), player);
 }
 
 }  // namespace

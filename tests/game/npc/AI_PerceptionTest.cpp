@@ -22,14 +22,14 @@ TEST_F(Perception, AWalkingPlayerBehindIsNotSeenASprintingOneIs) {
     placePlayer({0, 0, -10});
     game::AI& npc = awakeSoldier("Sentry", {0, 0, 0});
     seconds(0.7f);
-    EXPECT_EQ(npc.target.get(), player);  // picked by the registry, unseen
-    EXPECT_FALSE(npc.targetVisible);
-    EXPECT_TRUE(npc.playerIsBehind);
+    EXPECT_EQ(npc.target().get(), player);  // picked by the registry, unseen
+    EXPECT_FALSE(npc.targetVisible());
+    EXPECT_TRUE(npc.playerIsBehind());
 
     body->sprinting = true;
     seconds(0.4f);
-    EXPECT_TRUE(npc.targetVisible);
-    EXPECT_FALSE(npc.playerIsBehind);
+    EXPECT_TRUE(npc.targetVisible());
+    EXPECT_FALSE(npc.playerIsBehind());
 }
 
 TEST_F(Perception, AnNpcShotWithinSixSecondsSeesBehindItAndTargetsTheLeanPoint) {
@@ -39,13 +39,13 @@ TEST_F(Perception, AnNpcShotWithinSixSecondsSeesBehindItAndTargetsTheLeanPoint) 
         {.damage = 5, .attackerPosition = {0, 1, -10}, .fromPlayer = true});
     body->leanAmt = 1;
     seconds(0.7f);
-    EXPECT_EQ(npc.target.get(), body->leanObj.get());
-    EXPECT_TRUE(npc.targetVisible);
+    EXPECT_EQ(npc.target().get(), body->leanObj.get());
+    EXPECT_TRUE(npc.targetVisible());
     EXPECT_TRUE(npc.aimsAtLeanPoint());
 
     body->leanAmt = 0;  // upright again: back to the body (after the shot it may be firing)
     seconds(1.6f);
-    EXPECT_EQ(npc.target.get(), player);
+    EXPECT_EQ(npc.target().get(), player);
 }
 
 struct HearingCase {
@@ -63,11 +63,11 @@ TEST_P(Hearing, TheShotsOfAnOrdinaryGunAreHeardThroughWalls) {
     placePlayer({0, 0, -c.distance});
     if (c.wall) addWall("Wall", {0, 1.5f, -2}, {20, 3, 0.5f});
     game::AI& npc = awakeSoldier("Listener", {0, 0, 0}, {.faction = c.faction});
-    if (c.attacked) npc.playerAttacked = true;
+    if (c.attacked) Arrange::attackedByPlayer(npc);
     if (c.dropped) body->dropTime = static_cast<float>(now()) - 1;
     playerFires(c.silenced);
     seconds(0.35f);
-    EXPECT_EQ(npc.heardPlayer, c.heard);
+    EXPECT_EQ(npc.heardPlayer(), c.heard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +86,7 @@ TEST_F(Hearing, AShotHeardMoreThanTwoSecondsAgoIsNotHeard) {
     playerFires();
     seconds(2.1f);
     game::AI& npc = awakeSoldier("Late", {0, 0, 0}, {.yaw = 180});
-    EXPECT_FALSE(npc.heardPlayer);
+    EXPECT_FALSE(npc.heardPlayer());
 }
 
 struct StanceCase {
@@ -105,10 +105,14 @@ TEST_P(Stance, ACrouchingPlayerIsDetectedOnlyCloser) {
     body->crouched = c.crouched;
     body->prone = c.prone;
     game::AI& npc = awakeSoldier("Sentry", {0, 0, 0}, {.yaw = 180});  // facing away: sight is not the point
-    npc.heardPlayer = c.heard;
-    npc.target = nullptr;
+    if (c.heard) {
+        playerFires();
+        seconds(0.35f);
+        ASSERT_TRUE(npc.heardPlayer());
+    }
+    Arrange::endFight(npc);
     registry->closestTarget(npc, npc.transform().position(), 30, npc.factionNum);
-    EXPECT_EQ(npc.target.get() == player, c.picked);
+    EXPECT_EQ(npc.target().get() == player, c.picked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, Stance,
@@ -125,12 +129,12 @@ TEST_F(Perception, ATargetNpcThatDiesIsDroppedAtTheNextPass) {
     game::AI& hunter = awakeSoldier("Red", {0, 0, 0});
     game::AI& prey = awakeSoldier("Green", {0, 0, 8}, {.faction = 1, .yaw = 180});
     seconds(0.4f);
-    ASSERT_EQ(hunter.target.get(), &prey.object());
+    ASSERT_EQ(hunter.target().get(), &prey.object());
 
     prey.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit({.damage = 1000});
     EXPECT_FALSE(prey.isInPlay());
     seconds(0.35f);
-    EXPECT_EQ(hunter.target.get(), nullptr);
+    EXPECT_EQ(hunter.target().get(), nullptr);
     EXPECT_FALSE(registry->contains(prey));
 }
 
@@ -153,8 +157,8 @@ TEST_P(Sight, TheNearestHitThatIsNotTheNpcDecides) {
         if (c.ownPanel) panel.setParent(&npc.object());
     }
     seconds(0.7f);
-    ASSERT_EQ(npc.target.get(), player);
-    EXPECT_EQ(npc.targetVisible, c.visible);
+    ASSERT_EQ(npc.target().get(), player);
+    EXPECT_EQ(npc.targetVisible(), c.visible);
 }
 
 // The capsule's front is at z = 9.6 and the aim point at its centre, z = 10.
@@ -170,10 +174,10 @@ TEST_F(Perception, NothingIsPerceivedInTheFirstSecondAfterSpawning) {
     game::AI& npc = addSoldier("Fresh", {0, 0, 0});
     playerFires();
     seconds(0.8f);  // spawned at 0.1 s: blind until 1.1 s
-    EXPECT_FALSE(npc.heardPlayer);
-    EXPECT_FALSE(npc.targetVisible);
+    EXPECT_FALSE(npc.heardPlayer());
+    EXPECT_FALSE(npc.targetVisible());
     seconds(0.5f);
-    EXPECT_TRUE(npc.heardPlayer);
+    EXPECT_TRUE(npc.heardPlayer());
 }
 
 }  // namespace
@@ -188,13 +192,13 @@ TEST_F(SightMemory, TheHitOnTheTargetIsKeptWithoutDanglingOnceItsColliderIsGone)
     game::AI& npc = addSoldier("Watcher", {0, 0, 0});
     game::AI& other = addSoldier("Other", {0, 0, 8}, {.faction = 1, .yaw = 180});
     seconds(1.5f);
-    ASSERT_EQ(npc.target.get(), &other.object());
-    ASSERT_TRUE(npc.targetVisible);
-    ASSERT_TRUE(npc.attackHit.collider);
-    EXPECT_NEAR(npc.attackHit.point.z, 8 - 0.35f, 0.1f);  // the body's front face
+    ASSERT_EQ(npc.target().get(), &other.object());
+    ASSERT_TRUE(npc.targetVisible());
+    ASSERT_TRUE(npc.attackHit().collider);
+    EXPECT_NEAR(npc.attackHit().point.z, 8 - 0.35f, 0.1f);  // the body's front face
     e.destroy(other.object());
     e.step();
-    EXPECT_FALSE(npc.attackHit.collider);  // reads none, never a freed collider
+    EXPECT_FALSE(npc.attackHit().collider);  // reads none, never a freed collider
 }
 
 // An NPC whose NPC target fights behind a wall hears it while the shot rings (2 s).
@@ -204,11 +208,11 @@ TEST_F(SightMemory, AFightingTargetBehindAWallIsHeardWithinListenRange) {
     game::AI& fighter = addSoldier("Fighter", {0, 0, 12}, {.faction = 1, .yaw = 180});
     addWall("Wall", {0, 1, 6}, {6, 3, 0.5f});
     seconds(1.5f);
-    ASSERT_EQ(npc.target.get(), &fighter.object());
-    EXPECT_FALSE(npc.heardTarget);
-    fighter.attackTime = now() + 2;  // it just fired
+    ASSERT_EQ(npc.target().get(), &fighter.object());
+    EXPECT_FALSE(npc.heardTarget());
+    Arrange::shotRingsUntil(fighter, now() + 2);  // it just fired
     seconds(0.35f);
-    EXPECT_TRUE(npc.heardTarget);
+    EXPECT_TRUE(npc.heardTarget());
     EXPECT_TRUE(npc.isSequenceRunning(game::npcseq::kAttackTarget));
 }
 
@@ -222,9 +226,9 @@ TEST_F(NoRegistry, AgentsStillFightThePlayerNeverTargetNpcsAndTheSceneSaysSoOnce
     game::AI& red = addSoldier("Red", {0, 0, 0});
     game::AI& green = addSoldier("Green", {3, 0, 0}, {.faction = 1});
     seconds(1.5f);
-    EXPECT_EQ(red.target.get(), player);
-    EXPECT_TRUE(red.targetVisible);
-    EXPECT_EQ(green.target.get(), nullptr);  // Red stands right beside it: no NPC is handed out
+    EXPECT_EQ(red.target().get(), player);
+    EXPECT_TRUE(red.targetVisible());
+    EXPECT_EQ(green.target().get(), nullptr);  // Red stands right beside it: no NPC is handed out
     EXPECT_EQ(std::count(e.log().lines().begin(), e.log().lines().end(), std::string(fps::kMissingRegistryMessage)),
               1);
 }
@@ -234,7 +238,7 @@ TEST_F(NoRegistry, AgentsStillFightThePlayerNeverTargetNpcsAndTheSceneSaysSoOnce
 namespace {
 using namespace npctest;
 
-// The target and its agent go together: an NPC never keeps the agent of a target it dropped,
+// The target and its agent move together: an NPC never keeps the agent of a target it dropped,
 // which its next sight test would take for a living target with no object to look at.
 enum class Drop { BeyondAttackRange, ChangeOfSide };
 
@@ -243,8 +247,8 @@ class DroppedNpcTarget : public NpcWorld, public ::testing::WithParamInterface<D
     // Every frame for `s` seconds: the target's agent, if any, is the target's own.
     void holdsTogether(const game::AI& npc, float s) {
         for (int frames = static_cast<int>(s * 60 + 0.5f); frames > 0; --frames) {
-            const fps::NpcAgent* agent = npc.TargetAIComponent.get();
-            ASSERT_TRUE(!agent || npc.target.get() == &agent->object()) << "at " << now() << " s";
+            const fps::NpcAgent* agent = npc.TargetAIComponent().get();
+            ASSERT_TRUE(!agent || npc.target().get() == &agent->object()) << "at " << now() << " s";
             e.step();
         }
     }
@@ -258,7 +262,7 @@ TEST_P(DroppedNpcTarget, LeavesNoAgentBehindForTheNextSightTest) {
     green.stopAllSequences();
     if (GetParam() == Drop::ChangeOfSide) addWall("Wall", {0, 1, 4}, {6, 3, 0.5f});  // picked, never seen
     seconds(1.5f);
-    ASSERT_EQ(red.TargetAIComponent.get(), &green);
+    ASSERT_EQ(red.TargetAIComponent().get(), &green);
 
     if (GetParam() == Drop::BeyondAttackRange) {
         ASSERT_TRUE(red.isSequenceRunning(game::npcseq::kAttackTarget));
@@ -268,14 +272,16 @@ TEST_P(DroppedNpcTarget, LeavesNoAgentBehindForTheNextSightTest) {
         red.ChangeFaction(3);
     }
     holdsTogether(red, 1.5f);
-    EXPECT_EQ(red.target.get(), GetParam() == Drop::ChangeOfSide ? &green.object() : nullptr)
+    EXPECT_EQ(red.target().get(), GetParam() == Drop::ChangeOfSide ? &green.object() : nullptr)
         << "side 3 fights side 1 too: the registry hands Green back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, DroppedNpcTarget, ::testing::Values(Drop::BeyondAttackRange, Drop::ChangeOfSide),
+INSTANTIATE_TEST_SUITE_P(Exits, DroppedNpcTarget,
+                         ::testing::Values(Drop::BeyondAttackRange, Drop::ChangeOfSide),
                          [](const auto& testInfo) {
-                             return std::string(testInfo.param == Drop::BeyondAttackRange ? "BeyondAttackRange"
-                                                                                          : "ChangeOfSide");
+                             return std::string(testInfo.param == Drop::BeyondAttackRange
+                                                    ? "BeyondAttackRange"
+                                                    : "ChangeOfSide");
                          });
 
 }  // namespace

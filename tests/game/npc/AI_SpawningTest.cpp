@@ -49,7 +49,7 @@ TEST_F(Spawning, AnNpcOffTheMeshSaysSoAfterATenthAndAFrameAndStaysInert) {
     for (engine::Name s : {seq::kSpawnNPC, seq::kStandWatch, seq::kPatrol, seq::kAttackTarget, seq::kPlayFootSteps,
                            seq::kUpdateModelYaw})
         EXPECT_FALSE(lost.isSequenceRunning(s));
-    EXPECT_FALSE(lost.heardPlayer);
+    EXPECT_FALSE(lost.heardPlayer());
     EXPECT_EQ(position(lost), Vec3(0, 12, 10));
 }
 
@@ -70,8 +70,8 @@ TEST_F(Spawning, AHunterSetUpAsAFriendBecomesFactionTwoAndAttacksThePlayer) {
     placePlayer({0, 0, 0});
     seconds(0.3f);
     EXPECT_EQ(hunter.factionNum, 2);
-    EXPECT_EQ(hunter.target.get(), player);
-    EXPECT_FLOAT_EQ(hunter.targetEyeHeight, 0.45f);  // a quarter of the 1.8 capsule
+    EXPECT_EQ(hunter.target().get(), player);
+    EXPECT_FLOAT_EQ(hunter.targetEyeHeight(), 0.45f);  // a quarter of the 1.8 capsule
     EXPECT_TRUE(hunter.isSequenceRunning(seq::kAttackTarget));
     EXPECT_FALSE(hunter.isSequenceRunning(seq::kStandWatch));
 }

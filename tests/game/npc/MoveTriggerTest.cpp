@@ -53,7 +53,7 @@ TEST_F(MoveTrigger, StepsInSendTheListedSoldiersWithTheTriggersRunFlag) {
         e.step();
         EXPECT_TRUE(trigger.fired());
         EXPECT_EQ(sent.homePosition(), spot.transform().position());
-        EXPECT_EQ(sent.orderedMove, c.runToPos);
+        EXPECT_EQ(sent.orderedMove(), c.runToPos);
         EXPECT_EQ(other.homePosition(), otherHome);
         seconds(0.7f);
         EXPECT_EQ(animState(sent), c.travelAnim);
@@ -67,7 +67,7 @@ TEST_F(MoveTrigger, StepsInSendTheListedSoldiersWithTheTriggersRunFlag) {
         placePlayer({-10, 0.1f, -10});
         e.step();
         EXPECT_EQ(sent.homePosition(), Vec3(0, 0, 0));
-        EXPECT_FALSE(sent.orderedMove);
+        EXPECT_FALSE(sent.orderedMove());
 
         e.destroy(sent.object());
         e.destroy(other.object());

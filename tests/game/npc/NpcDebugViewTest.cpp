@@ -77,7 +77,7 @@ class DebugView : public NpcWorld {
 
 TEST_F(DebugView, GizmosMarkTheEyeFacingWidthTargetAndSight) {
     game::AI& npc = enemyWatchingThePlayer();
-    ASSERT_TRUE(npc.target && npc.targetVisible);
+    ASSERT_TRUE(npc.target() && npc.targetVisible());
     npc.setDrawDebugGizmos(true);
     e.step();
     const Vec3 at = position(npc);
@@ -88,15 +88,16 @@ TEST_F(DebugView, GizmosMarkTheEyeFacingWidthTargetAndSight) {
     EXPECT_TRUE(hasSphere(eye + fwd * 0.6f, kGreen)) << "its facing";
     const Vec3 left = glm::cross(fwd, Vec3{0, 1, 0}) * 0.4f;  // the nav agent's radius, to its left
     EXPECT_TRUE(hasSphere(eye + left, kBlue) && hasSphere(eye - left, kBlue)) << "its width";
-    EXPECT_TRUE(hasLine(eye, player->transform().position() + Vec3{0, npc.targetEyeHeight, 0}, kYellow))
+    EXPECT_TRUE(hasLine(eye, player->transform().position() + Vec3{0, npc.targetEyeHeight(), 0}, kYellow))
         << "to its target";
-    EXPECT_TRUE(hasLine(eye, npc.lastVisibleTargetPosition, kGreen)) << "a clear sight line, its target's body aside";
-    EXPECT_TRUE(hasSphere(npc.lastVisibleTargetPosition, kGreen));
+    EXPECT_TRUE(hasLine(eye, npc.lastVisibleTargetPosition(), kGreen))
+        << "a clear sight line, its target's body aside";
+    EXPECT_TRUE(hasSphere(npc.lastVisibleTargetPosition(), kGreen));
 
     addWall("Wall", {0, 1, 4}, {4, 3, 0.3f});
     e.step();
     e.step();
-    EXPECT_TRUE(hasLine(eye, npc.lastVisibleTargetPosition, kRed)) << "a wall in the line";
+    EXPECT_TRUE(hasLine(eye, npc.lastVisibleTargetPosition(), kRed)) << "a wall in the line";
 }
 
 TEST_F(DebugView, GizmosDrawNothingUntilSwitchedOnAndStopWhenOff) {
@@ -126,8 +127,7 @@ TEST_F(DebugView, TheViewLabelsEveryNpcWithWhatItThinks) {
     EXPECT_EQ(labelOf("Enemy").rfind("Enemy: attacking\ntarget Player, visible yes\n", 0), 0u) << labelOf("Enemy");
     EXPECT_EQ(labelOf("Friend"), "Friend: watching\ntarget none, visible no\nalert -\nheard player no, target no\n"
                                  "corner -");
-    EXPECT_TRUE(hasLine(enemy.eyePosition(), enemy.lastVisibleTargetPosition, kGreen)) << "its sight ray";
-
+    EXPECT_TRUE(hasLine(enemy.eyePosition(), enemy.lastVisibleTargetPosition(), kGreen)) << "its sight ray";
 }
 
 TEST_F(DebugView, TheViewShowsAnAlertWhatWasHeardTheCornerRunForAndTheDead) {
@@ -190,8 +190,8 @@ TEST_F(DebugView, TheSightLineToAnNpcTargetIsClearThroughThatNpcsOwnBody) {
     game::AI& npc = addSoldier("Enemy", {0, 0, 0});
     addSoldier("Friend", {0, 0, 8}, {.faction = 1, .yaw = 180});
     seconds(1.5f);
-    ASSERT_TRUE(npc.target && npc.targetVisible) << "sees the friend";
+    ASSERT_TRUE(npc.target() && npc.targetVisible()) << "sees the friend";
     npc.setDrawDebugGizmos(true);
     e.step();
-    EXPECT_TRUE(hasLine(npc.eyePosition(), npc.lastVisibleTargetPosition, kGreen));
+    EXPECT_TRUE(hasLine(npc.eyePosition(), npc.lastVisibleTargetPosition(), kGreen));
 }

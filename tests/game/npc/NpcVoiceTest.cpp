@@ -35,7 +35,7 @@ class NpcVoiceTest : public NpcWorld {
     // before it is created.
     game::AI& speaker(const std::string& name, const std::function<void(SceneObject&)>& before, bool voiced = true) {
         auto root = std::make_shared<SceneObject>(name);
-        root->addComponent<game::AI>().spawned = true;
+        Arrange::madeBySpawner(root->addComponent<game::AI>());
         root->addComponent<fps::NpcDamage>();
         if (voiced) root->addComponent<game::NpcVoice>();
         before(*root);
@@ -77,7 +77,7 @@ std::vector<std::string> squadVoices(std::uint64_t seed) {
         for (int n = 1; n <= 8; ++n) {
             SceneObject& o = scene->createRoot("Soldier " + std::to_string(n));
             o.transform().setPosition({static_cast<float>(n), 0, 5});
-            o.addComponent<game::AI>().spawned = true;
+            Arrange::madeBySpawner(o.addComponent<game::AI>());
             o.addComponent<game::NpcVoice>().voices = {"va", "vb", "vc", "vd"};
         }
         return scene;
@@ -136,8 +136,8 @@ TEST_F(NpcWorld, AHitNpcGruntsAndADyingOneCriesOnItsVocalSource) {
     damage.applyDamage({.damage = 80});
     e.step();
     EXPECT_EQ(plays("t_death"), 1);
-    EXPECT_TRUE(npc.vocalFx->isPlaying()) << "the cry outlives the agent";
-    EXPECT_EQ(npc.vocalFx->clip.get(), damage.deathSound.get());
+    EXPECT_TRUE(npc.vocalFx()->isPlaying()) << "the cry outlives the agent";
+    EXPECT_EQ(npc.vocalFx()->clip.get(), damage.deathSound.get());
     damage.applyDamage({.damage = 80});
     e.step();
     EXPECT_EQ(plays("t_grunt") + plays("t_death"), 2);

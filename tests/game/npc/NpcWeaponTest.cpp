@@ -24,8 +24,7 @@ class NpcGun : public NpcWorld {
     game::AI& gunner(Vec3 at, SceneObject& target, int faction = 2) {
         game::AI& npc = addSoldier("Gunner", at, {.faction = faction});
         npc.stopAllSequences();
-        npc.target = &target;
-        npc.lastVisibleTargetPosition = target.transform().position() + Vec3{0, 1, 0};
+        Arrange::aimAt(npc, target, target.transform().position() + Vec3{0, 1, 0});
         return npc;
     }
     fps::NpcWeapon& gunOf(game::AI& npc) { return *npc.object().getComponent<fps::NpcWeapon>(); }
@@ -100,8 +99,7 @@ TEST_F(NpcGun, RoundsStrikingCoverOrASoldierAreReportedWhereTheyStruck) {
 
     impacts.seen.clear();
     game::AI& enemy = addSoldier("Enemy", {2, 0, 3}, {.faction = 1, .yaw = 180});
-    npc.target = &enemy.object();
-    npc.lastVisibleTargetPosition = enemy.transform().position() + Vec3{0, 1, 0};
+    Arrange::aimAt(npc, enemy.object(), enemy.transform().position() + Vec3{0, 1, 0});
     seconds(0.5f);
     ASSERT_TRUE(weapon.fire());
     seconds(1);
@@ -119,18 +117,17 @@ TEST_F(NpcGun, RoundsHurtNpcsOfAHostileSideOnlyAndTurnThemOnTheShooter) {
     seconds(1);
     auto* enemyHealth = enemy.object().getComponent<fps::NpcDamage>();
     EXPECT_LT(enemyHealth->hitPoints, 100);
-    EXPECT_EQ(enemy.target.get(), &npc.object());
-    EXPECT_EQ(enemy.TargetAIComponent.get(), &npc);
-    EXPECT_TRUE(enemy.damaged);
+    EXPECT_EQ(enemy.target().get(), &npc.object());
+    EXPECT_EQ(enemy.TargetAIComponent().get(), &npc);
+    EXPECT_TRUE(enemy.damaged());
 
     game::AI& buddy = addSoldier("Buddy", {3, 0, 10}, {.yaw = 180});
-    npc.target = &buddy.object();
-    npc.lastVisibleTargetPosition = buddy.transform().position() + Vec3{0, 1, 0};
+    Arrange::aimAt(npc, buddy.object(), buddy.transform().position() + Vec3{0, 1, 0});
     seconds(0.5f);
     weapon.fire();
     seconds(1);
     EXPECT_FLOAT_EQ(buddy.object().getComponent<fps::NpcDamage>()->hitPoints, 100);
-    EXPECT_FALSE(buddy.damaged);
+    EXPECT_FALSE(buddy.damaged());
 }
 
 // A squad mate firing past the player at an enemy: its rounds stop at him and hurt neither.
@@ -166,7 +163,7 @@ TEST_F(NpcGun, RoundsMissMoreOftenFarAway) {
     const float far = 100000 - character->hitPoints;
     character->hitPoints = 100000;
     placePlayer({0, 0, 6});
-    npc.lastVisibleTargetPosition = player->transform().position() + Vec3{0, 1, 0};
+    Arrange::aimAt(npc, *player, player->transform().position() + Vec3{0, 1, 0});
     for (int i = 0; i < 20; ++i) {
         weapon.fire();
         seconds(0.4f);
@@ -205,7 +202,7 @@ TEST_F(NpcGun, DeathStopsTheAgentTakesItOffTheListsAndSwitchesTheBodyOff) {
     EXPECT_FALSE(npc.isInPlay());
     for (engine::Name s : {seq::kStandWatch, seq::kAttackTarget, seq::kPlayFootSteps, seq::kShoot})
         EXPECT_FALSE(npc.isSequenceRunning(s));
-    EXPECT_FALSE(npc.agent->enabled());
+    EXPECT_FALSE(npc.agent()->enabled());
     EXPECT_FALSE(registry->contains(npc));
     std::vector<physics::Collider*> colliders;
     npc.object().collectInTree(colliders, true);

@@ -53,6 +53,27 @@ inline const std::shared_ptr<nav::NavMesh>& floorMesh() {
     return mesh;
 }
 
+// Sets up an agent's run-time state as only the agent itself writes it, for the tests that need a
+// state no component produces on cue: a shot's busy period without the shot, an aim point of the
+// test's choosing. It reaches the agent's protected members through a class derived from it.
+struct Arrange : game::AI {
+    static void madeBySpawner(game::AI& npc) { npc.*(&Arrange::spawned_) = true; }
+    static void shotRingsUntil(game::AI& npc, double until) { npc.*(&Arrange::attackTime_) = until; }
+    static void attackedByPlayer(game::AI& npc) { npc.*(&Arrange::playerAttacked_) = true; }
+    // `target` (the player or an NPC) becomes its target, aimed at `point`.
+    static void aimAt(game::AI& npc, SceneObject& target, Vec3 point) {
+        npc.*(&Arrange::target_) = &target;
+        npc.*(&Arrange::TargetAIComponent_) = target.getComponent<fps::NpcAgent>();
+        npc.*(&Arrange::lastVisibleTargetPosition_) = point;
+    }
+    // The fight is over: no target, no hit to answer.
+    static void endFight(game::AI& npc) {
+        npc.*(&Arrange::target_) = nullptr;
+        npc.*(&Arrange::TargetAIComponent_) = nullptr;
+        npc.*(&Arrange::damaged_) = false;
+    }
+};
+
 struct SoldierOptions {
     int faction = 2;
     float yaw = 0;  // degrees; 0 faces +z
@@ -127,7 +148,7 @@ class NpcWorld : public ::testing::Test {
         if (o.withNavAgent) root->addComponent<nav::NavMeshAgent>();
         auto& agent = root->addComponent<game::AI>();
         agent.factionNum = o.faction;
-        agent.spawned = o.spawned;
+        if (o.spawned) Arrange::madeBySpawner(agent);
         root->addComponent<fps::NpcDamage>();
         root->addComponent<fps::NpcWeapon>();
         root->addComponent<engine::Animator>();

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/Hit.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/physics/CharacterController.h"
@@ -18,17 +19,23 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
-// The smallest agent: it only records the orders it is given.
+// The smallest agent: it knows the player, and only records the orders it is given.
 class TestAgent : public fps::NpcAgent {
   public:
     void GoToPosition(const Vec3& position, bool runToPos) override {
         home = position;
-        orderedMove = runToPos;
+        orderedMove_ = runToPos;
         ++orders;
     }
     void startSpawning() override {}
     void died() override {}
     void CommandNPC() override {}
+    void knowPlayer(SceneObject& player, fps::PlayerBody& body) {
+        playerObj_ = playerTransform_ = &player;
+        BodyComponent_ = &body;
+    }
+    void speakThrough(engine::AudioSource& voice) { vocalFx_ = &voice; }
+    using NpcAgent::dropTarget;
     Vec3 home{0};
     int orders = 0;
 };
@@ -62,9 +69,7 @@ class Registry : public ::testing::Test {
         o.transform().setPosition(at);
         auto& a = o.addComponent<TestAgent>();
         a.factionNum = faction;
-        a.playerTransform = player;
-        a.playerObj = player;
-        a.BodyComponent = body;
+        a.knowPlayer(*player, *body);
         registry->add(a);
         return a;
     }
@@ -93,20 +98,19 @@ TEST_F(Registry, TheNearestHostileStrictlyInsideTheRangeWinsTiesGoToTheEarlier) 
     TestAgent& tie = agent("Tie", {-5, 0, 0}, 3);  // as near, registered later
     agent("AtTheRange", {0, 0, -30}, 1);
     query(caller);
-    EXPECT_EQ(caller.TargetAIComponent.get(), &first);
-    EXPECT_EQ(caller.target.get(), &first.object());
-    EXPECT_FLOAT_EQ(caller.targetEyeHeight, first.eyeHeight);
-    EXPECT_EQ(caller.lastVisibleTargetPosition, Vec3(5, 0.4f, 0));
+    EXPECT_EQ(caller.TargetAIComponent().get(), &first);
+    EXPECT_EQ(caller.target().get(), &first.object());
+    EXPECT_FLOAT_EQ(caller.targetEyeHeight(), first.eyeHeight);
+    EXPECT_EQ(caller.lastVisibleTargetPosition(), Vec3(5, 0.4f, 0));
 
     registry->remove(first);
     query(caller);
-    EXPECT_EQ(caller.TargetAIComponent.get(), &tie);
+    EXPECT_EQ(caller.TargetAIComponent().get(), &tie);
 
     registry->remove(tie);
-    caller.target = nullptr;
-    caller.TargetAIComponent = nullptr;
+    caller.dropTarget();
     query(caller);  // only the one exactly at 30 is left: not strictly inside
-    EXPECT_EQ(caller.target.get(), nullptr);
+    EXPECT_EQ(caller.target().get(), nullptr);
 }
 
 TEST_F(Registry, ThePlayerWinsWhenNearerThanTheNearestNpcButNeverForFactionOne) {
@@ -115,16 +119,18 @@ TEST_F(Registry, ThePlayerWinsWhenNearerThanTheNearestNpcButNeverForFactionOne) 
     agent("Far Enemy", {0, 0, 12}, 3);
     player->transform().setPosition({0, 0, 3});
     query(enemy);  // the ally at 1 is nearer than the player at 3
-    EXPECT_EQ(enemy.TargetAIComponent.get(), &ally);
+    EXPECT_EQ(enemy.TargetAIComponent().get(), &ally);
     player->transform().setPosition({0, 0, 0.5f});
     query(enemy);
-    EXPECT_EQ(enemy.target.get(), player);
-    EXPECT_EQ(enemy.TargetAIComponent.get(), nullptr);
-    EXPECT_FLOAT_EQ(enemy.targetEyeHeight, 0.25f * player->getComponent<physics::CharacterController>()->height);
+    EXPECT_EQ(enemy.target().get(), player);
+    EXPECT_EQ(enemy.TargetAIComponent().get(), nullptr);
+    EXPECT_FLOAT_EQ(enemy.targetEyeHeight(),
+                    0.25f * player->getComponent<physics::CharacterController>()->height);
 
-    ally.playerAttacked = true;  // even a friend the player shot is not handed him here
+    ally.retaliate({.fromPlayer = true});  // even a friend the player shot is not handed him here
+    ASSERT_TRUE(ally.playerAttacked());
     query(ally);
-    EXPECT_EQ(ally.target.get(), e.findObject("Enemy"));
+    EXPECT_EQ(ally.target().get(), e.findObject("Enemy"));
 }
 
 TEST_F(Registry, AHunterAlwaysGetsThePlayerAndAnEmptyQueryChangesNothing) {
@@ -132,13 +138,13 @@ TEST_F(Registry, AHunterAlwaysGetsThePlayerAndAnEmptyQueryChangesNothing) {
     hunter.huntPlayer = true;
     player->transform().setPosition({0, 0, 500});
     query(hunter);
-    EXPECT_EQ(hunter.target.get(), player);
+    EXPECT_EQ(hunter.target().get(), player);
 
     TestAgent& loner = agent("Loner", {200, 0, 0}, 1);
-    SceneObject& kept = e.createObject("Something");
-    loner.target = &kept;
+    TestAgent& kept = agent("Far Away", {400, 0, 0}, 2);
+    loner.targetNpc(kept);
     query(loner);
-    EXPECT_EQ(loner.target.get(), &kept);
+    EXPECT_EQ(loner.target().get(), &kept.object());
 }
 
 // Two NPCs as near as each other, in cells the grid visits in either order.
@@ -148,7 +154,7 @@ TEST_F(Registry, OnEqualDistancesTheEarlierRegistrationWinsWhereverItStands) {
         TestAgent& earlier = agent("Earlier", {side, 0, 40 * side}, 1);
         agent("Later", {-side, 0, 40 * side}, 3);
         query(caller);
-        EXPECT_EQ(caller.TargetAIComponent.get(), &earlier) << "earlier one at x " << side;
+        EXPECT_EQ(caller.TargetAIComponent().get(), &earlier) << "earlier one at x " << side;
     }
 }
 
@@ -156,12 +162,11 @@ TEST_F(Registry, AnNpcRemovedInTheFrameIsNotHandedOut) {
     TestAgent& caller = agent("Caller", {0, 0, 0}, 2);
     TestAgent& prey = agent("Prey", {3, 0, 0}, 1);
     query(caller);
-    ASSERT_EQ(caller.TargetAIComponent.get(), &prey);
-    caller.target = nullptr;
-    caller.TargetAIComponent = nullptr;
+    ASSERT_EQ(caller.TargetAIComponent().get(), &prey);
+    caller.dropTarget();
     registry->remove(prey);
     registry->closestTarget(caller, {0, 0, 0}, 30, 2);  // same frame as the grid's build
-    EXPECT_EQ(caller.target.get(), nullptr);
+    EXPECT_EQ(caller.target().get(), nullptr);
 }
 
 // Many agents spread over a wide level, far beyond one cell: the grid answers as a plain scan.
@@ -174,8 +179,7 @@ TEST_F(Registry, TheGridAnswersAsAScanOfEveryAgentWould) {
     e.step();
     for (TestAgent* caller : all) {
         for (float range : {8.f, 30.f, 180.f, 2048.f}) {
-            caller->target = nullptr;
-            caller->TargetAIComponent = nullptr;
+            caller->dropTarget();
             registry->closestTarget(*caller, caller->transform().position(), range, caller->factionNum);
             const fps::NpcAgent* expected = nullptr;
             float best = range;
@@ -184,7 +188,8 @@ TEST_F(Registry, TheGridAnswersAsAScanOfEveryAgentWould) {
                 const float d = glm::distance(caller->transform().position(), other->transform().position());
                 if (d < best) best = d, expected = other;
             }
-            ASSERT_EQ(caller->TargetAIComponent.get(), expected) << caller->object().name() << " range " << range;
+            ASSERT_EQ(caller->TargetAIComponent().get(), expected)
+                << caller->object().name() << " range " << range;
         }
     }
 }
@@ -195,9 +200,10 @@ TEST_F(Registry, TheMoveOrderSendsFollowersButNotLeadersAndOneOfThemReplies) {
     follower.moveToFx1 = engine::AudioClip::silent("move out", 1);
     follower.moveToFx2 = follower.moveToFx1;
     auto& voice = follower.object().addComponent<engine::AudioSource>();
-    follower.vocalFx = &voice;
+    follower.speakThrough(voice);
     TestAgent& holding = agent("Holding", {2, 0, 0}, 1);
-    holding.orderedMove = true;
+    holding.GoToPosition(holding.transform().position(), true);
+    holding.orders = 0;
     holding.moveToFx1 = follower.moveToFx1;
     holding.moveToFx2 = follower.moveToFx1;
     TestAgent& leader = agent("Leader", {4, 0, 0}, 1);
@@ -210,7 +216,7 @@ TEST_F(Registry, TheMoveOrderSendsFollowersButNotLeadersAndOneOfThemReplies) {
     registry->moveOrder({10, 0, 10});
     EXPECT_EQ(follower.orders, 1);
     EXPECT_EQ(follower.home, Vec3(10, 0, 10));
-    EXPECT_TRUE(follower.orderedMove);
+    EXPECT_TRUE(follower.orderedMove());
     EXPECT_FALSE(follower.followPlayer);
     EXPECT_EQ(holding.orders, 1);
     EXPECT_EQ(leader.orders, 0);
@@ -225,10 +231,10 @@ TEST_F(Registry, AnAgentIsListedOnceAndDestroyingTheRegistryLetsGoOfItsAgents) {
     TestAgent& a = agent("A", {0, 0, 0}, 2);
     registry->add(a);
     EXPECT_EQ(registry->agents().size(), 1u);
-    EXPECT_EQ(a.RegistryComponent.get(), registry);
+    EXPECT_EQ(a.RegistryComponent().get(), registry);
     e.destroy(registry->object());
     e.step();
-    EXPECT_FALSE(a.RegistryComponent);
+    EXPECT_FALSE(a.RegistryComponent());
 }
 
 }  // namespace
