@@ -1,5 +1,5 @@
 // Orders and factions: the player's use presses (follow, stay, the debounce, jokes), the
-// registry's move order, a friend shot by the player, and a change of side.
+// registry's move order, a friend shot by the player and where it aims at him, and a change of side.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -155,5 +155,28 @@ TEST_F(Orders, ChangeFactionTwoDropsTheTargetAndFightsThePlayerFromTheNextPass) 
     seconds(0.7f);  // the attack on its old target ends, then the next posture pass picks him
     EXPECT_EQ(npc.target().get(), player);
 }
+
+}  // namespace
+
+namespace {
+using namespace npctest;
+
+// Turned on the player by his shot, an NPC aims at a quarter of his capsule's height, whatever
+// that height is.
+class RetaliationAim : public Orders, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RetaliationAim, TheShotNpcAimsAtAQuarterOfThePlayersCapsule) {
+    const float height = GetParam();
+    player->getComponent<physics::CharacterController>()->height = height;
+    placePlayer({0, 0, -10});
+    game::AI& npc = addSoldier("Shot", {0, 0, 0});
+    seconds(1.2f);
+    npc.object().findChild("Body")->getComponent<fps::HitBox>()->applyHit({.damage = 5, .fromPlayer = true});
+    ASSERT_EQ(npc.target().get(), player);
+    EXPECT_NEAR(npc.targetEyeHeight(), 0.25f * height, 0.01f * height);
+    EXPECT_NEAR(npc.aimPoint().y, 0.25f * height, 0.01f * height);
+}
+
+INSTANTIATE_TEST_SUITE_P(CapsuleHeights, RetaliationAim, ::testing::Values(1.f, 1.8f, 2.4f));
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The senses alone, without an engine: the blind second after spawning, the rear blind spot and
-// the hit memory, what a blocked ray still lets through, and a target that is gone.
+// The senses alone, without an engine: hearing the player's shots at the edges of its windows,
+// the blind second after spawning, the rear blind spot and the hit memory, what a blocked ray
+// still lets through, and a target that is gone.
 #include "game/npc/NpcSenses.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,49 @@ SenseInput calmEnemy(double now = 100) {
     in.dropTime = -100;
     return in;
 }
+
+struct HearingCase {
+    const char* name;
+    double sinceShot;  // seconds since the player's gun started firing
+    double sinceDrop;  // seconds since he dropped a carried object
+    float distance;
+    bool silenced;
+    bool heard;
+};
+
+class HeardShot : public ::testing::TestWithParam<HearingCase> {};
+
+TEST_P(HeardShot, ThePlayersShotIsHeardInsideEachWindowAndNotPastIt) {
+    const HearingCase& c = GetParam();
+    SenseInput in = calmEnemy();
+    in.fireStartTime = in.now - c.sinceShot;
+    in.dropTime = in.now - c.sinceDrop;
+    in.playerDistance = c.distance;
+    in.silenced = c.silenced;
+    FakeSight sight;
+    sight.blocked = true;  // through a wall
+    NpcSenses senses;
+    const TargetChoice choice = senses.sense(in, sight);
+    EXPECT_EQ(senses.heardPlayer(), c.heard);
+    if (c.heard) {
+        EXPECT_EQ(choice, TargetChoice::PlayerBody);
+        EXPECT_DOUBLE_EQ(senses.timeout(), in.now + 6);  // the alert window
+        EXPECT_EQ(sight.looks, 0);                       // hearing ends the test
+    }
+}
+
+// The recent-shot window is 2 s (strictly inside), the drop quiet time 2.5 s, listenRange 30.
+INSTANTIATE_TEST_SUITE_P(Edges, HeardShot,
+                         ::testing::Values(HearingCase{"ShotJustNow", 0, 100, 10, false, true},
+                                           HearingCase{"ShotOnePointNineAgo", 1.9, 100, 10, false, true},
+                                           HearingCase{"ShotExactlyTwoAgo", 2.0, 100, 10, false, false},
+                                           HearingCase{"ShotTwoPointOneAgo", 2.1, 100, 10, false, false},
+                                           HearingCase{"Silenced", 0.5, 100, 10, true, false},
+                                           HearingCase{"DroppedTwoPointFourAgo", 0.5, 2.4, 10, false, false},
+                                           HearingCase{"DroppedTwoPointSixAgo", 0.5, 2.6, 10, false, true},
+                                           HearingCase{"JustInsideListenRange", 0.5, 100, 29.9f, false, true},
+                                           HearingCase{"AtListenRange", 0.5, 100, 30, false, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Senses, NothingIsSensedInTheFirstSecondAfterSpawning) {
     for (const double awake : {0.99, 1.01}) {
