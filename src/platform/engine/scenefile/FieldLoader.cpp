@@ -183,8 +183,26 @@ SceneObject* FieldLoader::resolveObject(const Json& value, const JsonPlace& plac
     const std::string path = jsonToString(value, place);
     if (path.empty()) place.fail("empty object path (write null for none)");
     SceneObject* o = context_.scope ? context_.scope->find(path) : nullptr;
+    if (!o && path.starts_with('/') && context_.scope && !context_.scope->reachesScene())
+        place.fail("'" + path +
+                   "' names an object of the scene, and this prefab is made on its own, in none");
     if (!o) place.fail("no object '" + path + "'");
     return o;
+}
+
+void FieldLoader::read(const Json& v, const JsonPlace& place, std::vector<Ref<SceneObject>>& out) const {
+    if (!v.is_object()) return read<Ref<SceneObject>>(v, place, out);
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.key() != "childrenOf")
+            place.key(it.key()).fail("unknown key '" + it.key() + "' in a list of objects");
+    if (!v.contains("childrenOf")) place.fail("expected a list of objects or {\"childrenOf\": path}");
+    const JsonPlace parentPlace = place.key("childrenOf");
+    SceneObject* parent = resolveObject(v["childrenOf"], parentPlace);
+    if (!parent) parentPlace.fail("the children of no object: write [] for an empty list");
+    std::vector<Ref<SceneObject>> children;
+    children.reserve(parent->children().size());
+    for (const auto& c : parent->children()) children.emplace_back(c.get());
+    out = std::move(children);
 }
 
 Component* FieldLoader::resolveComponent(

@@ -5,7 +5,11 @@
 //              Color [r, g, b] or [r, g, b, a]; enums as their int; lists as arrays;
 //              a layer mask as the names of its layers, ["World", "Props"] (a layer without a
 //              name by its number).
-// References:  an object by path, "UI Canvas/TopLeftPanel", or null for none;
+// References:  an object by path, "UI Canvas/TopLeftPanel", or null for none; a path that
+//              starts with '/' names an object from the scene's roots also in a prefab
+//              (ObjectScope);
+//              a list of objects as a list of paths, or as {"childrenOf": path}: that
+//              object's children in order, however many its file gives it;
 //              a component as {"object": path, "component": "Type"}, or as the bare path
 //              (the first component of the field's type on that object);
 //              a sound by its asset name;
@@ -79,6 +83,7 @@ class FieldLoader final : public FieldVisitorOf<FieldLoader> {
     void read(const Json& v, const JsonPlace& place, Color& out) const;
     void read(const Json& v, const JsonPlace& place, LayerMask& out) const;
     void read(const Json& v, const JsonPlace& place, Ref<SceneObject>& out) const;
+    void read(const Json& v, const JsonPlace& place, std::vector<Ref<SceneObject>>& out) const;
     void read(const Json& v, const JsonPlace& place, AudioClipRef& out) const;
     void read(const Json& v, const JsonPlace& place, ButtonBinding& out) const;
     template <class T>

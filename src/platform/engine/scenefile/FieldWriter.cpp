@@ -16,10 +16,9 @@ Json FieldWriter::vec3(const Vec3& v) {
 Json FieldWriter::object(const SceneObject* o) const {
     if (!o) return nullptr;
     if (context_.scene && o->scene() != context_.scene) return nullptr;
-    if (context_.scopeRoot && o != context_.scopeRoot && !o->isChildOf(*context_.scopeRoot)) {
-        leftScope_ = true;
-        return nullptr;
-    }
+    // Out of a prefab's tree: from the scene's roots, as the loader reads "/..." paths.
+    if (context_.scopeRoot && o != context_.scopeRoot && !o->isChildOf(*context_.scopeRoot))
+        return "/" + objectPathOf(*o);
     return objectPathOf(*o, context_.scopeRoot);
 }
 

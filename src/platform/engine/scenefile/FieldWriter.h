@@ -17,7 +17,8 @@ class Scene;
 
 struct FieldWriteContext {
     // Paths are written from this object (a prefab's root, as ".") or, when null,
-    // from the scene's roots.
+    // from the scene's roots; a reference out of this object's tree is written from the
+    // scene's roots after a '/'.
     const SceneObject* scopeRoot = nullptr;
     // References to objects outside this scene are written as null; null: any object.
     const Scene* scene = nullptr;
@@ -32,8 +33,6 @@ class FieldWriter final : public FieldVisitorOf<FieldWriter> {
     // {"name": value, ...} in the order the component describes them.
     const Json& fields() const { return fields_; }
     bool wrote(std::string_view name) const { return fields_.contains(name); }
-    // Whether a reference written so far pointed outside `scopeRoot` (and was written as null).
-    bool leftScope() const { return leftScope_; }
 
     // One field of any type in the field-type list.
     template <class T>
@@ -74,7 +73,6 @@ class FieldWriter final : public FieldVisitorOf<FieldWriter> {
     const FieldWriteContext& context_;
     std::string only_;
     Json fields_ = Json::object();
-    mutable bool leftScope_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -40,12 +41,19 @@ Vec3 vec3Of(const Json& value, const JsonPlace& place) {
 }
 
 // The prefab scope exists before its root does: tasks are queued while the tree is built.
+// "/..." paths go out to the file that holds the instance, and from there on up to the scene.
 class PrefabScope final : public ObjectScope {
   public:
+    explicit PrefabScope(const ObjectScope* holder) : holder_(holder) {}
     SceneObject* root = nullptr;
     SceneObject* find(std::string_view path) const override {
+        if (path.starts_with('/')) return holder_ ? holder_->find(path) : nullptr;
         return root ? findDescendantByPath(*root, path) : nullptr;
     }
+    bool reachesScene() const override { return holder_ && holder_->reachesScene(); }
+
+  private:
+    const ObjectScope* holder_;  // null: made on its own, at run time
 };
 
 // Turns a field error of `file` into the scene error the engine reports.
@@ -87,7 +95,7 @@ class SceneBuild {
     }
 
     std::shared_ptr<SceneObject> prefabRoot(std::string_view prefab) {
-        auto root = instance(prefab);
+        auto root = instance(prefab, nullptr);
         NoProgress none;
         resolveReferences(none, 0);
         return root;
@@ -200,19 +208,21 @@ class SceneBuild {
         if (!isPlainAssetName(prefab)) place.key("prefab").fail("'" + prefab + "' is not a prefab name");
         if (!std::filesystem::exists(loader_.prefabsDir() / (prefab + ".json")))
             place.key("prefab").fail("no prefab '" + prefab + "'");
-        std::shared_ptr<SceneObject> root = instance(prefab);
+        std::shared_ptr<SceneObject> root = instance(prefab, &scope);
         placement(*root, node, place);
         if (node.contains("overrides")) {
             const JsonPlace listPlace = place.key("overrides");
             const Json& list = requireArray(node["overrides"], listPlace);
+            OverriddenFields overridden;
             for (std::size_t i = 0; i < list.size(); ++i)
-                applyOverride(*root, list[i], listPlace.index(i), file, scope);
+                applyOverride(*root, list[i], listPlace.index(i), i, file, scope, overridden);
         }
         return root;
     }
 
-    // A fresh tree of prefab `name`; its errors name the prefab's own file.
-    std::shared_ptr<SceneObject> instance(std::string_view name) {
+    // A fresh tree of prefab `name` held by a file whose paths resolve in `holder` (null for a
+    // prefab made on its own); its errors name the prefab's own file.
+    std::shared_ptr<SceneObject> instance(std::string_view name, const ObjectScope* holder) {
         const std::string file = std::string(name) + ".json";
         if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
             std::string chain;
@@ -222,7 +232,7 @@ class SceneBuild {
         }
         std::shared_ptr<const Json> document = loader_.prefabDocument(name);
         documents_.push_back(document);
-        auto& scope = static_cast<PrefabScope&>(*scopes_.emplace_back(std::make_unique<PrefabScope>()));
+        auto& scope = static_cast<PrefabScope&>(*scopes_.emplace_back(std::make_unique<PrefabScope>(holder)));
         expanding_.emplace_back(name);
         std::shared_ptr<SceneObject> root;
         try {
@@ -235,8 +245,13 @@ class SceneBuild {
         return root;
     }
 
-    void applyOverride(SceneObject& root, const Json& node, const JsonPlace& place, std::string_view file,
-                       const ObjectScope& scope) {
+    // The fields one instance's overrides have set so far (names kept in the document), each
+    // with the override that set it: a field set twice is a mistake, since only the last would
+    // count.
+    using OverriddenFields = std::map<std::pair<const Component*, std::string_view>, std::size_t>;
+
+    void applyOverride(SceneObject& root, const Json& node, const JsonPlace& place, std::size_t index,
+                       std::string_view file, const ObjectScope& scope, OverriddenFields& overridden) {
         requireObject(node, place, "an override object");
         rejectUnknownKeys(node, place, {"object", "component", "fields"}, "an override");
         SceneObject* target = &root;
@@ -250,15 +265,30 @@ class SceneBuild {
         const ComponentType* type = context_.registry->find(typeName);
         if (!type) place.key("component").fail("no component type '" + typeName + "'");
         std::shared_ptr<Component> c;
+        int count = 0;
         for (const auto& existing : target->components())
             if (const Component& component = *existing; std::type_index(typeid(component)) == type->type) {
-                c = existing;
-                break;
+                if (!c) c = existing;
+                ++count;
             }
         if (!c)
             place.key("component").fail("object '" + target->name() + "' of the prefab has no " + typeName);
+        if (count > 1)
+            place.key("component")
+                .fail("object '" + target->name() + "' of the prefab has " + std::to_string(count) + " " +
+                      typeName + ", and an override cannot tell which it means");
         if (!node.contains("fields")) place.fail("override without \"fields\"");
-        fields(c, node["fields"], place.key("fields"), typeName, file, scope);
+        const JsonPlace fieldsPlace = place.key("fields");
+        const Json& values = requireObject(node["fields"], fieldsPlace, "an object of fields");
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const auto [earlier, fresh] =
+                overridden.try_emplace({c.get(), std::string_view(it.key())}, index);
+            if (!fresh)
+                fieldsPlace.key(it.key()).fail(typeName + "." + it.key() + " on '" + target->name() +
+                                               "' is overridden already, by overrides[" +
+                                               std::to_string(earlier->second) + "]");
+        }
+        fields(c, values, fieldsPlace, typeName, file, scope);
     }
 
     // In queue order, so an instance's overrides land after the prefab's own values.

@@ -13,8 +13,12 @@
 //
 // Every key but "name" is optional. A prefab file is one object (which may itself
 // contain prefab instances); its references are paths from its own root ("." is the
-// root), while an instance's overrides resolve in the file that holds the instance.
-// Field values are read as FieldLoader describes.
+// root), or from the roots of the scene the instance is loaded into after a '/'
+// ("/Player": a HUD's player, in every scene that holds the HUD); an instance's
+// overrides resolve in the file that holds the instance. An override names an object
+// of the instance by path, a component type that object holds once, and fields that
+// no other override of the instance sets. Field values are read as FieldLoader
+// describes.
 //
 // A bad file is rejected whole with SceneError "FILE: JSON.place: reason"; nothing
 // of it reaches the engine. Loads run on the engine's loader thread: the loader

@@ -52,14 +52,6 @@ Json fieldsOf(const Component& c, const FieldWriteContext& context, std::string_
     return writer.fields();
 }
 
-// Whether field `key` of `c` points outside the context's scope: written as null there, so it
-// looks like the prefab's empty reference while it names an object of the scene.
-bool refersOutsideScope(const Component& c, const FieldWriteContext& context, const std::string& key) {
-    FieldWriter writer(context, key);
-    const_cast<Component&>(c).describe(writer);
-    return writer.leftScope();
-}
-
 class TreeWriter {
   public:
     TreeWriter(const FieldWriteContext& context, const SceneWriteOptions& options)
@@ -153,10 +145,8 @@ class TreeWriter {
             Json changed = Json::object();
             for (const auto& [key, value] : mineFields.items()) {
                 // A reference out of the instance (a soldier's patrol route in its level) reads as
-                // null within it: like the prefab's own, but it is a change all the same.
-                if (freshFields.contains(key) && freshFields[key] == value &&
-                    !refersOutsideScope(a, inPrefab, key))
-                    continue;
+                // "/..." within it, unlike a fresh tree's, which cannot reach a scene.
+                if (freshFields.contains(key) && freshFields[key] == value) continue;
                 // An override's references are read from the scene, like the instance's own key.
                 changed[key] = fieldsOf(a, context_, key)[key];
             }

@@ -125,6 +125,19 @@ TEST_F(SceneFileTest, GoodFileBuildsTheTreeWithEveryKindOfField) {
     EXPECT_FALSE(go.onClick[0].hasArgument);
 }
 
+// A list of objects written as an object's children holds them all in order, inactive ones too,
+// however many the file gives it.
+TEST_F(SceneFileTest, AListOfObjectsCanBeTheChildrenOfAnObject) {
+    auto scene = parse(R"({"objects": [
+      {"name": "A", "components": [{"type": "Probe", "fields": {"targets": {"childrenOf": "Levels"}}}]},
+      {"name": "Levels", "children": [{"name": "Level 0"}, {"name": "Level 1", "active": false},
+                                      {"name": "Level 2", "children": [{"name": "Not a level"}]}]}]})");
+    const Probe& p = *scene->roots()[0]->getComponent<Probe>();
+    const SceneObject& levels = *scene->roots()[1];
+    ASSERT_EQ(p.targets.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(p.targets[i].get(), levels.child(i)) << i;
+}
+
 TEST_F(SceneFileTest, FieldsLeftOutKeepTheirDefaults) {
     auto scene =
         parse(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 2}}]}]})");
@@ -196,6 +209,15 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithFilePlaceAndReason) {
         {probe + R"({"target": ""}}]}]})", "fields.target: empty object path (write null for none)"},
         {probe + R"({"targets": ["A", "Level 3"]}}]}]})",
          "T.json: objects[0].components[0].fields.targets[1]: no object 'Level 3'"},
+        {probe + R"({"targets": {"childrenOf": "Levels"}}}]}]})",
+         "T.json: objects[0].components[0].fields.targets.childrenOf: no object 'Levels'"},
+        {probe + R"({"targets": {"childrenOf": null}}}]}]})",
+         "fields.targets.childrenOf: the children of no object: write [] for an empty list"},
+        {probe + R"({"targets": {"children": "A"}}}]}]})",
+         "fields.targets.children: unknown key 'children' in a list of objects"},
+        {probe + R"({"targets": {}}}]}]})",
+         "fields.targets: expected a list of objects or {\"childrenOf\": path}"},
+        {probe + R"({"counts": {"childrenOf": "A"}}}]}]})", "fields.counts: expected a list, found object"},
         {probe + R"({"sound": "bang"}}]}]})", "fields.sound: no sound 'bang'"},
         {probe + R"({"caption": "A"}}]}]})", "fields.caption: object 'A' has no Text"},
         {probe + R"({"caption": {"object": "A", "component": "Probe"}}}]}]})",
@@ -303,12 +325,52 @@ TEST_F(PrefabTest, InstancesAreFreshCopiesWithTheirOwnReferencesAndOverrides) {
     EXPECT_FLOAT_EQ(second.findChild("Body/Gun")->getComponent<Probe>()->speed, 9);
 }
 
+// What a level designer wires across an instance's edge, by path: the scene into an instance, an
+// instance's prefab out to the scene ("/..." from the scene's roots, however deep the instance
+// sits), and an override on a component inside an instance nested in another.
+TEST_F(PrefabTest, PathsReachIntoAnInstanceAndOutOfItToTheScene) {
+    assets.prefab("Sight", R"({"name": "Sight", "components": [{"type": "Probe", "fields": {
+        "target": "/Player", "caption": "/Aim/Cross", "targets": [".", "/Aim"]}}]})");
+    assets.prefab("Hud", R"({"name": "Hud", "children": [{"prefab": "Sight"}, {"name": "Ammo",
+        "components": [{"type": "Text", "fields": {"text": "30"}}]}]})");
+    auto scene = parse(R"json({"objects": [
+      {"name": "Game", "components": [{"type": "Probe", "fields": {
+          "target": "Hud/Sight", "caption": "Hud/Ammo", "targets": ["Soldier (2)/Body/Gun"]}}]},
+      {"prefab": "Soldier", "name": "Soldier (2)"},
+      {"prefab": "Hud", "overrides": [
+          {"object": "Sight", "component": "Probe", "fields": {"label": "scoped", "sound": "boom"}},
+          {"object": "Ammo", "component": "Text", "fields": {"text": "12"}}]},
+      {"name": "Player"},
+      {"name": "Aim", "children": [{"name": "Cross", "components": [{"type": "Text"}]}]}]})json");
+    const SceneObject& hud = *scene->findByPath("Hud");
+    const SceneObject& sight = *scene->findByPath("Hud/Sight");
+    const Probe& game = *scene->findByPath("Game")->getComponent<Probe>();
+    EXPECT_EQ(game.target.get(), &sight) << "the scene into an instance";
+    EXPECT_EQ(game.caption.get(), hud.findChild("Ammo")->getComponent<Text>());
+    ASSERT_EQ(game.targets.size(), 1u);
+    EXPECT_EQ(game.targets[0].get(), scene->findByPath("Soldier (2)/Body/Gun"));
+
+    const Probe& p = *sight.getComponent<Probe>();
+    EXPECT_EQ(p.target.get(), scene->findByPath("Player")) << "an instance out to the scene, from two deep";
+    EXPECT_EQ(p.caption.get(), scene->findByPath("Aim/Cross")->getComponent<Text>());
+    ASSERT_EQ(p.targets.size(), 2u);
+    EXPECT_EQ(p.targets[0].get(), &sight) << "\".\" is still the prefab's own root";
+    EXPECT_EQ(p.targets[1].get(), scene->findByPath("Aim"));
+    EXPECT_EQ(p.label, "scoped") << "an override inside a nested instance";
+    ASSERT_TRUE(p.sound);
+    EXPECT_EQ(hud.findChild("Ammo")->getComponent<Text>()->text, "12");
+}
+
 TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
     assets.prefab("Squad", R"({"name": "Squad", "children": [{"prefab": "Soldier"}, {"prefab": "Squad"}]})");
     assets.prefab("Broken",
                   R"({"name": "Broken", "components": [{"type": "Probe", "fields": {"target": "Nope"}}]})");
     assets.prefab("Huge",
                   R"({"name": "Huge", "components": [{"type": "Probe", "fields": {"count": -1e400}}]})");
+    assets.prefab("Team", R"({"name": "Team", "children": [{"prefab": "Soldier"}]})");
+    assets.prefab("Pair", R"({"name": "Pair", "components": [{"type": "Probe"}, {"type": "Probe"}]})");
+    assets.prefab("Lost",
+                  R"({"name": "Lost", "components": [{"type": "Probe", "fields": {"target": "/Nobody"}}]})");
     struct Case {
         std::string text, message;
     };
@@ -327,6 +389,24 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
          "T.json: objects[0].overrides[0].component: object 'Body' of the prefab has no Probe"},
         {R"({"objects": [{"prefab": "Soldier", "components": []}]})",
          "T.json: objects[0].components: unknown key 'components' in a prefab instance"},
+        {R"({"objects": [{"prefab": "Soldier", "overrides": [{"component": "Probe", "fields": {"target": "Nope"}}]}]})",
+         "T.json: objects[0].overrides[0].fields.target: no object 'Nope'"},
+        {R"({"objects": [{"prefab": "Soldier", "overrides": [{"component": "Probe", "fields": 3}]}]})",
+         "T.json: objects[0].overrides[0].fields: expected an object of fields, found number 3"},
+        {R"({"objects": [{"prefab": "Soldier", "overrides": [{"object": "/Body", "component": "Probe", "fields": {}}]}]})",
+         "T.json: objects[0].overrides[0].object: the prefab has no object '/Body'"},
+        {R"({"objects": [{"prefab": "Soldier", "overrides": [{"component": "Probe", "fields": {"count": 1}},
+                                                           {"component": "Probe", "fields": {"speed": 2, "count": 2}}]}]})",
+         "T.json: objects[0].overrides[1].fields.count: Probe.count on 'Soldier' is overridden already, by "
+         "overrides[0]"},
+        {R"({"objects": [{"prefab": "Pair", "overrides": [{"component": "Probe", "fields": {"count": 1}}]}]})",
+         "T.json: objects[0].overrides[0].component: object 'Pair' of the prefab has 2 Probe, and an "
+         "override "
+         "cannot tell which it means"},
+        {R"({"objects": [{"prefab": "Lost"}]})",
+         "Lost.json: components[0].fields.target: no object '/Nobody'"},
+        {R"({"objects": [{"prefab": "Team", "overrides": [{"object": "Soldier/Body/Gun", "component": "Probe", "fields": {"cnt": 1}}]}]})",
+         "T.json: objects[0].overrides[0].fields.cnt: Probe has no field 'cnt'"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf(c.text);
@@ -344,6 +424,18 @@ TEST_F(PrefabTest, PrefabsSpawnAtRunTime) {
     EXPECT_EQ(e.findTagged("Enemy"), &soldier);
     EXPECT_EQ(soldier.getComponent<Probe>()->target.get(), soldier.findChild("Body/Gun"));
     EXPECT_THROW(loader.instantiatePrefab("Nobody"), SceneError);
+
+    // A prefab that names the scene's objects cannot be made outside a scene's load.
+    assets.prefab("Hud",
+                  R"({"name": "Hud", "components": [{"type": "Probe", "fields": {"target": "/Player"}}]})");
+    try {
+        loader.instantiatePrefab("Hud");
+        ADD_FAILURE() << "made";
+    } catch (const SceneError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Hud.json: components[0].fields.target: '/Player' names an object of the "
+                     "scene, and this prefab is made on its own, in none");
+    }
 }
 
 TEST_F(SceneFileTest, ProgressMovesForwardThroughParseBuildAndReferences) {

@@ -115,7 +115,7 @@ TEST_F(SceneFileWriterTest, AFileWrittenAsAPersonWouldLoadsIntoTheSameScene) {
 }
 
 // A reference the prefab leaves empty, set on the instance to an object outside it (a soldier's
-// patrol route in its level), reads as empty within the instance but is an override all the same.
+// patrol route in its level), is an override written from the scene's roots.
 TEST_F(SceneFileWriterTest, AnInstancesReferenceOutOfItselfIsAnOverride) {
     assets.prefab("Post", R"({"name": "Post", "components": [{"type": "Probe"}]})");
     auto scene = parse(R"({"objects": [
@@ -129,6 +129,26 @@ TEST_F(SceneFileWriterTest, AnInstancesReferenceOutOfItselfIsAnOverride) {
     const Json written = describeScene(*scene, ComponentRegistry::global(), options);
     EXPECT_EQ(written["objects"][1], Json::parse(R"({"prefab": "Post", "name": "Post A", "overrides": [
           {"component": "Probe", "fields": {"target": "Route"}}]})"));
+}
+
+// A tree of a scene written as a prefab: paths inside it from its root, paths out of it from the
+// scene's roots, so that an instance of it in the same scene points where the tree did.
+TEST_F(SceneFileWriterTest, ATreeWrittenAsAPrefabNamesTheSceneFromItsRoots) {
+    const std::string_view text = R"({"objects": [
+      {"name": "Player"},
+      {"name": "Hud", "components": [{"type": "Probe", "fields": {"target": "Player", "targets": ["Hud/Ammo", "Hud"]}}],
+       "children": [{"name": "Ammo"}]}]})";
+    auto scene = parse(text);
+    FieldWriteContext context;
+    context.scene = scene.get();
+    context.scopeRoot = scene->roots()[1].get();
+    const Json prefab = describeObject(*scene->roots()[1], context);
+    EXPECT_EQ(prefab["components"][0]["fields"]["target"], "/Player");
+    EXPECT_EQ(prefab["components"][0]["fields"]["targets"], Json::parse(R"(["Ammo", "."])"));
+
+    assets.prefab("Hud", prefab.dump());
+    auto again = parse(R"({"objects": [{"name": "Player"}, {"prefab": "Hud"}]})");
+    EXPECT_EQ(describeScene(*again), describeScene(*parse(text)));
 }
 
 TEST_F(SceneFileWriterTest, AnInstanceThatGrewAnObjectCannotBeWrittenAsThePrefab) {
