@@ -947,7 +947,8 @@ void playerHud(engine::Scene& scene, SceneObject& canvas) {
 }
 
 // The mission controller's references, once every object it names exists.
-void wireMissionController(const engine::Scene& s, game::Gameplay1& g) {
+void wireMissionController(const engine::Scene& s, game::Gameplay1& g,
+                           const std::vector<game::maps::MapPlan>& maps) {
     using engine::Text;
     g.UICanvas = &at(s, "UI Canvas");
     g.Headahoticon = &at(s, "UI Canvas/Headahoticon");
@@ -977,7 +978,9 @@ void wireMissionController(const engine::Scene& s, game::Gameplay1& g) {
     g.Headshot = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/Headshot");
     g.TotalReward = &componentAt<Text>(s, "Panels Canvas/MissionCompletedPanel/TotalReward");
     g.PausePanel = &at(s, "Panels Canvas/PausePanel");
-    g.Map = objectsAt(s, {"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map"});
+    std::vector<std::string> roots;
+    for (const game::maps::MapPlan& m : maps) roots.push_back(m.root);
+    g.Map = objectsAt(s, roots);
     g.SurvivalMode = &at(s, "Survival Map/SurvivalMode");
     g.SurvivalModePanel = &at(s, "UI Canvas/SurvivalModePanel");
     g.SurvivalKillCount = &componentAt<Text>(s, "UI Canvas/SurvivalModePanel/SurvivalKillCount");
@@ -1013,12 +1016,9 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     music.loop = true;
     player(*scene);
 
-    // The maps in the order of Gameplay1's `Map`, each from its file under assets/maps.
-    std::vector<game::maps::MapPlan> plans;
-    for (std::string_view file : game::maps::kMapFiles) {
-        plans.push_back(game::maps::readMapFile(recipe.assets / "maps" / (std::string(file) + ".json")));
-        mapFromPlan(recipe, *scene, plans.back());
-    }
+    // The maps in the order of Gameplay1's `Map`: every file under assets/maps, by its order.
+    const std::vector<game::maps::MapPlan> plans = game::maps::readMapFolder(recipe.assets / "maps");
+    for (const game::maps::MapPlan& plan : plans) mapFromPlan(recipe, *scene, plan);
 
     // Survival's waves and the team-deathmatch teams, on the maps whose files place them.
     for (const game::maps::MapPlan& plan : plans) {
@@ -1034,7 +1034,7 @@ std::unique_ptr<engine::Scene> missionScene(Recipe& recipe) {
     banners(*scene);
     panels(*scene, controller);
     fadeCanvas(*scene);
-    wireMissionController(*scene, mission);
+    wireMissionController(*scene, mission, plans);
     componentAt<game::SurvivalWaves>(*scene, "Survival Map/SurvivalMode").waveText =
         &componentAt<engine::Text>(*scene, "UI Canvas/SurvivalModePanel/Wave");
     return scene;

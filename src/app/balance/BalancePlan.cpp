@@ -24,6 +24,7 @@ std::string BalanceLevel::label() const {
 }
 
 std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets) {
+    const std::vector<game::maps::MapPlan> maps = game::maps::readMapFolder(assets / "maps");
     std::vector<BalanceLevel> levels;
     for (const GameMode mode : kPlayOrder) {
         const game::ModeInfo* info = game::modeInfo(static_cast<int>(mode));
@@ -31,8 +32,7 @@ std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets) {
             levels.push_back({mode, 0});
             continue;
         }
-        const auto file = assets / "maps" / (std::string(game::maps::kMapFiles.at(info->mapIndex)) + ".json");
-        const game::maps::MapPlan plan = game::maps::readMapFile(file);
+        const game::maps::MapPlan& plan = maps.at(static_cast<std::size_t>(info->mapIndex));
         for (int level = 0; level < static_cast<int>(plan.levels.size()); ++level) levels.push_back({mode, level});
     }
     return levels;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-
+#include <map>
 #include <set>
 
 #include "game/missions/SurvivalWaves.h"
@@ -289,7 +289,10 @@ MapPlan parseMapPlan(const Json& document, const std::string& file) {
         Reader r(document, JsonPlace());
         MapPlan m;
         m.file = file;
+        m.name = std::filesystem::path(file).stem().string();
         m.root = r.text("root");
+        m.order = r.integer("order", -1, 0, 1000);
+        if (m.order < 0) r.place().fail("missing \"order\" (the map's entry in the mission's list of maps)");
         m.levelsParent = r.text("levelsParent");
         m.origin = r.vec3("origin", m.origin);
         if (r.has("ground")) {
@@ -333,6 +336,68 @@ MapPlan parseMapPlan(const Json& document, const std::string& file) {
 MapPlan readMapFile(const std::filesystem::path& path) {
     const std::string file = path.string();
     return parseMapPlan(engine::parseJsonDocument(file, engine::readTextFile(path)), file);
+}
+
+namespace {
+
+// The ground's extent on the floor, in world units: x from min.x to max.x, z from min.y to max.y.
+struct Floor {
+    engine::Vec2 min, max;
+};
+Floor groundOf(const MapPlan& m) {
+    const engine::Vec2 centre = engine::Vec2(m.origin.x, m.origin.z) + m.groundCenter;
+    return {centre - 0.5f * m.groundSize, centre + 0.5f * m.groundSize};
+}
+bool overlap(const Floor& a, const Floor& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Both maps' roots are roots of one scene: the paths that name them would find only the first.
+void refuseSharedRoots(const std::vector<MapPlan>& maps) {
+    std::map<std::string, const MapPlan*> roots;
+    for (const MapPlan& m : maps) {
+        std::vector<std::pair<std::string, std::string>> own = {{"root", m.root}};
+        if (m.teamDeathmatch) own.emplace_back("teamDeathmatch.root", m.teamDeathmatch->root);
+        for (const auto& [place, root] : own) {
+            const auto [other, fresh] = roots.emplace(root, &m);
+            if (!fresh)
+                throw engine::SceneError(m.file + ": " + place + ": \"" + root + "\" is a root of " +
+                                         other->second->file + " too");
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<MapPlan> readMapFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json" && engine::isPlainAssetName(entry.path().stem().string()))
+            files.push_back(entry.path());
+    if (ec) throw engine::SceneError(folder.string() + ": cannot be listed: " + ec.message());
+    if (files.empty()) throw engine::SceneError(folder.string() + ": no maps (NAME.json files)");
+    std::sort(files.begin(), files.end());  // errors name the same file first on every machine
+
+    std::vector<MapPlan> maps;
+    for (const auto& file : files) maps.push_back(readMapFile(file));
+    std::stable_sort(maps.begin(), maps.end(),
+                     [](const MapPlan& a, const MapPlan& b) { return a.order < b.order; });
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        if (i > 0 && maps[i].order == maps[i - 1].order)
+            throw engine::SceneError(maps[i].file + ": order: " + std::to_string(maps[i].order) +
+                                     " is the order of " + maps[i - 1].file + " too");
+        if (maps[i].order != static_cast<int>(i))
+            throw engine::SceneError(folder.string() + ": no map has order " + std::to_string(i) +
+                                     " (the maps' orders run 0, 1, 2, ... without a gap)");
+    }
+    refuseSharedRoots(maps);
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (overlap(groundOf(maps[i]), groundOf(maps[j])))
+                throw engine::SceneError(maps[i].file + ": ground: it overlaps the ground of " +
+                                         maps[j].file + " (maps lie side by side: move its \"origin\")");
+    return maps;
 }
 
 }  // namespace game::maps

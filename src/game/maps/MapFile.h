@@ -1,11 +1,17 @@
 #pragma once
-// A map as its designer writes it: assets/maps/NAME.json names the map's root object, where it
-// lies in the world (maps sit side by side, never on top of each other, so one navigation bake
-// serves them all), its ground, the player's start, the pieces placed from assets/prefabs/, and
-// per level the NPCs, their patrol routes and the kill target. The reader checks everything a
-// scene could not show: a bad file is refused whole with "FILE: place: reason".
+// A map as its designer writes it: assets/maps/NAME.json names the map's root object, its place
+// in the mission's list of maps, where it lies in the world (maps sit side by side, never on top
+// of each other, so one navigation bake serves them all), its ground, the player's start, the
+// pieces placed from assets/prefabs/, and per level the NPCs, their patrol routes and the kill
+// target. The reader checks everything a scene could not show: a bad file is refused whole with
+// "FILE: place: reason".
 //
-//   {"root": "Sand City Map", "levelsParent": "Sand City Levels", "origin": [0, 0, 0],
+// Every file in assets/maps is a map of the mission scene: a map added there is in the game once
+// the scenes are written again (tools/make_gameplay_scene). Its "order" is its entry in the
+// mission controller's `Map` list, which the modes name their maps by; the maps' orders run 0, 1,
+// 2, ... with none left out or taken twice.
+//
+//   {"root": "Sand City Map", "order": 0, "levelsParent": "Sand City Levels", "origin": [0, 0, 0],
 //    "ground": {"center": [0, 20], "size": [80, 80], "color": [0.76, 0.66, 0.46, 1]},
 //    "playerStart": {"position": [0, 0, 0], "yaw": 0},
 //    "ambience": ["wind"],
@@ -28,7 +34,6 @@
 //                "spawners": [{"name": "Wave Spawner 1", "position": [-30, 0, 50]}]}
 //
 // Positions are local to the map's origin; yaw is degrees about the up axis.
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,10 +44,6 @@
 #include "platform/engine/scenefile/Json.h"
 
 namespace game::maps {
-
-// The map files under assets/maps (without ".json"), in the order of Gameplay1's `Map`, which
-// ModeInfo::mapIndex counts in.
-inline constexpr std::array<std::string_view, 4> kMapFiles = {"Sand City", "Tunnel", "Shipment", "Survival"};
 
 struct PiecePlacement {
     std::string piece;  // prefab name under assets/prefabs
@@ -132,7 +133,9 @@ struct LevelPlan {
 
 struct MapPlan {
     std::string file;          // where it was read from, for messages
+    std::string name;          // the file's name without ".json" ("Sand City")
     std::string root;          // the map's root object
+    int order = 0;             // its entry in the mission's `Map` list
     std::string levelsParent;  // the object holding its levels (or its one NPC group)
     engine::Vec3 origin{0};
     engine::Vec2 groundCenter{0};
@@ -153,5 +156,10 @@ struct MapPlan {
 MapPlan readMapFile(const std::filesystem::path& path);
 // The same from a parsed document; `file` names it in errors.
 MapPlan parseMapPlan(const engine::Json& document, const std::string& file);
+
+// Every map of `folder` (NAME.json each), in their order. Also refuses maps that cannot share the
+// scene: orders with a gap or taken twice, a root name taken twice, grounds that overlap. Throws
+// engine::SceneError naming the file (or the folder) and what is wrong.
+std::vector<MapPlan> readMapFolder(const std::filesystem::path& folder);
 
 }  // namespace game::maps

@@ -4,6 +4,7 @@
 
 #include "game/maps/MapFile.h"
 #include "platform/engine/Scene.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ engine::Json doc(const char* text) {
 
 TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
     const auto plan = parseMapPlan(doc(R"({
-        "root": "Town", "levelsParent": "Levels", "origin": [200, 0, 0],
+        "root": "Town", "order": 0, "levelsParent": "Levels", "origin": [200, 0, 0],
         "playerStart": {"position": [1, 0, 2], "yaw": 90},
         "pieces": [{"piece": "House", "position": [5, 0, 5], "yaw": 90, "color": [1, 0, 0, 1]}],
         "levels": [{"target": 1,
@@ -58,7 +59,7 @@ TEST(MapFileTest, ReadsPiecesLevelsRoutesAndNpcFields) {
 // the wave rules' defaults.
 TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
     const auto plan = parseMapPlan(doc(R"({
-        "root": "Port", "levelsParent": "Levels", "levels": [],
+        "root": "Port", "order": 0, "levelsParent": "Levels", "levels": [],
         "teamDeathmatch": {"root": "TDM", "playerSpawnPoint": [0, 0, -6], "respawnDelay": 4,
                            "spawners": [{"name": "G", "team": "green", "position": [1, 0, 0], "alive": 3},
                                         {"name": "R", "team": "red", "position": [2, 0, 40]}]},
@@ -116,7 +117,8 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
     };
     for (const Case& c : cases) {
         const std::string text =
-            std::string(R"({"root": "Town", "levelsParent": "Levels", "levels": )") + c.levels + "}";
+            std::string(R"({"root": "Town", "order": 0, "levelsParent": "Levels", "levels": )") + c.levels +
+            "}";
         try {
             parseMapPlan(doc(text.c_str()), "town.json");
             ADD_FAILURE() << "accepted: " << c.levels;
@@ -135,10 +137,12 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
         {R"("survival": {"spawners": []})", "town.json: survival.spawners: at least one spawner is needed"},
         {R"("survival": {"spawners": [{"name": "W"}, {"name": "W"}]})",
          "town.json: survival.spawners[1].name: a second spawner named \"W\""},
+        {R"("order": 1.5)", "town.json: order: expected a whole number"},
     };
     for (const Section& c : sections) {
         const std::string text =
-            std::string(R"({"root": "Town", "levelsParent": "Levels", "levels": [], )") + c.text + "}";
+            std::string(R"({"root": "Town", "order": 0, "levelsParent": "Levels", "levels": [], )") + c.text +
+            "}";
         try {
             parseMapPlan(doc(text.c_str()), "town.json");
             ADD_FAILURE() << "accepted: " << c.text;
@@ -146,10 +150,71 @@ TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
     }
-    EXPECT_THROW(parseMapPlan(doc(R"({"root": "T", "levelsParent": "L",
+    EXPECT_THROW(parseMapPlan(doc(R"({"root": "T", "order": 0, "levelsParent": "L",
                                       "pieces": [{"piece": "../House"}], "npcs": []})"),
                               "town.json"),
                  engine::SceneError);
+}
+
+// The maps of a folder: every file one, listed by order however their files are named.
+TEST(MapFolderTest, ListsEveryMapByItsOrder) {
+    const test::TempFolder folder("maps");
+    folder.write("Harbour.json",
+                 R"({"root": "Harbour Map", "order": 1, "levelsParent": "L", "origin": [200, 0, 0],
+                                     "levels": [], "teamDeathmatch": {"root": "TDM", "spawners": [
+                                       {"name": "G", "team": "green"}, {"name": "R", "team": "red"}]}})");
+    folder.write("Yard.json", R"({"root": "Yard Map", "order": 0, "levelsParent": "L", "levels": []})");
+    folder.write("notes.txt", "not a map");
+    const auto maps = game::maps::readMapFolder(folder.path());
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0].name, "Yard");
+    EXPECT_EQ(maps[1].name, "Harbour");
+    EXPECT_EQ(maps[1].root, "Harbour Map");
+}
+
+// Maps that cannot share the mission scene are refused, naming the file and why.
+TEST(MapFolderTest, MapsThatCannotShareTheSceneAreRefused) {
+    const auto map = [](const char* root, int order, int x, const char* more = "") {
+        return std::string(R"({"root": ")") + root + R"(", "order": )" + std::to_string(order) +
+               R"(, "levelsParent": "L", "levels": [], "origin": [)" + std::to_string(x) + ", 0, 0]" + more +
+               "}";
+    };
+    const std::string tdm =
+        R"(, "teamDeathmatch": {"root": "A Map", "spawners": [{"name": "G", "team": "green"},
+                                                                                    {"name": "R", "team": "red"}]})";
+    struct Case {
+        std::vector<std::pair<const char*, std::string>> files;
+        std::string message;  // after the folder's path
+    };
+    const std::vector<Case> cases = {
+        {{}, ": no maps (NAME.json files)"},
+        {{{"A.json", map("A Map", 0, 0)}, {"B.json", map("B Map", 0, 200)}},
+         "/B.json: order: 0 is the order of "},
+        {{{"A.json", map("A Map", 0, 0)}, {"B.json", map("B Map", 2, 200)}},
+         ": no map has order 1 (the maps' orders run 0, 1, 2, ... without a gap)"},
+        {{{"A.json", map("A Map", 1, 0)}}, ": no map has order 0"},
+        {{{"A.json", map("Town", 0, 0)}, {"B.json", map("Town", 1, 200)}},
+         "/B.json: root: \"Town\" is a root of "},
+        {{{"A.json", map("A Map", 0, 0)}, {"B.json", map("B Map", 1, 200, tdm.c_str())}},
+         "/B.json: teamDeathmatch.root: \"A Map\" is a root of "},
+        {{{"A.json", map("A Map", 0, 0)}, {"B.json", map("B Map", 1, 79)}},
+         "/B.json: ground: it overlaps the ground of "},
+        {{{"A.json", map("A Map", 0, 0)},
+          {"B.json", R"({"root": "B Map", "levelsParent": "L", "levels": []})"}},
+         "/B.json: missing \"order\" (the map's entry in the mission's list of maps)"},
+    };
+    for (const Case& c : cases) {
+        const test::TempFolder folder("maps");
+        for (const auto& [name, text] : c.files) folder.write(name, text);
+        try {
+            game::maps::readMapFolder(folder.path());
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const engine::SceneError& e) {
+            const std::string error = e.what();
+            EXPECT_NE(error.find(folder.path().string() + c.message), std::string::npos)
+                << error << "\nexpected: " << c.message;
+        }
+    }
 }
 
 }  // namespace

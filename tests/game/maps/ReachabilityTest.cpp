@@ -1,13 +1,14 @@
-// The real "DeathMode 1": every map's NPCs, routes and spawn points are on its navigation mesh and
-// joined to the player's start, and no level asks for more kills than it surely holds. A fault
-// names the map, the level and the object.
+// The real "DeathMode 1": every map of assets/maps has its NPCs, routes and spawn points on its
+// navigation mesh and joined to the player's start, and no level asks for more kills than it
+// surely holds. A fault names the map, the level and the object.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/Registration.h"
-#include "game/npc/AI.h"
+#include "game/maps/MapFile.h"
 #include "game/maps/Reachability.h"
+#include "game/npc/AI.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -22,15 +23,6 @@ namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
 
-struct MapCase {
-    const char* root;
-    const char* levels;  // nullptr: no kill targets
-};
-constexpr MapCase kMaps[] = {{"Sand City Map", "Sand City Levels"},
-                             {"Tunnel Map", "TunnelMode"},
-                             {"Shipment Map", "ShipmentMode"},
-                             {"Survival Map", nullptr}};
-
 class ReachabilityTest : public ::testing::Test {
   protected:
     ReachabilityTest() {
@@ -41,6 +33,8 @@ class ReachabilityTest : public ::testing::Test {
         } progress;
         scene = loader.loadScene("DeathMode 1", progress);
     }
+    // Every map of the folder, a map added there too.
+    const std::vector<game::maps::MapPlan> maps = game::maps::readMapFolder(kAssets / "maps");
     // The bake the game makes on loading the scene, from the scene as it is now.
     void bake() {
         nav::NavGeometry geometry;
@@ -55,23 +49,27 @@ class ReachabilityTest : public ::testing::Test {
         if (!o) throw std::runtime_error("no " + path);
         return *o;
     }
-    game::maps::ReachArea area(const char* root) {
+    game::maps::ReachArea area(const std::string& root) {
         engine::SceneObject& map = object(root);
         return {root, map.findChild("Player Start")->transform().position(), &map};
     }
     std::vector<std::string> problems() {
         std::vector<std::string> all;
-        for (const MapCase& m : kMaps) {
+        for (const game::maps::MapPlan& m : maps) {
             for (std::string& p : game::maps::reachabilityProblems(*query, area(m.root))) all.push_back(std::move(p));
-            if (m.levels)
-                for (std::string& p : game::maps::killTargetProblems(m.root, *object(m.root).findChild(m.levels)))
+            if (m.hasLevels)
+                for (std::string& p :
+                     game::maps::killTargetProblems(m.root, *object(m.root).findChild(m.levelsParent)))
                     all.push_back(std::move(p));
+            // The team-deathmatch teams and spawn point play on the map that hosts them.
+            if (m.teamDeathmatch) {
+                game::maps::ReachArea tdm = area(m.root);
+                tdm.map = m.teamDeathmatch->root;
+                tdm.root = &object(m.teamDeathmatch->root);
+                for (std::string& p : game::maps::reachabilityProblems(*query, tdm))
+                    all.push_back(std::move(p));
+            }
         }
-        // The team-deathmatch teams and spawn point play on the Shipment map.
-        game::maps::ReachArea tdm = area("Shipment Map");
-        tdm.map = "TDM";
-        tdm.root = &object("TDM");
-        for (std::string& p : game::maps::reachabilityProblems(*query, tdm)) all.push_back(std::move(p));
         return all;
     }
     std::string joined(const std::vector<std::string>& lines) {
@@ -97,7 +95,7 @@ constexpr float kCoverSpacing = 8;
 TEST_F(ReachabilityTest, EveryMapHasCoverEveryFewMetres) {
     bake();
     std::vector<std::string> found;
-    for (const MapCase& m : kMaps)
+    for (const game::maps::MapPlan& m : maps)
         for (std::string& p : game::maps::openGroundProblems(*query, area(m.root), kCoverSpacing))
             found.push_back(std::move(p));
     EXPECT_TRUE(found.empty()) << joined(found);
