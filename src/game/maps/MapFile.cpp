@@ -271,6 +271,7 @@ SurvivalPlan survival(const Json& v, const JsonPlace& place) {
     s.pauseSeconds = r.number("pauseSeconds", rules.pauseSeconds, 0, 600);
     s.damage = r.number("damage", rules.gunDamage, 0, 1000);
     s.spread = r.number("spread", rules.gunSpread, 0, 45);
+    s.waveText = r.text("waveText", "");
     s.spawners = spawners(r, [](Reader&, SpawnerPlacement&) {});
     r.done();
     return s;

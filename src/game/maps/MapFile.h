@@ -7,7 +7,7 @@
 // "FILE: place: reason".
 //
 // Every file in assets/maps is a map of the mission scene: a map added there is in the game once
-// the scenes are written again (tools/make_gameplay_scene). Its "order" is its entry in the
+// the scene is assembled again (tools/make_gameplay_scene). Its "order" is its entry in the
 // mission controller's `Map` list, which the modes name their maps by; the maps' orders run 0, 1,
 // 2, ... with none left out or taken twice.
 //
@@ -30,8 +30,10 @@
 //                      "spawners": [{"name": "Green Spawner 1", "team": "green", "position": [-6, 0, -4],
 //                                    "alive": 3}]},
 //   "survival": {"firstWaveSize": 4, "waveGrowth": 2, "hitPointsGrowth": 20, "pauseSeconds": 5,
-//                "damage": 2, "spread": 2.5,
+//                "damage": 2, "spread": 2.5, "waveText": "UI Canvas/SurvivalModePanel/Wave",
 //                "spawners": [{"name": "Wave Spawner 1", "position": [-30, 0, 50]}]}
+//
+// ("waveText": the path of the scene's text that counts the waves, if any.)
 //
 // Positions are local to the map's origin; yaw is degrees about the up axis.
 #include <filesystem>
@@ -99,6 +101,7 @@ struct SurvivalPlan {
     float pauseSeconds = 0;
     float damage = 0;  // per round of a raider's gun; 0: the soldier's own
     float spread = 0;  // its base spread, degrees; 0: the soldier's own
+    std::string waveText;  // path of the scene's wave counter; empty: none
     std::vector<SpawnerPlacement> spawners;
 };
 

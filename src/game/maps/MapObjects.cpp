@@ -1,0 +1,298 @@
+#include "game/maps/MapObjects.h"
+
+#include <utility>
+
+#include "game/missions/SurvivalWaves.h"
+#include "game/npc/AI.h"
+#include "game/npc/NpcVoice.h"
+#include "game/props/RandomSounds.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcMoveTrigger.h"
+#include "platform/fps/NpcSpawner.h"
+#include "platform/fps/NpcWeapon.h"
+#include "platform/fps/WaypointGroup.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game::maps {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+using Material = render::MeshRenderer::Material;
+
+constexpr const char* kSoldierPrefab = "Soldier";
+constexpr const char* kSquadSoldierPrefab = "Squad Soldier";  // the player's side, following him
+
+SceneObject& child(SceneObject& parent, std::string name, bool active = true) {
+    auto o = std::make_shared<SceneObject>(std::move(name));
+    SceneObject& ref = *o;
+    parent.addChild(std::move(o));
+    ref.setActive(active);
+    return ref;
+}
+void place(SceneObject& o, Vec3 position, Vec3 scale = Vec3(1)) {
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(scale);
+}
+
+[[noreturn]] void fail(const MapPlan& plan, const std::string& what) {
+    throw engine::SceneError(plan.file + ": " + what);
+}
+
+engine::AudioClipRef sound(engine::AudioClipLibrary& sounds, const MapPlan& plan, const std::string& place,
+                           const std::string& name) {
+    engine::AudioClipRef clip = sounds.find(name);
+    if (!clip) fail(plan, place + ": no sound '" + name + "' in " + sounds.directory().string());
+    return clip;
+}
+
+Material materialNamed(const MapPlan& plan, const std::string& name) {
+    static const std::pair<const char*, Material> kNames[] = {
+        {"Plain", Material::Plain},       {"Sand", Material::Sand},   {"Plaster", Material::Plaster},
+        {"Concrete", Material::Concrete}, {"Metal", Material::Metal}, {"Corrugated", Material::Corrugated},
+        {"Asphalt", Material::Asphalt}};
+    for (const auto& [n, m] : kNames)
+        if (name == n) return m;
+    fail(plan, "ground.material: no surface \"" + name + "\"");
+}
+
+// The map's ground: a drawn plane over a slab whose top is the plane, so the player stands where
+// it shows and the navigation mesh is baked from it.
+void ground(SceneObject& map, const MapPlan& plan) {
+    SceneObject& o = child(map, "Ground");
+    place(o, Vec3(plan.groundCenter.x, 0, plan.groundCenter.y),
+          Vec3(plan.groundSize.x, 1, plan.groundSize.y));
+    auto& mesh = o.addComponent<render::MeshRenderer>();
+    mesh.shape = render::MeshRenderer::Shape::Plane;
+    mesh.color = plan.groundColor;
+    mesh.material = materialNamed(plan, plan.groundMaterial);
+    auto& slab = o.addComponent<physics::BoxCollider>();
+    slab.size = Vec3(1);
+    slab.center = Vec3(0, -0.5f, 0);
+}
+
+void paint(SceneObject& o, const engine::Color& color) {
+    if (auto* m = o.getComponent<render::MeshRenderer>()) m->color = color;
+    for (const auto& c : o.children()) paint(*c, color);
+}
+
+// The level's routes: one WaypointGroup per route under "Routes", its points in walking order.
+std::map<std::string, SceneObject*> routes(SceneObject& level, const LevelPlan& plan) {
+    std::map<std::string, SceneObject*> groups;
+    if (plan.routes.empty()) return groups;
+    SceneObject& parent = child(level, "Routes");
+    for (const Route& r : plan.routes) {
+        SceneObject& o = child(parent, r.name);
+        auto& group = o.addComponent<fps::WaypointGroup>();
+        for (std::size_t i = 0; i < r.points.size(); ++i) {
+            SceneObject& w = child(o, "Waypoint " + std::to_string(i + 1));
+            place(w, r.points[i]);
+            group.waypoints.emplace_back(&w);
+        }
+        groups[r.name] = &o;
+    }
+    return groups;
+}
+
+// The level's move triggers under "Move Triggers": each a trigger volume with its NPCs, and its
+// destination (and the spot they turn to) as children, placed where the file says.
+void moveTriggers(SceneObject& level, const LevelPlan& plan) {
+    if (plan.moveTriggers.empty()) return;
+    SceneObject& group = child(level, "Move Triggers");
+    for (const MoveTriggerPlan& t : plan.moveTriggers) {
+        SceneObject& o = child(group, t.name);
+        place(o, t.position);
+        // Half a metre below the floor too: the feet of a player standing on it are inside.
+        auto& volume = o.addComponent<physics::BoxCollider>();
+        volume.isTrigger = true;
+        volume.navigationStatic = false;
+        volume.size = Vec3(t.size.x, t.size.y + 0.5f, t.size.z);
+        volume.center = Vec3(0, 0.5f * t.size.y - 0.25f, 0);
+        auto& trigger = o.addComponent<fps::NpcMoveTrigger>();
+        for (const std::string& name : t.npcs) trigger.npcs.emplace_back(level.findChild(name));
+        SceneObject& destination = child(o, "Destination");
+        place(destination, t.destination - t.position);
+        trigger.destination = &destination;
+        if (t.faceTowards) {
+            SceneObject& face = child(o, "Face Towards");
+            place(face, *t.faceTowards - t.position);
+            trigger.faceTowards = &face;
+        }
+        trigger.runToPos = t.runToPos;
+        trigger.everyEntry = t.everyEntry;
+    }
+}
+
+// The kill canvas whose first child's text is the level's target, found by its tag.
+void killCanvas(SceneObject& level, int target) {
+    SceneObject& canvas = child(level, "KillCanvas");
+    canvas.setTag("KillCanvas");
+    child(canvas, "Target").addComponent<engine::Text>().text = std::to_string(target);
+}
+
+// A spawner keeping `alive` soldiers of `prefab` at its place without end, a dead one back
+// after its delay.
+SceneObject& spawner(SceneObject& parent, const SpawnerPlacement& p, const char* prefab, int alive, bool hunt,
+                     float respawnDelay) {
+    SceneObject& o = child(parent, p.name);
+    place(o, p.position);
+    auto& s = o.addComponent<fps::NpcSpawner>();
+    s.npcPrefab = prefab;
+    s.maxAlive = alive;
+    s.totalToSpawn = 0;
+    s.respawnDelay = respawnDelay;
+    s.huntPlayer = hunt;
+    return o;
+}
+
+}  // namespace
+
+MapBuilder::MapBuilder(const engine::SceneFileLoader& prefabs, engine::AudioClipLibrary& sounds)
+    : prefabs_(prefabs), sounds_(sounds) {}
+
+void MapBuilder::build(const std::vector<MapPlan>& maps, engine::Scene& scene) {
+    for (const MapPlan& plan : maps) buildMap(plan, scene);
+    for (const MapPlan& plan : maps) {
+        if (plan.survival) survivalWaves(scene, plan);
+        if (plan.teamDeathmatch) teamDeathmatch(scene, plan);
+    }
+}
+
+engine::PrefabSource MapBuilder::prefabOf(const SceneObject& o) const {
+    const auto it = instances_.find(&o);
+    if (it == instances_.end()) return {};
+    return {it->second, prefabs_.instantiatePrefab(it->second)};
+}
+
+std::shared_ptr<SceneObject> MapBuilder::instance(const std::string& prefab) {
+    std::shared_ptr<SceneObject> o = prefabs_.instantiatePrefab(prefab);
+    instances_.emplace(o.get(), prefab);
+    return o;
+}
+
+// A map as its file describes it: root at its origin, "Player Start", ground, pieces, ambience and
+// its levels (inactive; the mission shows the one played) or its one group of NPCs.
+void MapBuilder::buildMap(const MapPlan& plan, engine::Scene& scene) {
+    SceneObject& map = scene.createRoot(plan.root);
+    map.setActive(false);
+    place(map, plan.origin);
+    SceneObject& start = child(map, "Player Start");
+    place(start, plan.playerStart);
+    if (plan.playerYaw != 0) start.transform().setLocalEulerAngles(Vec3(0, plan.playerYaw, 0));
+    ground(map, plan);
+    pieces(map, plan);
+    ambience(map, plan);
+    SceneObject& parent = child(map, plan.levelsParent, false);
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        const LevelPlan& l = plan.levels[i];
+        SceneObject& holder = plan.hasLevels ? child(parent, "Level " + std::to_string(i), false) : parent;
+        if (plan.hasLevels) killCanvas(holder, l.target);
+        const auto levelRoutes = routes(holder, l);
+        for (const NpcPlacement& n : l.npcs) npc(plan, holder, n, levelRoutes);
+        moveTriggers(holder, l);
+    }
+}
+
+// Each piece an instance of its prefab, placed, turned and scaled as the map says.
+void MapBuilder::pieces(SceneObject& map, const MapPlan& plan) {
+    SceneObject& parent = child(map, "Pieces");
+    for (const PiecePlacement& p : plan.pieces) {
+        std::shared_ptr<SceneObject> o;
+        try {
+            o = instance(p.piece);
+        } catch (const std::exception& e) {
+            fail(plan, "piece \"" + p.name + "\": " + e.what());
+        }
+        o->setName(p.name);
+        o->transform().setLocalPosition(p.position);
+        if (p.yaw != 0) o->transform().setLocalEulerAngles(Vec3(0, p.yaw, 0));
+        o->transform().setLocalScale(p.scale);
+        if (p.color) paint(*o, *p.color);
+        parent.addChild(std::move(o));
+    }
+}
+
+// The map's ambience: one non-spatial source that RandomSounds plays a clip on every 5 s.
+void MapBuilder::ambience(SceneObject& map, const MapPlan& plan) {
+    SceneObject& o = child(map, "Ambience");
+    auto& source = o.addComponent<engine::AudioSource>();
+    source.volume = 0.35f;
+    source.playsWhenEnabled = false;
+    auto& sounds = o.addComponent<game::RandomSounds>();
+    sounds.AS = &source;
+    for (const std::string& clip : plan.ambience)
+        sounds.RandomSound.push_back(sound(sounds_, plan, "ambience", clip));
+    sounds.Totalsounds = static_cast<int>(plan.ambience.size());
+}
+
+void MapBuilder::npc(const MapPlan& plan, SceneObject& parent, const NpcPlacement& n,
+                     const std::map<std::string, SceneObject*>& levelRoutes) {
+    std::shared_ptr<SceneObject> o = instance(kSoldierPrefab);
+    o->setName(n.name);
+    o->transform().setLocalPosition(n.position);
+    if (n.yaw != 0) o->transform().setLocalEulerAngles(Vec3(0, n.yaw, 0));
+    auto& agent = *o->getComponent<game::AI>();
+    agent.factionNum = n.faction;
+    agent.followPlayer = n.follow;
+    // The player's use makes a squad mate follow or stay; without it a mate sent to a spot by a
+    // move order would hold it for the rest of the level.
+    agent.followOnUse = n.faction == 1;
+    agent.huntPlayer = n.hunt;
+    agent.standWatch = n.standWatch;
+    agent.randomSpawnChance = n.spawnChance;
+    agent.shootRange = n.shootRange;
+    agent.attackRange = n.attackRange;
+    if (!n.route.empty()) agent.patrolGroup = levelRoutes.at(n.route)->getComponent<fps::WaypointGroup>();
+    o->getComponent<fps::NpcDamage>()->hitPoints = n.hitPoints;
+    auto& gun = *o->getComponent<fps::NpcWeapon>();
+    gun.damage = n.damage;
+    gun.baseSpread = n.spread;
+    const std::string at = "NPC \"" + n.name + "\"";
+    if (!n.gun.empty()) gun.fireSound = sound(sounds_, plan, at + " gun", "shot_" + n.gun);
+    if (!n.voice.empty()) {
+        sound(sounds_, plan, at + " voice", n.voice + "_alert1");  // a misspelt voice stops the build
+        o->getComponent<game::NpcVoice>()->voice = n.voice;
+    }
+    parent.addChild(std::move(o));
+}
+
+// Survival on the map: the wave rules on its NPC group, their spawners at the file's spawn
+// points, keeping nothing between waves (the rules send each wave).
+void MapBuilder::survivalWaves(engine::Scene& scene, const MapPlan& plan) {
+    const SurvivalPlan& s = *plan.survival;
+    SceneObject& group = *scene.findByPath(plan.root + "/" + plan.levelsParent);
+    auto& waves = group.addComponent<game::SurvivalWaves>();
+    waves.firstWaveSize = s.firstWaveSize;
+    waves.waveGrowth = s.waveGrowth;
+    waves.hitPointsGrowth = s.hitPointsGrowth;
+    waves.pauseSeconds = s.pauseSeconds;
+    waves.gunDamage = s.damage;
+    waves.gunSpread = s.spread;
+    for (const SpawnerPlacement& p : s.spawners)
+        waves.spawners.emplace_back(
+            spawner(group, p, kSoldierPrefab, 0, true, 3).getComponent<fps::NpcSpawner>());
+}
+
+// Team deathmatch on the map: its own root at the map's origin with the player's spawn point and
+// each team's spawners, which keep the team at its size, a fallen member back after the delay.
+// The red team hunts; the green team follows the player.
+void MapBuilder::teamDeathmatch(engine::Scene& scene, const MapPlan& plan) {
+    const TeamDeathmatchPlan& t = *plan.teamDeathmatch;
+    SceneObject& tdm = scene.createRoot(t.root);
+    tdm.setActive(false);
+    place(tdm, plan.origin);
+    place(child(tdm, "TDMPlayerSpawnPoint"), t.playerSpawnPoint);
+    for (const SpawnerPlacement& p : t.spawners)
+        spawner(tdm, p, p.greenTeam ? kSquadSoldierPrefab : kSoldierPrefab, p.alive, !p.greenTeam,
+                t.respawnDelay);
+}
+
+}  // namespace game::maps
