@@ -118,6 +118,44 @@ void BM_MoverFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MoverFrame);
 
+// One frame of N soldiers' hit colliders (a capsule, a box and a sphere each) following their
+// soldiers across the level, as the physics system moves them, and the trees kept in shape.
+void BM_SoldierCollidersFollow(benchmark::State& state) {
+    const int soldiers = static_cast<int>(state.range(0));
+    Level l;  // a level of its own: the soldiers' bodies come and go with it
+    engine::Random random(5);
+    struct Soldier {
+        Vec3 at, heading;
+        physics::BodyId body, legs, head;
+    };
+    std::vector<Soldier> squad;
+    auto add = [&](const physics::Shape& shape, int layer) {
+        physics::BodyDef def;
+        def.shape = shape;
+        def.layer = layer;
+        return l.world.createBody(def);
+    };
+    for (int i = 0; i < soldiers; ++i) {
+        const Vec3 at{random.range(-kHalfSize, kHalfSize), 0, random.range(-kHalfSize, kHalfSize)};
+        const Vec3 heading = engine::angleAxis(random.range(0.f, 360.f), {0, 1, 0}) * Vec3{0, 0, 0.1f};
+        squad.push_back({at, heading, add(physics::CapsuleShape{0.35f, 1.1f}, 13),
+                         add(physics::BoxShape{{0.25f, 0.4f, 0.18f}}, 13), add(physics::SphereShape{0.17f}, 13)});
+    }
+    const engine::Quat upright{1, 0, 0, 0};
+    for (auto _ : state) {
+        for (Soldier& s : squad) {
+            s.at += s.heading;
+            if (std::abs(s.at.x) > kHalfSize || std::abs(s.at.z) > kHalfSize) s.heading = -s.heading;
+            l.world.setPose(s.body, s.at + Vec3{0, 0.9f, 0}, upright);
+            l.world.setPose(s.legs, s.at + Vec3{0, 0.4f, 0}, upright);
+            l.world.setPose(s.head, s.at + Vec3{0, 1.95f, 0}, upright);
+        }
+        l.world.maintain();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * soldiers);
+}
+BENCHMARK(BM_SoldierCollidersFollow)->RangeMultiplier(4)->Range(64, 1024)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -19,7 +19,10 @@
 
 namespace app {
 
-inline constexpr std::uint8_t kReplayFormat = 2;
+// A format number also moves when the same input plays out otherwise, so that an old file is
+// refused by name instead of going another way halfway: 3 (layout of 2) came with colliders
+// that keep their shape through a scale's last-bit wobble.
+inline constexpr std::uint8_t kReplayFormat = 3;
 
 // A file that is not a replay this build can read: what is wrong, naming the file.
 class ReplayError : public std::runtime_error {

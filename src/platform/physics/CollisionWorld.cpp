@@ -22,7 +22,10 @@
 // Pairs. The broadphase keeps no overlapping-pair cache (btNullPairCache): nothing
 // here steps dynamics, and a pair cache would keep stale pairs alive when two bodies
 // start ignoring each other. Contacts are only ever computed by queries, which read
-// the ignore pairs directly.
+// the ignore pairs directly. For the same reason the broadphase's pair search is
+// deferred: by default every added or moved proxy is run through both trees for
+// pairs that the null cache then drops; deferred, that search would wait for a
+// pair update, which nothing here ever asks for.
 //
 // Ray results. Bullet reports all-hits results in tree order and, for a triangle
 // mesh, once per triangle; raycastAll keeps each body's nearest hit and sorts.
@@ -70,6 +73,13 @@ Vec3 absScale(const Vec3& s) {
     return glm::abs(s);
 }
 
+bool sameScale(const Vec3& a, const Vec3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > CollisionWorld::kScaleTolerance * std::max(std::abs(a[i]), std::abs(b[i])))
+            return false;
+    return true;
+}
+
 // Convex shapes built on the stack for one query (no allocation).
 class QueryShape {
   public:
@@ -108,6 +118,8 @@ struct CollisionWorld::Bullet {
     btNullPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+    Bullet() { broadphase.m_deferedcollide = true; }
 };
 
 struct CollisionWorld::Body {
@@ -396,7 +408,7 @@ void CollisionWorld::setPose(BodyId id, const Vec3& position, const Quat& rotati
 
 void CollisionWorld::setScale(BodyId id, const Vec3& scale) {
     Body* body = find(id);
-    if (!body || body->def.scale == scale) return;
+    if (!body || sameScale(body->def.scale, scale)) return;
     body->def.scale = scale;
     setShape(id, body->def.shape, body->def.center);
 }
@@ -409,6 +421,7 @@ void CollisionWorld::setShape(BodyId id, const Shape& shape, const Vec3& center)
     body->def.shape = shape;
     body->def.center = center;
     rebuildShape(*body);
+    ++shapeRebuilds_;
     placeObject(*body);
     if (body->def.enabled)
         bullet_->world.addCollisionObject(body->object.get(), static_cast<int>(layerBit(body->def.layer)),

@@ -104,13 +104,20 @@ class CollisionWorld {
     std::size_t bodyCount() const { return bodyCount_; }
 
     // The setters below ignore stale ids. Moving a body is cheap; changing its
-    // scale, center or shape rebuilds the shape.
+    // scale, center or shape rebuilds the shape. A scale within kScaleTolerance of
+    // the one the shape was built with (per axis, relative) is the same scale: a
+    // world scale read back through a turned parent wobbles in its last bits.
+    static constexpr float kScaleTolerance = 1e-5f;
     void setPose(BodyId body, const engine::Vec3& position, const engine::Quat& rotation);
     void setScale(BodyId body, const engine::Vec3& scale);
     void setShape(BodyId body, const Shape& shape, const engine::Vec3& center);
     void setLayer(BodyId body, int layer);
     void setTrigger(BodyId body, bool isTrigger);
     void setEnabled(BodyId body, bool enabled);
+
+    // Shapes rebuilt since the world was made (a scale, center or shape change), for
+    // frame statistics: a steady scene rebuilds none.
+    std::uint64_t shapeRebuilds() const { return shapeRebuilds_; }
 
     int layer(BodyId body) const;
     bool isTrigger(BodyId body) const;
@@ -183,6 +190,7 @@ class CollisionWorld {
     std::vector<std::uint32_t> freeSlots_;
     std::unordered_set<std::uint64_t> ignoredPairs_;
     std::size_t bodyCount_ = 0;
+    std::uint64_t shapeRebuilds_ = 0;
     mutable std::uint64_t rayStamp_ = 0;  // counts all-hits rays (main thread only, as every query)
 };
 

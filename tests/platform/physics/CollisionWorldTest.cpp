@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -191,6 +192,34 @@ TEST(CollisionWorld, BodiesMoveSwitchOffAndLeaveStaleIdsBehind) {
     EXPECT_EQ(hit.body, reused);
     EXPECT_FLOAT_EQ(hit.distance, 4.f);
     EXPECT_EQ(world.bodyCount(), 1u);
+}
+
+TEST(CollisionWorld, AScaleIsRebuiltOnlyWhenItReallyChanges) {
+    struct Case {
+        const char* what;
+        Vec3 from, to;
+        bool rebuilt;
+    };
+    const float wobble = std::nextafter(0.35f, 1.f);
+    const Case cases[] = {
+        {"the last bit of a turned parent's scale", {0.35f, 0.35f, 0.35f}, {0.35f, wobble, 0.35f}, false},
+        {"a millionth", {2, 2, 2}, {2, 2.000002f, 2}, false},
+        {"a tiny scale's own wobble", {1e-3f, 1e-3f, 1e-3f}, {1e-3f, 1e-3f, 1.000001e-3f}, false},
+        {"a ten-thousandth", {2, 2, 2}, {2, 2.0002f, 2}, true},
+        {"grown by half", {1, 1, 1}, {1, 1.5f, 1}, true},
+        {"mirrored", {1, 1, 1}, {-1, 1, 1}, true},
+        {"flattened to nothing", {1, 0, 1}, {1, 1e-7f, 1}, true},
+    };
+    for (const Case& c : cases) {
+        CollisionWorld world;
+        BodyDef def;
+        def.shape = BoxShape{{1, 1, 1}};
+        def.position = {0, 0, 5};
+        def.scale = c.from;
+        const BodyId box = world.createBody(def);
+        world.setScale(box, c.to);
+        EXPECT_EQ(world.shapeRebuilds(), c.rebuilt ? 1u : 0u) << c.what;
+    }
 }
 
 TEST(CollisionWorld, CenterAndRotationPlaceTheShape) {

@@ -9,6 +9,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace physics {
 namespace {
@@ -99,6 +100,35 @@ TEST_F(PhysicsScene, ChildCollidersMoveWithTheirParent) {
     ASSERT_TRUE(physics.world().raycast({0, 1.7f, 0}, {0, 0, 1}, 20.f, {}, &hit));
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
     EXPECT_EQ(&hit.collider->object(), e.findObject("NPC/Head"));
+}
+
+// A soldier's scaled head turns with him: its world scale read back wobbles in the last bits,
+// which must not rebuild its shape every frame; a real change of size still does.
+TEST_F(PhysicsScene, ATurningSoldiersScaledHeadKeepsItsShapeUntilItsSizeChanges) {
+    load([](engine::Scene& s) {
+        auto& npc = s.createRoot("NPC");
+        npc.transform().setPosition({0, 0, 6});
+        auto head = std::make_shared<engine::SceneObject>("Head");
+        head->transform().setLocalPosition({0, 1.95f, 0});
+        head->transform().setLocalScale({0.35f, 0.35f, 0.35f});
+        head->addComponent<SphereCollider>();
+        npc.addChild(head);
+    });
+    engine::Transform& npc = e.findObject("NPC")->transform();
+    for (int yaw = 0; yaw < 360; yaw += 7) {
+        npc.setEulerAngles({0, static_cast<float>(yaw), 0});
+        e.step();
+    }
+    EXPECT_EQ(physics.world().shapeRebuilds(), 0u);
+    RayHit hit;
+    ASSERT_TRUE(physics.world().raycast({0, 1.95f, 0}, {0, 0, 1}, 20.f, {}, &hit));
+    EXPECT_NEAR(hit.distance, 6.f - 0.175f, 1e-3f);
+
+    e.findObject("NPC/Head")->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    e.step();
+    EXPECT_EQ(physics.world().shapeRebuilds(), 1u);
+    ASSERT_TRUE(physics.world().raycast({0, 1.95f, 0}, {0, 0, 1}, 20.f, {}, &hit));
+    EXPECT_NEAR(hit.distance, 6.f - 0.25f, 1e-3f);
 }
 
 TEST_F(PhysicsScene, MeshCollidersAreBuiltWhileTheSceneLoads) {
