@@ -1,8 +1,10 @@
 #pragma once
 // A baked navigation mesh: the walkable surface of a level as convex polygons,
-// with the agent size it was baked for. Immutable once baked; shared by the
+// with the agent size it was baked for. Immutable once made; shared by the
 // scene's queries and crowd. Units: metres, y up.
 #include <memory>
+#include <span>
+#include <string>
 
 #include "platform/engine/Math.h"
 
@@ -35,31 +37,59 @@ struct BakeSettings {
     // Off keeps unreachable tops of crates and containers as islands.
     bool removeUnreachable = true;
     float keepPieceArea = 400.f;  // m²; the top of a 12 m container is about 18 m²
+
+    friend bool operator==(const BakeSettings&, const BakeSettings&) = default;
 };
+
+// Every setting with its name, in one fixed order (a baked file stores them so):
+// f(name, field) with field a float or a bool, const as `settings` is.
+template <class Settings, class F>
+void forEachSetting(Settings& settings, F&& f) {
+    f("agentRadius", settings.agentRadius);
+    f("agentHeight", settings.agentHeight);
+    f("agentClimb", settings.agentClimb);
+    f("maxSlope", settings.maxSlope);
+    f("cellSize", settings.cellSize);
+    f("cellHeight", settings.cellHeight);
+    f("minRegionArea", settings.minRegionArea);
+    f("mergeRegionArea", settings.mergeRegionArea);
+    f("maxEdgeLength", settings.maxEdgeLength);
+    f("maxEdgeError", settings.maxEdgeError);
+    f("detailSampleDistance", settings.detailSampleDistance);
+    f("detailMaxError", settings.detailMaxError);
+    f("removeUnreachable", settings.removeUnreachable);
+    f("keepPieceArea", settings.keepPieceArea);
+}
 
 class NavMesh {
   public:
-    NavMesh(dtNavMesh* mesh, const BakeSettings& settings, int polygonCount, const engine::Vec3& boundsMin,
-            const engine::Vec3& boundsMax);
+    // A mesh of one tile of Detour data, as a bake packs it and a baked file keeps
+    // it. Takes `data` (allocated with dtAlloc) whatever happens. The data is checked
+    // before Detour sees it (Detour trusts every count and index in it): null, with
+    // `error` saying what is wrong, when it does not hold together.
+    static std::shared_ptr<NavMesh> fromTile(unsigned char* data, int size, const BakeSettings& settings,
+                                             std::string& error);
+
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
     const BakeSettings& settings() const { return settings_; }
-    int polygonCount() const { return polygonCount_; }
-    engine::Vec3 boundsMin() const { return boundsMin_; }
-    engine::Vec3 boundsMax() const { return boundsMax_; }
+    int polygonCount() const;
+    engine::Vec3 boundsMin() const;
+    engine::Vec3 boundsMax() const;
+    // The tile's bytes, as fromTile took them: what a baked file stores.
+    std::span<const unsigned char> tileData() const;
 
     // Detour's view, for the queries and the crowd. Detour's API is not const
     // correct; nothing here changes the mesh.
     dtNavMesh& detour() const { return *mesh_; }
 
   private:
+    NavMesh(dtNavMesh* mesh, const BakeSettings& settings) : mesh_(mesh), settings_(settings) {}
+
     dtNavMesh* mesh_;
     BakeSettings settings_;
-    int polygonCount_;
-    engine::Vec3 boundsMin_;
-    engine::Vec3 boundsMax_;
 };
 
 }  // namespace nav

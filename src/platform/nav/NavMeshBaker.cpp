@@ -325,21 +325,11 @@ BakeResult bakeNavMesh(const NavGeometry& geometry, const BakeSettings& settings
         return failure("the mesh has " + std::to_string(polys->nverts) + " vertices and " +
                            std::to_string(polys->npolys) + " polygons, more than one mesh can hold",
                        ctx);
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh) {
-        dtFree(data);
-        return failure("out of memory for the mesh", ctx);
-    }
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(mesh);
-        return failure("the packed mesh was rejected", ctx);
-    }
-    report(1.f);
+    std::string rejected;
     BakeResult result;
-    result.mesh = std::make_shared<NavMesh>(mesh, settings, polys->npolys,
-                                            Vec3{polys->bmin[0], polys->bmin[1], polys->bmin[2]},
-                                            Vec3{polys->bmax[0], polys->bmax[1], polys->bmax[2]});
+    result.mesh = NavMesh::fromTile(data, dataSize, settings, rejected);
+    if (!result.mesh) return failure("the packed mesh was rejected: " + rejected, ctx);
+    report(1.f);
     return result;
 }
 
