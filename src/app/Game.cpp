@@ -20,6 +20,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/fps/WeaponData.h"
+#include "platform/nav/NavSystem.h"
 
 #ifndef DEATHMODE_VERSION
 #define DEATHMODE_VERSION "unknown"
@@ -130,6 +131,9 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
     engine.clips().setDirectory(assets.path / "sounds");
     addLayerSystems(engine);
+    // Scenes' navigation meshes are baked ahead (tools/bake_navmeshes); a missing or stale one is
+    // baked while its scene loads.
+    engine.system<nav::NavSystem>()->setBakedMeshFolder(assets.path / "navmeshes");
     // Addresses and ad identifiers; a bad file is reported and the defaults hold.
     game::settings::load(engine, assets.path / "settings.json");
     // The guns' numbers; a broken file stops the start with its place and fault, since no

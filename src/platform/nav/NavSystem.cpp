@@ -3,7 +3,9 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/physics/Collider.h"
 
 namespace nav {
@@ -12,19 +14,21 @@ using engine::Vec3;
 
 namespace {
 
-// The mesh baked on the loader's thread, put in place on the main thread before
-// the scene's agents are enabled.
-class BakedMesh final : public engine::ScenePreparation {
+// The mesh read or baked on the loader's thread, put in place on the main thread
+// before the scene's agents are enabled, with what the log should say about it.
+class PreparedMesh final : public engine::ScenePreparation {
   public:
-    BakedMesh(NavSystem& system, BakeResult result) : system_(system), result_(std::move(result)) {}
+    PreparedMesh(NavSystem& system, std::shared_ptr<NavMesh> mesh, std::string note)
+        : system_(system), mesh_(std::move(mesh)), note_(std::move(note)) {}
     void apply(engine::Engine& engine) override {
-        if (!result_.error.empty()) engine.log().write(result_.error);
-        system_.setMesh(std::move(result_.mesh));
+        if (!note_.empty()) engine.log().write(note_);
+        system_.setMesh(std::move(mesh_));
     }
 
   private:
     NavSystem& system_;
-    BakeResult result_;
+    std::shared_ptr<NavMesh> mesh_;
+    std::string note_;
 };
 
 class ReporterProgress {
@@ -99,10 +103,19 @@ std::unique_ptr<engine::ScenePreparation> NavSystem::prepareScene(const engine::
     NavGeometry geometry;
     std::vector<Vec3> seeds;
     collectBakeInput(scene, geometry, seeds);
-    BakeResult result;
-    if (!geometry.empty()) result = bakeNavMesh(geometry, settings_, seeds, ReporterProgress(progress));
-    if (!result && !geometry.empty()) result.error = "scene '" + scene.name() + "': " + result.error;
-    return std::make_unique<BakedMesh>(*this, std::move(result));
+    if (geometry.empty()) return std::make_unique<PreparedMesh>(*this, nullptr, std::string());
+    const std::string where = "scene '" + scene.name() + "': ";
+    std::string note;
+    // Only a name that can be a file's (as every scene file's is) is looked for in the folder.
+    if (!bakedMeshFolder_.empty() && engine::isPlainAssetName(scene.name())) {
+        BakedMeshRead read = readNavMeshFile(bakedMeshPath(bakedMeshFolder_, scene.name()), settings_,
+                                             bakeInputHash(geometry, seeds));
+        if (read.mesh) return std::make_unique<PreparedMesh>(*this, std::move(read.mesh), std::string());
+        note = where + read.why + "; baking it now";
+    }
+    BakeResult result = bakeNavMesh(geometry, settings_, seeds, ReporterProgress(progress));
+    if (!result) note = (note.empty() ? where : note + "; ") + result.error;
+    return std::make_unique<PreparedMesh>(*this, std::move(result.mesh), std::move(note));
 }
 
 void NavSystem::add(NavMeshAgent& agent) {

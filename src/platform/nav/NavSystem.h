@@ -11,9 +11,16 @@
 // each is kept. A scene without such geometry has no mesh; a failed bake is
 // logged and leaves the scene without one.
 //
+// Baked ahead: with a folder of baked meshes (setBakedMeshFolder), the scene's
+// mesh is read from its file there (NavMeshFile.h) when that file was baked with
+// this system's settings from the same geometry and seeds; only a missing,
+// damaged or stale file is baked at load, and the log says which and why. The
+// file is never changed. Either way the mesh is the same, byte for byte.
+//
 // Each frame, in the simulation phase, the crowd steps by the game's frame time
 // (agents stand still while the game is frozen) and agents write their positions
 // to their transforms. Add this system before the physics system.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +39,10 @@ class NavSystem final : public engine::System {
   public:
     explicit NavSystem(BakeSettings settings = {}, int maxAgents = 256);
 
+    const BakeSettings& settings() const { return settings_; }
+    // Where scenes' meshes are baked ahead (assets/navmeshes); empty: bake every one.
+    void setBakedMeshFolder(std::filesystem::path folder) { bakedMeshFolder_ = std::move(folder); }
+
     // Null while the scene has no mesh.
     const NavMesh* mesh() const { return mesh_.get(); }
     const NavQuery* query() const { return query_.get(); }
@@ -49,7 +60,8 @@ class NavSystem final : public engine::System {
     bool rebake(engine::Engine& engine);
 
     void simulate(engine::Engine& engine) override;
-    float preparationWeight() const override { return 1.f; }
+    // Reading a mesh baked ahead takes about a tenth of what building the scene does.
+    float preparationWeight() const override { return bakedMeshFolder_.empty() ? 1.f : 0.1f; }
     std::unique_ptr<engine::ScenePreparation> prepareScene(const engine::Scene& scene,
                                                            engine::ProgressReporter& progress) override;
 
@@ -60,6 +72,7 @@ class NavSystem final : public engine::System {
 
     BakeSettings settings_;
     int maxAgents_;
+    std::filesystem::path bakedMeshFolder_;
     std::shared_ptr<NavMesh> mesh_;
     std::unique_ptr<NavQuery> query_;
     std::unique_ptr<Crowd> crowd_;

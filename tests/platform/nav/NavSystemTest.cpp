@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshFile.h"
+#include "support/TempFolder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -147,6 +153,91 @@ TEST_F(NavScene, FrozenGameHoldsTheAgentsAndHandMovesWarpThem) {
     e.findObject("NPC")->transform().setPosition({-8, 20, -8});  // up in the air: off the mesh
     e.step();
     EXPECT_FALSE(npc.isOnNavMesh());
+}
+
+// The level's mesh baked ahead as bake_navmeshes writes it, with `settings`. With
+// `marked`, the file's tile has a floor at x = 200 that the level has not (its bake input hash
+// is the level's all the same), so a test can tell the file's mesh from one baked at load.
+std::string bakeAhead(const BakeSettings& settings, bool marked) {
+    struct Quiet : engine::ProgressReporter {
+        void report(float) override {}
+    } progress;
+    const auto scene = level(progress);
+    NavGeometry geometry;
+    std::vector<Vec3> seeds;
+    collectBakeInput(*scene, geometry, seeds);
+    const std::uint64_t input = bakeInputHash(geometry, seeds);
+    if (marked) geometry.addBox({200, -0.5f, 0}, {20, 0.5f, 20});
+    const BakeResult baked = bakeNavMesh(geometry, settings, seeds);
+    EXPECT_TRUE(baked) << baked.error;
+    return encodeNavMeshFile(*baked.mesh, input);
+}
+
+constexpr Vec3 kOnlyInTheFile{200, 0, 0};
+
+TEST_F(NavScene, AMeshBakedAheadIsReadInsteadOfBaked) {
+    const test::TempFolder folder("navmesh");
+    folder.write("DeathMode 1.navmesh", bakeAhead(nav.settings(), true));
+    nav.setBakedMeshFolder(folder.path());
+    loadLevel();
+    ASSERT_NE(nav.query(), nullptr);
+    EXPECT_TRUE(nav.query()->isOnMesh(kOnlyInTheFile));
+    EXPECT_TRUE(agent("NPC").isOnNavMesh());
+    EXPECT_FALSE(e.log().contains("navigation mesh"));
+}
+
+TEST_F(NavScene, AMissingDamagedOrStaleMeshIsBakedAtLoadSayingWhyAndLeftAsItIs) {
+    const test::TempFolder folder("navmesh");
+    nav.setBakedMeshFolder(folder.path());
+    const std::string file = bakedMeshPath(folder.path(), "DeathMode 1").string();
+    BakeSettings wider;
+    wider.agentRadius = 0.5f;
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // none: no file
+        std::string log;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "there is no navigation mesh baked ahead in " + file},
+        {"damaged", "not a mesh", "the navigation mesh baked ahead in " + file + " is damaged: it is not a navigation mesh file"},
+        {"stale", bakeAhead(wider, true),
+         "the navigation mesh baked ahead in " + file + " is stale: it was baked with agentRadius 0.5, not 0.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bytes) folder.write("DeathMode 1.navmesh", *c.bytes);
+        e.loadScene("Main Menu");
+        e.step();
+        loadLevel();
+        ASSERT_NE(nav.query(), nullptr);
+        EXPECT_FALSE(nav.query()->isOnMesh(kOnlyInTheFile));  // baked from the level
+        EXPECT_TRUE(nav.query()->isOnMesh({-5, 0, 8}));
+        EXPECT_TRUE(e.log().contains("scene 'DeathMode 1': " + c.log + "; baking it now"));
+        EXPECT_EQ(std::filesystem::exists(file), c.bytes.has_value());
+        if (c.bytes) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *c.bytes);
+        }
+    }
+}
+
+// Replays and balance runs must not care where the mesh came from.
+TEST_F(NavScene, AnAgentWalksTheSameOnAMeshBakedAheadAsOnOneBakedAtLoad) {
+    auto walk = [&] {
+        loadLevel();
+        agent("NPC").speed = 6;
+        agent("NPC").setDestination({0, 0, -5});
+        e.stepFrames(120);
+        return position("NPC");
+    };
+    const Vec3 bakedAtLoad = walk();
+    const test::TempFolder folder("navmesh");
+    folder.write("DeathMode 1.navmesh", bakeAhead(nav.settings(), false));
+    nav.setBakedMeshFolder(folder.path());
+    e.loadScene("Main Menu");
+    e.step();
+    EXPECT_EQ(walk(), bakedAtLoad);
+    EXPECT_FALSE(e.log().contains("navigation mesh"));
 }
 
 TEST_F(NavScene, ABakeWithoutWalkableGroundIsLoggedAndLeavesNoMesh) {
