@@ -118,6 +118,8 @@ class CollisionWorld {
     // Shapes rebuilt since the world was made (a scale, center or shape change), for
     // frame statistics: a steady scene rebuilds none.
     std::uint64_t shapeRebuilds() const { return shapeRebuilds_; }
+    // raycastAll queries since the world was made, for frame statistics.
+    std::uint64_t allHitRaysCast() const { return rayStamp_; }
 
     int layer(BodyId body) const;
     bool isTrigger(BodyId body) const;
