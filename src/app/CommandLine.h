@@ -41,6 +41,9 @@ struct RunOptions {
 
     // Frames the run may take, from --frames or --seconds; none: until it ends itself.
     std::optional<long long> frameLimit() const;
+    // Whether the run plays or ends without a player at a window: a script, the bot, a frame
+    // cap or a screenshot. A run without a window needs one of them.
+    bool playsByItself() const { return script || frameLimit() || screenshot || autoplay; }
 };
 
 inline constexpr int kLeastWindowSide = 64;

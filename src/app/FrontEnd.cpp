@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <thread>
 
 #include "app/Session.h"
@@ -33,10 +34,23 @@ std::unique_ptr<FrontEnd> FrontEnd::open(engine::Engine& engine, const RunOption
     std::unique_ptr<WindowView> view;
     if (!options.headless) {
         std::string why;
-        if (!hasDisplay())
+        if (!hasDisplay()) {
             engine.log().write("no display: running headless");
-        else if (view = openWindowView(engine, api, options.windowWidth, options.windowHeight, why); !view)
-            engine.log().write("no window (" + why + "): running headless");
+        } else {
+            try {
+                view = openWindowView(engine, api, options.windowWidth, options.windowHeight, why);
+            } catch (const std::exception& e) {
+                // An empty window is no game: say why rather than play on unseen.
+                error = std::string("the window cannot draw: ") + e.what();
+                return nullptr;
+            }
+            if (!view && !options.playsByItself()) {
+                // Headless, a run that nothing plays or ends would go on for ever showing nothing.
+                error = "no window (" + why + ")";
+                return nullptr;
+            }
+            if (!view) engine.log().write("no window (" + why + "): running headless");
+        }
     }
     if (options.dotsPerInch > 0) engine.eventSystem().setScreenDensity(options.dotsPerInch);
     if (!view && options.screenshot && !render::Drawing::ensure(engine, error)) {

@@ -24,9 +24,11 @@ class Session;
 class FrontEnd {
   public:
     // A window unless the options say --headless, or the build or the machine
-    // has none (the log then says why and the run goes on headless). A
-    // --screenshot without a window draws offscreen; nullptr with `error` when
-    // that cannot be had (running on would end with no picture).
+    // has none (the log then says why and a run that plays by itself goes on
+    // headless). A --screenshot without a window draws offscreen. nullptr with
+    // `error` when the run cannot go on as asked: a window that cannot draw (no
+    // usable font), no window for a run that a player was to play, or no
+    // offscreen drawing for the --screenshot.
     static std::unique_ptr<FrontEnd> open(engine::Engine& engine, const RunOptions& options,
                                           std::string& error);
     ~FrontEnd();

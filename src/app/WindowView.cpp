@@ -81,13 +81,7 @@ std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi
                                            std::string& error) {
     auto window = window::Window::open({.width = width, .height = height, .api = api}, error);
     if (!window) return nullptr;
-    try {
-        auto view = std::make_unique<SdlWindowView>(engine, std::move(window));
-        return view;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
+    return std::make_unique<SdlWindowView>(engine, std::move(window));
 }
 
 }  // namespace app

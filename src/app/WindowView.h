@@ -24,6 +24,8 @@ class WindowView {
 
 // The window on the display, drawing `engine`; nullptr with `error` when there
 // is none (no display, no GL context of `api`, or a build without a window).
+// Throws std::runtime_error when the window opened but cannot draw (no usable
+// font, a shader that does not build).
 std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, int width, int height,
                                            std::string& error);
 

@@ -17,7 +17,7 @@ Drawing& Drawing::systemOf(engine::Engine& engine) {
 }
 
 void Drawing::start(int width, int height) {
-    renderer_ = std::make_unique<Renderer>(FontAtlas::load());
+    renderer_ = std::make_unique<Renderer>(fontFiles_ ? FontAtlas::load(*fontFiles_) : FontAtlas::load());
     renderer_->setFrameSize(width, height);
     renderer_->setShowFrameStats(showFrameStats_);
 }
@@ -61,6 +61,10 @@ void Drawing::setOffscreenSize(engine::Engine& engine, int width, int height) {
     Drawing& d = systemOf(engine);
     d.offscreenWidth_ = std::max(width, 1);
     d.offscreenHeight_ = std::max(height, 1);
+}
+
+void Drawing::setFontFiles(engine::Engine& engine, FontFiles files) {
+    systemOf(engine).fontFiles_ = std::move(files);
 }
 
 void Drawing::setShowFrameStats(engine::Engine& engine, bool on) {

@@ -9,9 +9,11 @@
 //   ...                                                                // frames draw and present
 //   drawing.detach();                                                  // before the window closes
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/System.h"
+#include "platform/render/FontLookup.h"
 #include "platform/render/GlDriver.h"
 #include "platform/render/Renderer.h"
 
@@ -26,7 +28,8 @@ class OffscreenContext;
 class Drawing final : public engine::System {
   public:
     // Draws every frame in the current GL context, which the caller keeps alive
-    // until detach(). Throws std::runtime_error when a shader or the font cannot be made.
+    // until detach(). Throws std::runtime_error when a shader or the font cannot be made
+    // (no usable font: the message says what is missing).
     static Drawing& attach(engine::Engine& engine, int width, int height);
     // The engine's drawing, or one in a new offscreen context that the engine
     // keeps (drawn only for screenshots); nullptr with `error` when no GL
@@ -38,6 +41,9 @@ class Drawing final : public engine::System {
     static void setOffscreenApi(engine::Engine& engine, GlApi api);
     // The frame size of an offscreen drawing that ensure() makes from now on (1280 × 720 unless set).
     static void setOffscreenSize(engine::Engine& engine, int width, int height);
+    // The UI's font files on a platform that names them (its fonts packed with the assets);
+    // elsewhere the drawing finds the UI's family on the system (findFontFiles).
+    static void setFontFiles(engine::Engine& engine, FontFiles files);
     // The frame-timing line over every frame drawn from now on (see Renderer).
     static void setShowFrameStats(engine::Engine& engine, bool on);
     static bool showsFrameStats(engine::Engine& engine);
@@ -65,6 +71,7 @@ class Drawing final : public engine::System {
     GlApi offscreenApi_ = GlApi::Desktop;
     int offscreenWidth_ = 1280, offscreenHeight_ = 720;
     bool showFrameStats_ = false;
+    std::optional<FontFiles> fontFiles_;
 };
 
 }  // namespace render

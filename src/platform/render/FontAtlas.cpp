@@ -38,9 +38,16 @@ int FontAtlas::slot(char32_t codepoint) {
     return int(codepoint) - 32;
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& regularPath, const std::string& boldPath) {
+std::unique_ptr<FontAtlas> FontAtlas::load() {
+    std::string error;
+    const std::optional<FontFiles> files = findFontFiles(kUiFontFamily, error);
+    if (!files) throw std::runtime_error(error);
+    return load(*files);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::load(const FontFiles& files) {
     std::unique_ptr<FontAtlas> atlas(new FontAtlas);
-    const std::string paths[2] = {regularPath, boldPath};
+    const std::string paths[2] = {files.regular, files.bold};
 
     struct Bitmap {
         unsigned char* data = nullptr;

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace render {
+#include "platform/render/FontLookup.h"
 
-inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+namespace render {
 
 enum class FontFace { Regular = 0, Bold = 1 };
 
@@ -34,8 +33,10 @@ class FontAtlas {
 
     // Loads both faces and bakes the atlas. Throws std::runtime_error naming the
     // file when a font cannot be read.
-    static std::unique_ptr<FontAtlas> load(const std::string& regularPath = kRegularFontPath,
-                                           const std::string& boldPath = kBoldFontPath);
+    static std::unique_ptr<FontAtlas> load(const FontFiles& files);
+    // The same with the UI's family as the system has it (findFontFiles); throws
+    // std::runtime_error saying what is missing when it has none.
+    static std::unique_ptr<FontAtlas> load();
 
     int width() const { return width_; }
     int height() const { return height_; }
