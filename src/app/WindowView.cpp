@@ -1,5 +1,6 @@
 #include "app/WindowView.h"
 
+#include "game/looks/Emblem.h"
 #include "platform/audiodevice/SdlAudioOutput.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/console/ConsoleLine.h"
@@ -79,7 +80,10 @@ class SdlWindowView final : public WindowView, private window::InputListener {
 
 std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, int width, int height,
                                            std::string& error) {
-    auto window = window::Window::open({.width = width, .height = height, .api = api}, error);
+    constexpr int kIconSize = 64;
+    const game::EmblemImage icon = game::drawEmblem(kIconSize);
+    auto window = window::Window::open(
+        {.width = width, .height = height, .api = api, .iconRgba = icon.rgba, .iconSize = icon.size}, error);
     if (!window) return nullptr;
     return std::make_unique<SdlWindowView>(engine, std::move(window));
 }

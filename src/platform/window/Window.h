@@ -3,7 +3,9 @@
 // OpenGL ES 3.0 one (what phones have), also on SDL's offscreen video driver
 // (EGL, no display needed). One
 // Window per process at a time. Its input goes out through pollEvents().
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/render/GlDriver.h"
@@ -19,6 +21,9 @@ struct WindowOptions {
     bool offscreen = false;  // SDL's offscreen driver: nothing is shown
     bool vsync = true;
     render::GlApi api = render::GlApi::Desktop;
+    // The window's icon: iconSize × iconSize RGBA pixels, rows top down (none when empty).
+    std::span<const std::uint8_t> iconRgba;
+    int iconSize = 0;
 };
 
 class Window {
