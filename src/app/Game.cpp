@@ -84,8 +84,8 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
     // Headless with nothing to play and nothing to end it, a run would go on for ever showing
     // nothing: say what a headless run can do instead.
-    if ((options.headless || !hasDisplay()) && !options.script && !options.frameLimit() &&
-        !options.screenshot && !options.autoplay) {
+    const bool headless = options.headless || !hasDisplay();
+    if (headless && !options.playsByItself()) {
         err << "deathmode: " << (options.headless ? "--headless" : "no display")
             << " and nothing to run: give --script FILE (scenarios/demo.txt plays the whole loop), "
                "--autoplay --mode M, --frames N, --seconds S or --screenshot FILE\n(deathmode --help lists the "
@@ -116,9 +116,9 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     if (replay) {
         // A replay plays from the recorded save, in memory: the player's own save stays as it is.
         engine.setPrefs(replaySave(*replay));
-    } else if (options.autoplay && !options.prefs) {
-        // A bot's run plays from a fresh save and leaves the player's own alone (and many runs
-        // can play side by side).
+    } else if ((headless || options.autoplay) && !options.prefs) {
+        // A headless run or the bot's plays from a fresh save and leaves the player's own alone
+        // (and many runs can play side by side); --prefs asks for a file.
         engine.setPrefs(engine::Prefs::inMemory(prefsOptions));
     } else {
         engine::PrefsOpenResult prefs =

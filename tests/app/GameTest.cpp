@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include <stb/stb_image.h>
@@ -55,6 +56,31 @@ TEST_F(GameTest, PassingScenarioPrintsWhatItWasAskedAndSavesTheKeys) {
     ASSERT_TRUE(reopened.prefs) << reopened.error;
     EXPECT_EQ(reopened.prefs->getInt("Coins"), 5);
     EXPECT_EQ(reopened.prefs->getInt("Kills"), 30);
+}
+
+// Headless runs are tests, demos and tools: without --prefs they play on a save in memory, and
+// the player's own file (in the user's data folder) is neither made nor changed.
+TEST_F(GameTest, HeadlessRunsWithoutPrefsLeaveThePlayersSaveAlone) {
+    const auto data = temp.root() / "data";
+    std::optional<std::string> old;
+    if (const char* value = std::getenv("XDG_DATA_HOME")) old = value;
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string script = kData + "/smoke.txt", shot = (temp.root() / "shot.png").string();
+    const std::vector<std::vector<std::string>> runs = {
+        {"--script", script}, {"--frames", "3"}, {"--screenshot", shot, "--frames", "2"}};
+    for (const auto& args : runs) {
+        std::vector<std::string> all = {"--headless", "--assets", kData + "/assets"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (const auto& a : all) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        EXPECT_EQ(runMain(argv, out, err), 0) << args[0] << ": " << err.str();
+        EXPECT_FALSE(std::filesystem::exists(data / "deathmode")) << args[0];
+    }
+    if (old)
+        ::setenv("XDG_DATA_HOME", old->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(GameTest, FailedCheckStopsTheRunWithTheLineAndExitsOne) {
