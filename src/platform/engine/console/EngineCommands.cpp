@@ -409,6 +409,12 @@ Outcome log(Context& c, const Args& a) {
     return Outcome::done();
 }
 
+// A demo's narration goes where its printed values go, so that the two read as one story.
+Outcome say(Context& c, const Args& a) {
+    c.print(a[0].text);
+    return Outcome::done();
+}
+
 Outcome quit(Context& c, const Args&) {
     c.engine.app().quit();
     return Outcome::quit();
@@ -507,6 +513,7 @@ void registerConsoleCommands() {
            "loads a scene and runs the frame that switches to it",
            loadScene});
     t.add({"log", {{"MESSAGE", ArgKind::Rest}}, "writes a line to the log", log});
+    t.add({"say", {{"MESSAGE", ArgKind::Rest}}, "prints MESSAGE among the print lines, on standard output", say});
     t.add({"quit", {}, "ends the run", quit});
 }
 

@@ -222,6 +222,14 @@ TEST_F(ConsoleTest, TargetsThroughFieldsListEntriesAndChildren) {
     EXPECT_EQ(printed, (std::vector<std::string>{"print: true", "print: Paused"}));
 }
 
+// A demo tells its story on the stream its values go to, not in the log.
+TEST_F(ConsoleTest, SayPrintsAmongThePrintLinesAndNotInTheLog) {
+    expectPass("say the title:");
+    expectPass("print UI/Panel/Title");
+    EXPECT_EQ(printed, (std::vector<std::string>{"the title:", "print: Paused"}));
+    EXPECT_FALSE(e.log().contains("the title:"));
+}
+
 TEST_F(ConsoleTest, FieldsReadWriteAndCompareAsText) {
     struct Step {
         std::string_view line, printed;  // a print-field line and what it prints; else a passing command
