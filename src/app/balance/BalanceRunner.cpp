@@ -159,7 +159,8 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
         return kExitFailed;
     }
     std::error_code ec;
-    std::filesystem::create_directories(options.out / "failed", ec);
+    // failed/ only once a run fails: an empty one would look like a record of something.
+    std::filesystem::create_directories(options.out, ec);
     if (ec) {
         err << "deathmode: --out " << options.out.string() << ": " << ec.message() << "\n";
         return kExitFailed;
@@ -196,6 +197,8 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
             std::string text = "command:";
             for (const std::string& arg : commands[index]) text += " " + arg;
             text += "\n" + row.failure + "\n--- the end of its standard error ---\n" + end.errorTail;
+            std::error_code made;
+            std::filesystem::create_directories(options.out / "failed", made);
             writeFile(options.out / "failed" / failedFileName(row), text, err);
         }
         slots[index] = std::move(row);

@@ -38,16 +38,22 @@ esac
 echo "outcome mode=$mode level=$level seed=$seed skill=0.7 result=won time=60.0 coins=300 deaths=0 kills=3 top_damage=Soldier_1 stuck=0"
 )";
 
-TEST(BalanceRunnerTest, PlaysEveryLevelOverTheSeedsAndKeepsGoingPastFailedRuns) {
-    test::TempFolder folder("balance");
+// The runner over the repository's levels with the stand-in run, writing into folder/out.
+BalanceOptions withFakeRuns(const test::TempFolder& folder, int seeds) {
     const std::filesystem::path fake = folder.write("fake-run", kFakeRun);
     ::chmod(fake.c_str(), 0755);
     BalanceOptions options;
-    options.seeds = 3;
+    options.seeds = seeds;
     options.jobs = 4;
     options.out = folder.path() / "out";
     options.assets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
     options.program = fake;
+    return options;
+}
+
+TEST(BalanceRunnerTest, PlaysEveryLevelOverTheSeedsAndKeepsGoingPastFailedRuns) {
+    test::TempFolder folder("balance");
+    const BalanceOptions options = withFakeRuns(folder, 3);
     std::ostringstream out, err;
     ASSERT_EQ(runBalance(options, out, err), 0) << err.str();
 
@@ -67,6 +73,16 @@ TEST(BalanceRunnerTest, PlaysEveryLevelOverTheSeedsAndKeepsGoingPastFailedRuns) 
     EXPECT_NE(out.str().find(std::to_string(levels) + " of " + std::to_string(levels) + " levels out of band"),
               std::string::npos)
         << out.str();
+}
+
+// failed/ holds what went wrong; a set where nothing did has none, not an empty one.
+TEST(BalanceRunnerTest, ASetWithoutFailedRunsLeavesNoFailedFolder) {
+    test::TempFolder folder("balance");
+    const BalanceOptions options = withFakeRuns(folder, 1);  // seed 1 never fails
+    std::ostringstream out, err;
+    ASSERT_EQ(runBalance(options, out, err), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(options.out / "runs.csv"));
+    EXPECT_FALSE(std::filesystem::exists(options.out / "failed"));
 }
 
 TEST(BalanceRunnerTest, BadArgumentsSayWhatIsWrong) {
