@@ -3,6 +3,11 @@
 add_library(deathmode_options INTERFACE)
 target_compile_options(deathmode_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
   -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC 12 warns falsely (-Wrestrict) about libstdc++'s inlined string concatenation from -O2 up
+# (GCC bug 105651): a Release build of correct code would print pages of it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(deathmode_options INTERFACE -Wno-restrict)
+endif()
 if(DEATHMODE_WERROR)
   target_compile_options(deathmode_options INTERFACE -Werror)
 endif()
