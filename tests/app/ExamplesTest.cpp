@@ -1,6 +1,6 @@
 // The command lines that the README and the scripts' own headers give a newcomer: every one that
-// runs a scenario uses a save of its own, so it leaves the player's progress alone and works
-// more than once.
+// runs a scenario plays on a save of its own (headless without --prefs, in memory; or a file in a
+// fresh folder), so it leaves the player's progress alone and works more than once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,9 +25,11 @@ TEST(ExamplesTest, EveryScenarioCommandLineRunsOnAFreshSaveOfItsOwn) {
             if (line.find("deathmode") == std::string::npos || line.find("--script") == std::string::npos)
                 continue;
             ++examples;
+            const bool inMemory =
+                line.find("--headless") != std::string::npos && line.find("--prefs") == std::string::npos;
             const bool ownSave = line.find("--prefs \"$(mktemp -d)/") != std::string::npos ||
                                  line.find("--prefs \"$scratch/") != std::string::npos;
-            EXPECT_TRUE(ownSave) << file.filename().string() << ":" << number << ": " << line;
+            EXPECT_TRUE(inMemory || ownSave) << file.filename().string() << ":" << number << ": " << line;
         }
     }
     EXPECT_GT(examples, 0);
