@@ -65,7 +65,7 @@ bool bakeScene(const engine::SceneFileLoader& loader, const std::string& name, c
     if (check) {
         read = nav::readNavMeshFile(file, settings, input);
         if (!read.mesh) {
-            std::fprintf(stderr, "%s; run bake_navmeshes to bake it again\n", read.why.c_str());
+            std::fprintf(stderr, "%s; run scripts/tool bake_navmeshes assets to bake it again\n", read.why.c_str());
             return false;
         }
     }
@@ -75,7 +75,7 @@ bool bakeScene(const engine::SceneFileLoader& loader, const std::string& name, c
         if (sameBytes(read.mesh->tileData(), baked.mesh->tileData())) return true;
         std::fprintf(stderr,
                      "%s: a bake now makes another mesh from the same level (was the navigation library "
-                     "updated?); run bake_navmeshes to bake it again\n",
+                     "updated?); run scripts/tool bake_navmeshes assets to bake it again\n",
                      file.string().c_str());
         return false;
     }

@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
             const std::filesystem::path path = assets / relative;
             if (check) {
                 if (readFile(path) != text) {
-                    std::fprintf(stderr, "%s is not what make_gameplay_scene writes; run it to regenerate\n",
+                    std::fprintf(stderr, "%s is not what make_gameplay_scene writes; run scripts/tool make_gameplay_scene assets\n",
                                  path.string().c_str());
                     ++stale;
                 }
