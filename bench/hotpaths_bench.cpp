@@ -9,14 +9,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/AnimationSystem.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/looks/Camera.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/physics/CollisionWorld.h"
-#include "platform/render/Camera.h"
 #include "platform/render/FontAtlas.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiPainter.h"
 
@@ -194,11 +194,11 @@ std::unique_ptr<engine::Engine> sceneToDraw(int n) {
     auto e = emptyEngine();
     auto& camera = e->createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.addComponent<render::Camera>();
+    camera.addComponent<engine::Camera>();
     auto& level = e->createObject("Level");
     for (int i = 0; i < n; ++i) {
         auto& piece = e->createObject("Piece", &level);
-        piece.addComponent<render::MeshRenderer>();
+        piece.addComponent<engine::MeshRenderer>();
         for (int k = 0; k < 4; ++k) e->createObject("Part", &piece).addComponent<Prop>();
     }
     e->createObject("HUD").addComponent<engine::Canvas>();
@@ -207,12 +207,12 @@ std::unique_ptr<engine::Engine> sceneToDraw(int n) {
 }
 void BM_FindWhatToDraw(benchmark::State& state) {
     auto e = sceneToDraw(static_cast<int>(state.range(0)));
-    std::vector<render::MeshRenderer*> renderers;
+    std::vector<engine::MeshRenderer*> renderers;
     std::vector<engine::Canvas*> canvases;
     for (auto _ : state) {
         benchmark::DoNotOptimize(render::mainCamera(*e));
         renderers.clear();
-        for (render::MeshRenderer* r : engine::Roster<render::MeshRenderer>::members(*e))
+        for (engine::MeshRenderer* r : engine::Roster<engine::MeshRenderer>::members(*e))
             renderers.push_back(r);
         canvases.clear();
         for (engine::Canvas* c : engine::Roster<engine::Canvas>::members(*e)) canvases.push_back(c);

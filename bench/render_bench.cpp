@@ -10,11 +10,11 @@
 #include "game/looks/SoldierModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/looks/Camera.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Drawing.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ BENCHMARK(BM_DrawDeathMode1Multisampled)->Unit(benchmark::kMillisecond);
 void BM_DrawDeathMode1With30Soldiers(benchmark::State& state) {
     auto stage = stageScene(state, "DeathMode 1");
     if (!stage) return;
-    const render::Camera* camera = render::mainCamera(stage->engine);
+    const engine::Camera* camera = render::mainCamera(stage->engine);
     if (!camera) return state.SkipWithError("no main camera");
     const engine::Vec3 eye = camera->transform().position();
     engine::Vec3 ahead = camera->transform().forward();
@@ -125,10 +125,10 @@ void BM_DrawSoldiers(benchmark::State& state) {
         camera.setTag("MainCamera");
         camera.transform().setLocalPosition({0, 6, -12});
         camera.transform().setLocalEulerAngles({20, 0, 0});
-        camera.addComponent<render::Camera>();
-        auto& floor = s->createRoot("Floor").addComponent<render::MeshRenderer>();
-        floor.shape = render::MeshRenderer::Shape::Plane;
-        floor.material = render::MeshRenderer::Material::Sand;
+        camera.addComponent<engine::Camera>();
+        auto& floor = s->createRoot("Floor").addComponent<engine::MeshRenderer>();
+        floor.shape = engine::MeshRenderer::Shape::Plane;
+        floor.material = engine::MeshRenderer::Material::Sand;
         floor.color = {0.76f, 0.66f, 0.46f, 1};
         floor.object().transform().setLocalScale({10, 1, 10});
         for (int i = 0; i < count; ++i) {

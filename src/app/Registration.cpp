@@ -21,12 +21,12 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/looks/LookComponents.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/fps/FpsComponents.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderCommands.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/touch/InputHub.h"
 #include "platform/touch/TouchComponents.h"
 
@@ -36,11 +36,11 @@ void registerAllComponents() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
     engine::registerAnimationComponents();
+    engine::registerLookComponents();
     physics::registerPhysicsComponents();
     nav::registerNavComponents();
     fps::registerFpsComponents();
     touch::registerTouchComponents();
-    render::registerRenderComponents();
     game::registerMissionComponents();
     game::registerMenuComponents();
     game::registerAdComponents();

@@ -3,11 +3,11 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/looks/Camera.h"
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponInventory.h"
-#include "platform/render/Camera.h"
 
 namespace app {
 
@@ -16,7 +16,7 @@ void ViewZoom::describe(engine::FieldVisitor& v) {
 }
 
 void ViewZoom::onLateUpdate() {
-    auto* camera = object().getComponent<render::Camera>();
+    auto* camera = object().getComponent<engine::Camera>();
     if (!camera) return;
     float fov = baseFieldOfView;
     const fps::CameraRig* rig = object().getComponent<fps::CameraRig>();

@@ -6,10 +6,10 @@
 #include "game/looks/WeaponModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ namespace {
 
 using engine::SceneObject;
 using engine::Vec3;
-using Shape = render::MeshRenderer::Shape;
+using Shape = engine::MeshRenderer::Shape;
 
 // A puff starts this big (of its full size) and rises a little as it fades, as dust does.
 constexpr float kPuffStart = 0.3f;
@@ -69,7 +69,7 @@ void ShotEffects::build() {
     SceneObject& root = e.createObject("Shot Effects");
     const auto make = [&](const char* name, Shape shape, engine::Color color, bool lit) {
         SceneObject& o = e.createObject(name, &root);
-        auto& mesh = o.addComponent<render::MeshRenderer>();
+        auto& mesh = o.addComponent<engine::MeshRenderer>();
         mesh.shape = shape;
         mesh.color = color;
         mesh.lit = lit;
@@ -175,7 +175,7 @@ void ShotEffects::fade(double now) {
         ++puffsShown;
         const float size = puffSize * (kPuffStart + (1 - kPuffStart) * t);
         o->transform().setLocalScale({size, size, size});
-        if (render::MeshRenderer* mesh = puff.mesh.get()) {
+        if (engine::MeshRenderer* mesh = puff.mesh.get()) {
             mesh->color = puff.color;
             mesh->color.a = puff.color.a * (1 - t);
         }

@@ -17,14 +17,14 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/fps/RoundImpacts.h"
 
+namespace engine {
+class MeshRenderer;
+}
 namespace fps {
 class CameraRig;
 class WeaponController;
 class WeaponInventory;
 }  // namespace fps
-namespace render {
-class MeshRenderer;
-}
 
 namespace game {
 
@@ -67,7 +67,7 @@ class ShotEffects : public engine::Component, public fps::RoundImpactListener {
   private:
     struct Effect {
         engine::Ref<engine::SceneObject> object;
-        engine::Ref<render::MeshRenderer> mesh;
+        engine::Ref<engine::MeshRenderer> mesh;
         engine::Color color{1};
         engine::Vec3 at{0};  // where it started
     };

@@ -8,10 +8,10 @@
 #include "platform/engine/Name.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/PlayerCharacter.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec3;
 using Joint = SoldierModel::Joint;
-using Shape = render::MeshRenderer::Shape;
+using Shape = engine::MeshRenderer::Shape;
 
 // What a part is made of; the colour follows from the soldier's uniform.
 enum class Stuff { Uniform, Trousers, Vest, Pouch, Helmet, Skin, Glove, Boot, Metal, Dark };
@@ -189,7 +189,7 @@ void SoldierModel::build() {
         auto part = std::make_shared<SceneObject>("Part");
         part->transform().setLocalPosition(plan.position);
         part->transform().setLocalScale(plan.size);
-        auto& mesh = part->addComponent<render::MeshRenderer>();
+        auto& mesh = part->addComponent<engine::MeshRenderer>();
         mesh.shape = plan.shape;
         mesh.color = colorOf(plan.stuff, uniform, skinColor);
         joint(plan.joint)->addChild(std::move(part));

@@ -6,10 +6,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec3;
 using fps::WeaponClass;
-using Shape = render::MeshRenderer::Shape;
+using Shape = engine::MeshRenderer::Shape;
 
 enum class Stuff { Steel, Dark, Polymer, Wood, Glove, Sleeve, Lens };
 
@@ -37,7 +37,7 @@ struct GunPart {
 
 // The table names classes, shapes and stuff bare.
 using enum WeaponClass;
-using enum render::MeshRenderer::Shape;  // named whole: Clang takes no alias here
+using enum engine::MeshRenderer::Shape;  // named whole: Clang takes no alias here
 using enum Stuff;
 
 constexpr Vec3 kAlongBarrel{90, 0, 0};
@@ -225,7 +225,7 @@ std::shared_ptr<SceneObject> shape(const char* name, Shape kind, const Vec3& at,
     o->transform().setLocalPosition(at);
     o->transform().setLocalEulerAngles(angles);
     o->transform().setLocalScale(size);
-    auto& mesh = o->addComponent<render::MeshRenderer>();
+    auto& mesh = o->addComponent<engine::MeshRenderer>();
     mesh.shape = kind;
     mesh.color = color;
     // It rides before the eye: its shadow would fall at his feet, and up against a wall it would
@@ -267,7 +267,7 @@ void WeaponModel::build() {
             auto piece = shape("Part", part.shape, part.position, part.size, part.angles,
                                colorOf(part.stuff, sleeveColor));
             if (isFurniture(part.stuff))
-                model.furniture.emplace_back(piece->getComponent<render::MeshRenderer>());
+                model.furniture.emplace_back(piece->getComponent<engine::MeshRenderer>());
             (part.magazine ? *magazine : *root).addChild(std::move(piece));
         }
         auto muzzle = std::make_shared<SceneObject>("Muzzle");
@@ -275,7 +275,7 @@ void WeaponModel::build() {
         auto flash = std::make_shared<SceneObject>("Flash");
         for (const FlashPart& part : kFlash) {
             auto piece = shape("Part", part.shape, part.position, part.size, {0, 0, 0}, part.color);
-            piece->getComponent<render::MeshRenderer>()->lit = false;
+            piece->getComponent<engine::MeshRenderer>()->lit = false;
             flash->addChild(std::move(piece));
         }
         flash->setActive(false);
@@ -304,7 +304,7 @@ void WeaponModel::show(int weaponClass, const fps::WeaponController* gun) {
     std::size_t i = 0;
     for (const GunPart& part : kParts) {
         if (static_cast<int>(part.gun) != weaponClass || !isFurniture(part.stuff)) continue;
-        if (render::MeshRenderer* mesh = model.furniture[i++].get())
+        if (engine::MeshRenderer* mesh = model.furniture[i++].get())
             mesh->color = finish.value_or(colorOf(part.stuff, sleeveColor));
     }
 }

@@ -19,7 +19,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/fps/WeaponData.h"
 
-namespace render {
+namespace engine {
 class MeshRenderer;
 }
 namespace fps {
@@ -56,7 +56,7 @@ class WeaponModel : public engine::Component {
     struct Model {
         engine::Ref<engine::SceneObject> root, magazine, muzzle, flash;
         engine::Vec3 magazineSeat{0};
-        std::vector<engine::Ref<render::MeshRenderer>> furniture;  // what a gun's finish colours
+        std::vector<engine::Ref<engine::MeshRenderer>> furniture;  // what a gun's finish colours
     };
     void build();
     void show(int weaponClass, const fps::WeaponController* gun);

@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/NpcDamage.h"
@@ -19,14 +20,13 @@
 #include "platform/fps/NpcWeapon.h"
 #include "platform/fps/WaypointGroup.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game::maps {
 namespace {
 
 using engine::SceneObject;
 using engine::Vec3;
-using Material = render::MeshRenderer::Material;
+using Material = engine::MeshRenderer::Material;
 
 constexpr const char* kSoldierPrefab = "Soldier";
 constexpr const char* kSquadSoldierPrefab = "Squad Soldier";  // the player's side, following him
@@ -70,8 +70,8 @@ void ground(SceneObject& map, const MapPlan& plan) {
     SceneObject& o = child(map, "Ground");
     place(o, Vec3(plan.groundCenter.x, 0, plan.groundCenter.y),
           Vec3(plan.groundSize.x, 1, plan.groundSize.y));
-    auto& mesh = o.addComponent<render::MeshRenderer>();
-    mesh.shape = render::MeshRenderer::Shape::Plane;
+    auto& mesh = o.addComponent<engine::MeshRenderer>();
+    mesh.shape = engine::MeshRenderer::Shape::Plane;
     mesh.color = plan.groundColor;
     mesh.material = materialNamed(plan, plan.groundMaterial);
     auto& slab = o.addComponent<physics::BoxCollider>();
@@ -80,7 +80,7 @@ void ground(SceneObject& map, const MapPlan& plan) {
 }
 
 void paint(SceneObject& o, const engine::Color& color) {
-    if (auto* m = o.getComponent<render::MeshRenderer>()) m->color = color;
+    if (auto* m = o.getComponent<engine::MeshRenderer>()) m->color = color;
     for (const auto& c : o.children()) paint(*c, color);
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/engine/DebugShapes.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Camera.h"
+#include "platform/engine/looks/Camera.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Projection.h"
 #include "platform/render/SceneRenderer.h"
@@ -45,7 +45,7 @@ struct CameraMatrices {
     engine::Mat4 viewProjection;
 };
 
-CameraMatrices matricesOf(const Camera& camera, float aspect) {
+CameraMatrices matricesOf(const engine::Camera& camera, float aspect) {
     const engine::Mat4 view = viewMatrix(camera.transform());
     return {view, projectionMatrix(camera, aspect) * view};
 }
@@ -83,7 +83,7 @@ DebugShapeRenderer::~DebugShapeRenderer() {
 void DebugShapeRenderer::drawLines(const engine::Engine& engine, int width, int height) {
     drawnSegments_ = 0;
     const engine::DebugShapes* shapes = shapesOf(engine);
-    const Camera* camera = mainCamera(engine);
+    const engine::Camera* camera = mainCamera(engine);
     if (!shapes || !camera || shapes->segments().empty() || width <= 0 || height <= 0) return;
     if (!program_) makeResources();
     vertices_.clear();
@@ -121,7 +121,7 @@ void DebugShapeRenderer::drawLines(const engine::Engine& engine, int width, int 
 void DebugShapeRenderer::paintLabels(const engine::Engine& engine, const FontAtlas& atlas, UiPainter& painter,
                                      engine::Vec2 window) const {
     const engine::DebugShapes* shapes = shapesOf(engine);
-    const Camera* camera = mainCamera(engine);
+    const engine::Camera* camera = mainCamera(engine);
     if (!shapes || !camera || shapes->labels().empty() || window.x <= 0 || window.y <= 0) return;
     const CameraMatrices m = matricesOf(*camera, window.x / window.y);
     const float scale = std::max(window.y / 720.f, 0.5f);

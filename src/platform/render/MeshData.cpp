@@ -110,20 +110,20 @@ MeshData plane() {
 
 }  // namespace
 
-MeshData primitiveMesh(MeshRenderer::Shape shape, Detail detail) {
+MeshData primitiveMesh(engine::MeshRenderer::Shape shape, Detail detail) {
     const bool coarse = detail == Detail::Coarse;
     switch (shape) {
-        case MeshRenderer::Shape::Box:
+        case engine::MeshRenderer::Shape::Box:
             return box();
-        case MeshRenderer::Shape::Sphere:
+        case engine::MeshRenderer::Shape::Sphere:
             return sphere(coarse);
-        case MeshRenderer::Shape::Capsule:
+        case engine::MeshRenderer::Shape::Capsule:
             return capsule(coarse);
-        case MeshRenderer::Shape::Cylinder:
+        case engine::MeshRenderer::Shape::Cylinder:
             return cylinder(coarse);
-        case MeshRenderer::Shape::Plane:
+        case engine::MeshRenderer::Shape::Plane:
             return plane();
-        case MeshRenderer::Shape::Mesh:
+        case engine::MeshRenderer::Shape::Mesh:
             break;
     }
     return {};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/engine/looks/MeshRenderer.h"
 
 namespace render {
 
@@ -25,7 +25,7 @@ struct MeshData {
 enum class Detail { Fine, Coarse };
 
 // The primitive's mesh, sized as MeshRenderer.h states. Shape::Mesh gives an empty mesh.
-MeshData primitiveMesh(MeshRenderer::Shape shape, Detail detail = Detail::Fine);
+MeshData primitiveMesh(engine::MeshRenderer::Shape shape, Detail detail = Detail::Fine);
 // A static mesh from positions and triangle indices; every triangle gets its own
 // face normal. Triangles that index outside `positions` are dropped.
 MeshData staticMesh(const std::vector<engine::Vec3>& positions, const std::vector<int>& triangles);

@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Transform.h"
-#include "platform/render/Camera.h"
+#include "platform/engine/looks/Camera.h"
 
 namespace render {
 
@@ -14,7 +14,7 @@ engine::Mat4 viewMatrix(const engine::Transform& camera) {
     return glm::inverse(placement);
 }
 
-engine::Mat4 projectionMatrix(const Camera& camera, float aspect) {
+engine::Mat4 projectionMatrix(const engine::Camera& camera, float aspect) {
     const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.f, 179.f));
     const float nearPlane = std::max(camera.nearClipPlane, 1e-4f);
     const float farPlane = std::max(camera.farClipPlane, nearPlane * 1.001f);

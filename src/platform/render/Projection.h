@@ -6,17 +6,16 @@
 #include "platform/engine/Math.h"
 
 namespace engine {
+class Camera;
 class Transform;
-}
+}  // namespace engine
 
 namespace render {
-
-class Camera;
 
 // World to view space: the camera's world placement inverted, scale ignored.
 engine::Mat4 viewMatrix(const engine::Transform& camera);
 // View to clip space for a viewport of `aspect` = width / height.
-engine::Mat4 projectionMatrix(const Camera& camera, float aspect);
+engine::Mat4 projectionMatrix(const engine::Camera& camera, float aspect);
 
 // Where a world point lands in a viewport of `viewport` pixels, origin at the
 // top-left corner (as an image is stored); z is the view depth in world units,

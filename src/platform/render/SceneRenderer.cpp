@@ -6,7 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/render/Camera.h"
+#include "platform/engine/looks/Camera.h"
 #include "platform/render/Projection.h"
 
 namespace render {
@@ -204,7 +204,7 @@ constexpr std::size_t kPrimitiveCount = 5;
 constexpr float kCoarseBelow = 0.06f;
 
 // The batch a visible primitive goes to: its shape, fine or coarse by its size on the screen.
-std::size_t batchOf(const MeshRenderer& r, const engine::Vec3& centre, float radius,
+std::size_t batchOf(const engine::MeshRenderer& r, const engine::Vec3& centre, float radius,
                     const engine::Vec3& eye) {
     const float distance = glm::length(centre - eye);
     const bool coarse = distance > 0 && radius / distance < kCoarseBelow;
@@ -213,10 +213,10 @@ std::size_t batchOf(const MeshRenderer& r, const engine::Vec3& centre, float rad
 
 }  // namespace
 
-const Camera* mainCamera(const engine::Engine& engine) {
+const engine::Camera* mainCamera(const engine::Engine& engine) {
     // The first attached, as a search of the scene would find it, when more than one is on.
-    const Camera* main = nullptr;
-    for (const Camera* camera : engine::Roster<Camera>::members(engine))
+    const engine::Camera* main = nullptr;
+    for (const engine::Camera* camera : engine::Roster<engine::Camera>::members(engine))
         if (camera->object().hasTag("MainCamera") &&
             (!main || camera->attachOrder() < main->attachOrder()))
             main = camera;
@@ -244,7 +244,7 @@ SceneRenderer::SceneRenderer()
     uShadowSunViewProjection_ = shadow_.uniform("uSunViewProjection");
     makeShadowMap();
     for (std::size_t s = 0; s < primitives_.size(); ++s) {
-        primitives_[s] = upload(primitiveMesh(static_cast<MeshRenderer::Shape>(s % kPrimitiveCount),
+        primitives_[s] = upload(primitiveMesh(static_cast<engine::MeshRenderer::Shape>(s % kPrimitiveCount),
                                               s < kPrimitiveCount ? Detail::Fine : Detail::Coarse));
         // Each primitive's array also reads its own buffer of per-shape attributes, one entry per shape.
         glGenBuffers(1, &instanceBuffers_[s]);
@@ -327,7 +327,7 @@ bool inView(const engine::Mat4& clip, const engine::Vec3& centre, float radius) 
 
 // The sphere around a shape in the world, from its unit primitive's reach and the largest
 // scale of its placement; none (always drawn) for static meshes, whose reach is their own.
-bool boundsOf(const MeshRenderer& r, const engine::Mat4& model, engine::Vec3& centre, float& radius) {
+bool boundsOf(const engine::MeshRenderer& r, const engine::Mat4& model, engine::Vec3& centre, float& radius) {
     static constexpr float kReach[] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f};
     const auto shape = static_cast<std::size_t>(r.shape);
     if (shape >= std::size(kReach)) return false;
@@ -338,7 +338,7 @@ bool boundsOf(const MeshRenderer& r, const engine::Mat4& model, engine::Vec3& ce
     return true;
 }
 
-SceneRenderer::Instance instanceOf(const MeshRenderer& r, const engine::Mat4& model) {
+SceneRenderer::Instance instanceOf(const engine::MeshRenderer& r, const engine::Mat4& model) {
     SceneRenderer::Instance i{};
     std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
     i.color[0] = r.color.r, i.color[1] = r.color.g, i.color[2] = r.color.b, i.color[3] = r.color.a;
@@ -384,8 +384,8 @@ void SceneRenderer::release(GpuMesh& m) {
     m = {};
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
-    if (r.shape != MeshRenderer::Shape::Mesh) {
+const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const engine::MeshRenderer& r) {
+    if (r.shape != engine::MeshRenderer::Shape::Mesh) {
         const auto index = std::size_t(r.shape);
         return index < kPrimitiveCount ? &primitives_[index] : nullptr;
     }
@@ -397,7 +397,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshFor(const MeshRenderer& r) {
     }
     if (it == staticMeshes_.end())
         it = staticMeshes_
-                 .emplace(&r, StaticMesh{const_cast<MeshRenderer*>(&r),
+                 .emplace(&r, StaticMesh{const_cast<engine::MeshRenderer*>(&r),
                                          upload(staticMesh(r.vertices, r.triangles))})
                  .first;
     return it->second.mesh.indexCount > 0 ? &it->second.mesh : nullptr;
@@ -446,7 +446,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     drawnShapes_ = 0;
     drawnTriangles_ = 0;
     drawCalls_ = 0;
-    const Camera* camera = mainCamera(engine);
+    const engine::Camera* camera = mainCamera(engine);
     const engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.06f, 0.07f, 0.09f, 1};
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
@@ -475,7 +475,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     found_.clear();
     transparent_.clear();
     overWorld_.clear();
-    for (MeshRenderer* r : engine::Roster<MeshRenderer>::members(engine)) found_.push_back(r);
+    for (engine::MeshRenderer* r : engine::Roster<engine::MeshRenderer>::members(engine)) found_.push_back(r);
 
     // The sun's depth map over the ground around what the camera looks at.
     const engine::Vec3 focus = eye + camera->transform().forward() * (kShadowRadius * 0.6f);
@@ -491,7 +491,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glUseProgram(shadow_.id());
         glUniformMatrix4fv(uShadowSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
         for (auto& list : batches_) list.clear();
-        for (const MeshRenderer* r : found_) {
+        for (const engine::MeshRenderer* r : found_) {
             if (!r->enabled() || !r->lit || !r->castsShadow || r->color.a < 1.f) continue;
             const engine::Mat4& model = r->transform().localToWorld();
             engine::Vec3 centre;
@@ -527,7 +527,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     glUniform1i(uShadowMap_, 0);
 
     for (auto& list : batches_) list.clear();
-    for (const MeshRenderer* r : found_) {
+    for (const engine::MeshRenderer* r : found_) {
         if (!r->enabled() || r->color.a <= 0.f) continue;
         const engine::Mat4& model = r->transform().localToWorld();
         engine::Vec3 centre;
@@ -565,7 +565,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glUseProgram(program_.id());
-    auto submit = [&](const MeshRenderer& r) {
+    auto submit = [&](const engine::MeshRenderer& r) {
         if (const GpuMesh* mesh = meshFor(r)) drawOne(*mesh, instanceOf(r, r.transform().localToWorld()));
     };
     if (!transparent_.empty()) {
@@ -581,7 +581,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     // Over the world: the depth starts afresh, so only these hide each other.
     if (!overWorld_.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (const MeshRenderer* r : overWorld_) submit(*r);
+        for (const engine::MeshRenderer* r : overWorld_) submit(*r);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -14,21 +14,20 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshData.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace engine {
+class Camera;
 class Engine;
-}
+}  // namespace engine
 
 namespace render {
 
-class Camera;
-
 // The camera the scene is drawn from: the Camera on the active object tagged
 // "MainCamera", or nullptr when there is none.
-const Camera* mainCamera(const engine::Engine& engine);
+const engine::Camera* mainCamera(const engine::Engine& engine);
 
 class SceneRenderer {
   public:
@@ -63,7 +62,7 @@ class SceneRenderer {
     };
     static GpuMesh upload(const MeshData& data);
     static void release(GpuMesh& mesh);
-    const GpuMesh* meshFor(const MeshRenderer& renderer);
+    const GpuMesh* meshFor(const engine::MeshRenderer& renderer);
 
     GlProgram program_;
     GLint uViewProjection_, uCamera_, uSun_, uFogColor_, uFog_;
@@ -86,18 +85,18 @@ class SceneRenderer {
     std::array<GpuMesh, 10> primitives_{};
     // Static meshes uploaded once, keyed by their component; dropped once it is gone.
     struct StaticMesh {
-        engine::Ref<MeshRenderer> owner;
+        engine::Ref<engine::MeshRenderer> owner;
         GpuMesh mesh;
     };
-    std::unordered_map<const MeshRenderer*, StaticMesh> staticMeshes_;
+    std::unordered_map<const engine::MeshRenderer*, StaticMesh> staticMeshes_;
 
     struct Item {
-        const MeshRenderer* renderer;
+        const engine::MeshRenderer* renderer;
         float depth;
     };
-    std::vector<MeshRenderer*> found_;
+    std::vector<engine::MeshRenderer*> found_;
     std::vector<Item> transparent_;
-    std::vector<const MeshRenderer*> overWorld_;
+    std::vector<const engine::MeshRenderer*> overWorld_;
     std::size_t drawnShapes_ = 0;
     std::size_t drawnTriangles_ = 0;
     std::size_t drawCalls_ = 0;

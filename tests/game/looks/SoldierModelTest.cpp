@@ -10,8 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/AnimationSystem.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/fps/NpcDamage.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 namespace {
@@ -121,7 +121,7 @@ class SoldierModelTest : public ::testing::Test {
 
 TEST_F(SoldierModelTest, TheFigureStandsOnTheSoldiersFeetInItsFactionsColour) {
     ASSERT_NE(model().joint(SoldierModel::Joint::Root), nullptr);
-    std::vector<render::MeshRenderer*> parts;
+    std::vector<engine::MeshRenderer*> parts;
     e.findObject("Soldier")->collectInTree(parts);
     EXPECT_GT(parts.size(), 20u) << "helmet, head, torso, vest, arms, hands, legs, boots, rifle";
     const engine::Vec3 neck = worldOf(SoldierModel::Joint::Neck);
@@ -130,7 +130,7 @@ TEST_F(SoldierModelTest, TheFigureStandsOnTheSoldiersFeetInItsFactionsColour) {
     EXPECT_GT(neck.y, 1.4f);
     EXPECT_LT(worldOf(SoldierModel::Joint::KneeL).y, 0.6f);
     const engine::Color red = model().enemyColor;
-    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const render::MeshRenderer* m) {
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const engine::MeshRenderer* m) {
         return m->color == red;
     })) << "the uniform in the enemy's colour";
     EXPECT_EQ(model().uniformColor(), red);

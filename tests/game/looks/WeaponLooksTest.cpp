@@ -11,9 +11,9 @@
 #include "game/looks/ShotEffects.h"
 #include "game/looks/WeaponModel.h"
 #include "game/looks/WeaponMotion.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/ui/WidgetGroup.h"
 #include "platform/fps/HurtVignette.h"
-#include "platform/render/MeshRenderer.h"
 #include "support/PlayerFixture.h"
 
 namespace game {
@@ -172,9 +172,10 @@ TEST_F(ShotLooksTest, AGunsFinishColoursItsModelsFurnitureOnly) {
         std::set<std::tuple<float, float, float>> found;
         for (const auto& root : model->object().children())
             if (root->ownActive()) {
-                std::vector<render::MeshRenderer*> meshes;
+                std::vector<engine::MeshRenderer*> meshes;
                 root->collectInTree(meshes);
-                for (const render::MeshRenderer* mesh : meshes) found.emplace(mesh->color.r, mesh->color.g, mesh->color.b);
+                for (const engine::MeshRenderer* mesh : meshes)
+                    found.emplace(mesh->color.r, mesh->color.g, mesh->color.b);
             }
         return found;
     };
@@ -213,7 +214,7 @@ TEST_F(ShotLooksTest, ARoundLeavesATracerFromTheMuzzleAndADustPuffWhereItStruckT
     const std::vector<SceneObject*> puffs = shown("Impact Puff");
     ASSERT_EQ(puffs.size(), 1u);
     EXPECT_LT(glm::distance(puffs[0]->transform().position(), ray.point), 0.5f);
-    const auto* mesh = puffs[0]->getComponent<render::MeshRenderer>();
+    const auto* mesh = puffs[0]->getComponent<engine::MeshRenderer>();
     EXPECT_FLOAT_EQ(mesh->color.r, effects->dustColor.r);
 
     seconds(effects->puffSeconds + 0.05f);
@@ -230,7 +231,7 @@ TEST_F(ShotLooksTest, ARoundInASoldierPuffsRedAndManyShotsReuseTheSameObjects) {
     ASSERT_TRUE(gun().lastShot()[0].hitNpc);
     const std::vector<SceneObject*> puffs = shown("Impact Puff");
     ASSERT_EQ(puffs.size(), 1u);
-    EXPECT_FLOAT_EQ(puffs[0]->getComponent<render::MeshRenderer>()->color.r, effects->fleshColor.r);
+    EXPECT_FLOAT_EQ(puffs[0]->getComponent<engine::MeshRenderer>()->color.r, effects->fleshColor.r);
 
     // More rounds at the wall than the rings hold: the oldest are taken again, nothing is made.
     aimAt({-3, 1.6f, 9.5f});

@@ -14,13 +14,13 @@
 #include "game/props/Rotate.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/UiHitTest.h"
 #include "platform/fps/PlayerModel.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/touch/InputHub.h"
 #include "support/MissionScene.h"
 #include "support/ScenarioRun.h"
@@ -107,8 +107,8 @@ TEST_F(DeathModeSceneTest, HoldsTheFourMapsAndEveryLevelWithARisingKillTarget) {
 // transform holds it.
 bool crossesTheFigure(engine::Vec3 eye, engine::Vec3 along, SceneObject& figure) {
     bool crosses = false;
-    figure.forEachComponentInTree<render::MeshRenderer>([&](render::MeshRenderer& part) {
-        using Shape = render::MeshRenderer::Shape;
+    figure.forEachComponentInTree<engine::MeshRenderer>([&](engine::MeshRenderer& part) {
+        using Shape = engine::MeshRenderer::Shape;
         const bool tall = part.shape == Shape::Capsule || part.shape == Shape::Cylinder;
         const engine::Vec3 half{0.5f, tall ? 1.f : 0.5f, 0.5f};
         const engine::Mat4 toPart = part.transform().worldToLocal();

@@ -10,7 +10,7 @@ namespace {
 
 using render::testing::GlTest;
 using render::testing::pixelAt;
-using Shape = render::MeshRenderer::Shape;
+using Shape = engine::MeshRenderer::Shape;
 
 class DebugShapesDrawTest : public GlTest {
   protected:

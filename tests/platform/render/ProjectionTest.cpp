@@ -11,9 +11,9 @@
 
 namespace {
 
+using engine::MeshRenderer;
 using engine::Vec2;
 using engine::Vec3;
-using render::MeshRenderer;
 
 struct ViewCase {
     const char* name;
@@ -39,7 +39,7 @@ TEST(ProjectionTest, PointsLandWhereALeftHandedCameraSeesThem) {
     };
     engine::Engine e({.quietLog = true});
     auto& cameraObject = e.createObject("Main Camera");
-    auto& camera = cameraObject.addComponent<render::Camera>();
+    auto& camera = cameraObject.addComponent<engine::Camera>();
     const Vec2 viewport{400, 300};
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,14 +67,14 @@ TEST(MainCameraTest, TheEnabledTaggedCameraAndTheFirstOfTwo) {
     e.registerScene("T", [](engine::ProgressReporter&) {
         auto s = std::make_unique<engine::Scene>("T");
         render::testing::mainCamera(*s, {0, 0, 0});
-        s->createRoot("Map Camera").addComponent<render::Camera>();
+        s->createRoot("Map Camera").addComponent<engine::Camera>();
         render::testing::mainCamera(*s, {0, 5, 0}).object().setName("Second Camera");
         return s;
     });
     e.loadScene("T");
     e.step();
-    render::Camera& first = *e.findObject("Main Camera")->getComponent<render::Camera>();
-    render::Camera& second = *e.findObject("Second Camera")->getComponent<render::Camera>();
+    engine::Camera& first = *e.findObject("Main Camera")->getComponent<engine::Camera>();
+    engine::Camera& second = *e.findObject("Second Camera")->getComponent<engine::Camera>();
     EXPECT_EQ(render::mainCamera(e), &first);
     first.setEnabled(false);
     EXPECT_EQ(render::mainCamera(e), &second);

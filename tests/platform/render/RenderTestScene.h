@@ -5,19 +5,19 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/looks/Camera.h"
+#include "platform/engine/looks/MeshRenderer.h"
 #include "support/UiKit.h"
-#include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace render::testing {
 
+using engine::MeshRenderer;
 using engine::SceneObject;
 using engine::Vec2;
 using namespace engine::testing;
 
-inline render::MeshRenderer& shape(engine::Scene& scene, const std::string& name, MeshRenderer::Shape kind,
-                                   engine::Vec3 position, engine::Color color,
-                                   engine::Vec3 scale = {1, 1, 1}) {
+inline MeshRenderer& shape(engine::Scene& scene, const std::string& name, MeshRenderer::Shape kind,
+                           engine::Vec3 position, engine::Color color, engine::Vec3 scale = {1, 1, 1}) {
     SceneObject& o = scene.createRoot(name);
     o.transform().setLocalPosition(position);
     o.transform().setLocalScale(scale);
@@ -27,13 +27,13 @@ inline render::MeshRenderer& shape(engine::Scene& scene, const std::string& name
     return m;
 }
 
-inline render::Camera& mainCamera(engine::Scene& scene, engine::Vec3 position,
+inline engine::Camera& mainCamera(engine::Scene& scene, engine::Vec3 position,
                                   engine::Vec3 euler = {0, 0, 0}) {
     SceneObject& o = scene.createRoot("Main Camera");
     o.setTag("MainCamera");
     o.transform().setLocalPosition(position);
     o.transform().setLocalEulerAngles(euler);
-    auto& c = o.addComponent<render::Camera>();
+    auto& c = o.addComponent<engine::Camera>();
     c.fogStart = c.fogEnd = 0;  // tests read exact colours
     return c;
 }
@@ -43,7 +43,7 @@ inline render::Camera& mainCamera(engine::Scene& scene, engine::Vec3 position,
 inline std::unique_ptr<engine::Scene> showcaseScene() {
     using Shape = MeshRenderer::Shape;
     auto s = std::make_unique<engine::Scene>("Render Showcase");
-    render::Camera& cam = mainCamera(*s, {0, 2.2f, -7}, {12, 0, 0});
+    engine::Camera& cam = mainCamera(*s, {0, 2.2f, -7}, {12, 0, 0});
     cam.fogStart = 15;
     cam.fogEnd = 80;
     shape(*s, "Floor", Shape::Plane, {0, 0, 4}, {0.55f, 0.5f, 0.42f, 1}, {3, 1, 3});

@@ -10,8 +10,8 @@ namespace {
 
 using render::testing::GlTest;
 using render::testing::pixelAt;
-using Shape = render::MeshRenderer::Shape;
-using Material = render::MeshRenderer::Material;
+using Shape = engine::MeshRenderer::Shape;
+using Material = engine::MeshRenderer::Material;
 
 class SceneLookTest : public GlTest {
   protected:

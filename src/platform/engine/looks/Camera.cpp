@@ -1,17 +1,17 @@
-#include "platform/render/Camera.h"
+#include "platform/engine/looks/Camera.h"
 
 #include "platform/engine/FieldVisitor.h"
 
-namespace render {
+namespace engine {
 
 void Camera::onEnable() {
-    engine::Roster<Camera>::join(*this, rosterPlace_);
+    Roster<Camera>::join(*this, rosterPlace_);
 }
 void Camera::onDisable() {
-    engine::Roster<Camera>::leave(*this, rosterPlace_);
+    Roster<Camera>::leave(*this, rosterPlace_);
 }
 
-void Camera::describe(engine::FieldVisitor& v) {
+void Camera::describe(FieldVisitor& v) {
     v.field("fieldOfView", fieldOfView);
     v.field("nearClipPlane", nearClipPlane);
     v.field("farClipPlane", farClipPlane);
@@ -20,4 +20,4 @@ void Camera::describe(engine::FieldVisitor& v) {
     v.field("fogEnd", fogEnd);
 }
 
-}  // namespace render
+}  // namespace engine

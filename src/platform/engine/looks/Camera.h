@@ -1,24 +1,24 @@
 #pragma once
-// The view the scene is drawn from. The renderer uses the camera on the active
-// object tagged "MainCamera"; it looks along its object's +z, y up.
+// The view the scene is drawn from, as scene data: the renderer reads it and draws from the
+// camera on the active object tagged "MainCamera"; it looks along its object's +z, y up.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Roster.h"
 
-namespace render {
+namespace engine {
 
-class Camera : public engine::Component {
+class Camera : public Component {
   public:
     float fieldOfView = 60;      // vertical, degrees, 1..179
     float nearClipPlane = 0.3f;  // world units, > 0
     float farClipPlane = 1000;   // world units, > near
-    engine::Color backgroundColor{0.47f, 0.62f, 0.78f, 1};
+    Color backgroundColor{0.47f, 0.62f, 0.78f, 1};
     // Fog blends shapes into the background colour between these distances;
     // fogEnd <= fogStart turns it off.
     float fogStart = 60;
     float fogEnd = 250;
 
-    void describe(engine::FieldVisitor& v) override;
+    void describe(FieldVisitor& v) override;
 
   protected:
     // Enabled cameras are on a roster, so finding the main one searches no scene.
@@ -26,7 +26,7 @@ class Camera : public engine::Component {
     void onDisable() override;
 
   private:
-    std::size_t rosterPlace_ = engine::Roster<Camera>::kNotListed;
+    std::size_t rosterPlace_ = Roster<Camera>::kNotListed;
 };
 
-}  // namespace render
+}  // namespace engine

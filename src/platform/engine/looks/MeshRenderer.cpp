@@ -1,17 +1,17 @@
-#include "platform/render/MeshRenderer.h"
+#include "platform/engine/looks/MeshRenderer.h"
 
 #include "platform/engine/FieldVisitor.h"
 
-namespace render {
+namespace engine {
 
 void MeshRenderer::onEnable() {
-    engine::Roster<MeshRenderer>::join(*this, rosterPlace_);
+    Roster<MeshRenderer>::join(*this, rosterPlace_);
 }
 void MeshRenderer::onDisable() {
-    engine::Roster<MeshRenderer>::leave(*this, rosterPlace_);
+    Roster<MeshRenderer>::leave(*this, rosterPlace_);
 }
 
-void MeshRenderer::describe(engine::FieldVisitor& v) {
+void MeshRenderer::describe(FieldVisitor& v) {
     v.field("shape", shape);
     v.field("color", color);
     v.field("vertices", vertices);
@@ -22,4 +22,4 @@ void MeshRenderer::describe(engine::FieldVisitor& v) {
     v.field("material", material);
 }
 
-}  // namespace render
+}  // namespace engine

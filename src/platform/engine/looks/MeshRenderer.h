@@ -21,9 +21,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Roster.h"
 
-namespace render {
+namespace engine {
 
-class MeshRenderer : public engine::Component {
+class MeshRenderer : public Component {
   public:
     enum class Shape { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Mesh = 5 };
     enum class Material {
@@ -37,10 +37,10 @@ class MeshRenderer : public engine::Component {
     };
 
     Shape shape = Shape::Box;
-    engine::Color color{0.8f, 0.8f, 0.8f, 1};
+    Color color{0.8f, 0.8f, 0.8f, 1};
     // Only for Shape::Mesh; three indices into `vertices` per triangle. A mesh is
     // treated as static: the renderer uploads it once.
-    std::vector<engine::Vec3> vertices;
+    std::vector<Vec3> vertices;
     std::vector<int> triangles;
     // Off: drawn at full colour, without light or fog (markers, sky props, flashes); it casts
     // no shadow either, as nothing see-through does.
@@ -52,7 +52,7 @@ class MeshRenderer : public engine::Component {
     bool drawnOverWorld = false;
     Material material = Material::Plain;
 
-    void describe(engine::FieldVisitor& v) override;
+    void describe(FieldVisitor& v) override;
 
   protected:
     // The drawing visits the roster of enabled renderers instead of searching the scene.
@@ -60,7 +60,7 @@ class MeshRenderer : public engine::Component {
     void onDisable() override;
 
   private:
-    std::size_t rosterPlace_ = engine::Roster<MeshRenderer>::kNotListed;
+    std::size_t rosterPlace_ = Roster<MeshRenderer>::kNotListed;
 };
 
-}  // namespace render
+}  // namespace engine

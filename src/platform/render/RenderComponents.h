@@ -1,8 +1,0 @@
-#pragma once
-
-namespace render {
-
-// Registers MeshRenderer and Camera with the component registry; harmless twice.
-void registerRenderComponents();
-
-}  // namespace render
