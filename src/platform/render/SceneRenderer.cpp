@@ -4,6 +4,8 @@
 #include <cstring>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/looks/Camera.h"
@@ -90,29 +92,29 @@ float fbm(vec2 p) {
 // so distant ground does not shimmer.
 float surface(int material, vec2 uv, float height, float fine, out float shine) {
     shine = 0.04;
-    if (material == 1) {  // sand: dunes of colour, wind ripples, grain
+    if (material == kSand) {  // dunes of colour, wind ripples, grain
         float ripples = sin(uv.x * 2.6 + uv.y * 0.7 + fbm(uv * 0.4) * 7.0);
         return 0.84 + 0.24 * fbm(uv * 0.3) + 0.05 * ripples + 0.07 * fine * (hash(floor(uv * 45.0)) - 0.5);
     }
-    if (material == 2) {  // plaster: mottled, speckled, dirtier at the foot of a wall
+    if (material == kPlaster) {  // mottled, speckled, dirtier at the foot of a wall
         float m = 0.9 + 0.16 * fbm(uv * 0.7) + 0.05 * fine * (hash(floor(uv * 70.0)) - 0.5);
         return m * mix(0.78, 1.0, clamp(height * 1.2, 0.0, 1.0));
     }
-    if (material == 3) {  // concrete: slabs 2 m across with dark seams
+    if (material == kConcrete) {  // slabs 2 m across with dark seams
         vec2 cell = abs(fract(uv * 0.5) - 0.5);
         float seam = step(0.485, max(cell.x, cell.y));
         return (0.86 + 0.18 * fbm(uv * 1.1) + 0.04 * fine * (hash(floor(uv * 50.0)) - 0.5)) * (1.0 - 0.28 * seam);
     }
-    if (material == 4) {  // metal: brushed streaks along the face
+    if (material == kMetal) {  // brushed streaks along the face
         shine = 0.45;
         return 0.86 + 0.1 * noise(vec2(uv.x * 0.6, uv.y * 24.0)) + 0.06 * fbm(uv * 0.5);
     }
-    if (material == 5) {  // corrugated sheet: vertical ribs every 0.2 m, a little rust
+    if (material == kCorrugated) {  // sheet with vertical ribs every 0.2 m, a little rust
         shine = 0.3;
         float rib = sin(uv.x * 31.4159);
         return (0.8 + 0.2 * rib * rib) * (0.86 + 0.16 * fbm(uv * 0.6));
     }
-    if (material == 6) {  // asphalt: dark grain with light chips
+    if (material == kAsphalt) {  // dark grain with light chips
         float chips = step(0.965, hash(floor(uv * 28.0)));
         return 0.8 + 0.14 * fbm(uv * 1.8) + 0.16 * fine * chips;
     }
@@ -147,6 +149,17 @@ void main() {
     fragColor = vec4(color, uColor.a);
 }
 )";
+
+// The material ids that the fragment shader names (kSand, ...), written from the component's
+// materials, so the shader and the scene data never disagree on a number.
+std::string materialIds() {
+    std::string ids;
+    for (int id = 0;; ++id) {
+        const std::string_view name = engine::materialName(static_cast<engine::MeshRenderer::Material>(id));
+        if (name.empty()) return ids;
+        ids += "const int k" + std::string(name) + " = " + std::to_string(id) + ";\n";
+    }
+}
 
 // The sun's view for its depth map: positions only.
 const char* kShadowVertexShader = R"(
@@ -224,7 +237,7 @@ const engine::Camera* mainCamera(const engine::Engine& engine) {
 }
 
 SceneRenderer::SceneRenderer()
-    : program_("scene", kVertexShader, kFragmentShader),
+    : program_("scene", kVertexShader, (materialIds() + kFragmentShader).c_str()),
       sky_("sky", kSkyVertexShader, kSkyFragmentShader),
       shadow_("shadow", kShadowVertexShader, kShadowFragmentShader) {
     const GLuint p = program_.id();

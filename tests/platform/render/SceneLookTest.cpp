@@ -3,6 +3,9 @@
 // colour is flat.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "GlFixture.h"
 #include "RenderTestScene.h"
 
@@ -72,6 +75,24 @@ TEST_F(SceneLookTest, AMaterialDrawsGrainWhereAPlainColourIsFlat) {
         SCOPED_TRACE(static_cast<int>(m));
         EXPECT_GT(spread(m), plain * 2);
     }
+}
+
+// The shader names each material by the id the component gives it: every material, the last
+// one too, reaches a surface of its own, and none draws as another (or as plain).
+TEST_F(SceneLookTest, EveryMaterialDrawsASurfaceOfItsOwn) {
+    const Material all[] = {Material::Plain, Material::Sand,       Material::Plaster, Material::Concrete,
+                            Material::Metal, Material::Corrugated, Material::Asphalt};
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const Material m : all) {
+        load(m, false);
+        auto renderer = makeRenderer(64, 64);
+        renderer->render(e);
+        frames.push_back(renderer->readFrame().rows);
+    }
+    for (std::size_t a = 0; a < frames.size(); ++a)
+        for (std::size_t b = a + 1; b < frames.size(); ++b)
+            EXPECT_NE(frames[a], frames[b])
+                << engine::materialName(all[a]) << " draws as " << engine::materialName(all[b]);
 }
 
 // Shapes that cannot show are not drawn: behind the camera is out of its view but may

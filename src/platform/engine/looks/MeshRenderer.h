@@ -15,6 +15,7 @@
 // surface's mean, the material adds its grain, seams, ribs or streaks and its
 // shine. Moving shapes keep Plain (a pattern fixed in the world would slide
 // over them).
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -62,5 +63,29 @@ class MeshRenderer : public Component {
   private:
     std::size_t rosterPlace_ = Roster<MeshRenderer>::kNotListed;
 };
+
+// A material's name ("Sand"), empty for a number that is no material. The ids run from 0 without
+// a gap; the renderer's shader takes its material ids from these names, so a material added here
+// is one the shader can name.
+constexpr std::string_view materialName(MeshRenderer::Material material) {
+    using Material = MeshRenderer::Material;
+    switch (material) {
+        case Material::Plain:
+            return "Plain";
+        case Material::Sand:
+            return "Sand";
+        case Material::Plaster:
+            return "Plaster";
+        case Material::Concrete:
+            return "Concrete";
+        case Material::Metal:
+            return "Metal";
+        case Material::Corrugated:
+            return "Corrugated";
+        case Material::Asphalt:
+            return "Asphalt";
+    }
+    return {};
+}
 
 }  // namespace engine
