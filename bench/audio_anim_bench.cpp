@@ -14,7 +14,7 @@ namespace {
 void emptyScene(engine::Engine& e) {
     e.registerScene("B", [](engine::ProgressReporter&) {
         auto s = std::make_unique<engine::Scene>("B");
-        s->createRoot("Main Camera").setTag("MainCamera");
+        s->createRoot("Main Camera").setTag(engine::kMainCameraTag);
         return s;
     });
     e.loadScene("B");

@@ -193,7 +193,7 @@ BENCHMARK(BM_SceneParse)->RangeMultiplier(2)->Range(64, 1024)->Complexity();
 std::unique_ptr<engine::Engine> sceneToDraw(int n) {
     auto e = emptyEngine();
     auto& camera = e->createObject("Main Camera");
-    camera.setTag("MainCamera");
+    camera.setTag(engine::kMainCameraTag);
     camera.addComponent<engine::Camera>();
     auto& level = e->createObject("Level");
     for (int i = 0; i < n; ++i) {

@@ -91,7 +91,7 @@ std::unique_ptr<engine::Scene> mapScene(const engine::SceneFileLoader& loader) {
     Quiet quiet;
     const std::unique_ptr<engine::Scene> full = loader.loadScene("DeathMode 1", quiet);
     auto scene = std::make_unique<engine::Scene>("Fight");
-    scene->createRoot("Main Camera").setTag("MainCamera");
+    scene->createRoot("Main Camera").setTag(engine::kMainCameraTag);
     for (const auto& root : full->roots())
         if (root->name() == "NPC Manager" || root->name() == kMap) scene->addRoot(root);
     scene->findByPath(kMap)->setActive(true);

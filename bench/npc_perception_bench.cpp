@@ -55,7 +55,7 @@ struct Level {
             player.addComponent<physics::CharacterController>();
             player.addComponent<fps::PlayerBody>();
             auto& camera = s->createRoot("Main Camera");
-            camera.setTag("MainCamera");
+            camera.setTag(engine::kMainCameraTag);
             auto& rig = camera.addComponent<fps::CameraRig>();
             rig.playerObj = &player;
             auto& weapons = s->createRoot("Weapons");

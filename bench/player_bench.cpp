@@ -91,7 +91,7 @@ void buildPlayer(engine::Scene& s) {
     character.look = &pivot->addComponent<fps::PlayerLook>();
     pivot->addComponent<fps::ViewAnimation>();
     auto camera = std::make_shared<SceneObject>("Main Camera");
-    camera->setTag("MainCamera");
+    camera->setTag(engine::kMainCameraTag);
     camera->addComponent<fps::CameraRig>().playerObj = &p;
     auto weapon = std::make_shared<SceneObject>("Weapon");
     weapon->addComponent<fps::WeaponSway>();

@@ -122,7 +122,7 @@ void BM_DrawSoldiers(benchmark::State& state) {
     stage.engine.registerScene("Field", [count](engine::ProgressReporter&) {
         auto s = std::make_unique<engine::Scene>("Field");
         auto& camera = s->createRoot("Main Camera");
-        camera.setTag("MainCamera");
+        camera.setTag(engine::kMainCameraTag);
         camera.transform().setLocalPosition({0, 6, -12});
         camera.transform().setLocalEulerAngles({20, 0, 0});
         camera.addComponent<engine::Camera>();

@@ -127,7 +127,7 @@ class PlayerTest : public ::testing::Test {
         character.look = &pivot->addComponent<fps::PlayerLook>();
         pivot->addComponent<fps::ViewAnimation>();
         auto camera = std::make_shared<SceneObject>("Main Camera");
-        camera->setTag("MainCamera");
+        camera->setTag(engine::kMainCameraTag);
         camera->addComponent<fps::CameraRig>().playerObj = &p;  // how the package finds the player
         auto weapon = std::make_shared<SceneObject>("Weapon");
         weapon->transform().setLocalPosition({0.25f, -0.25f, 0.5f});
@@ -156,7 +156,7 @@ class PlayerTest : public ::testing::Test {
     void setInt(const engine::IntKey& key, int value) { engine::set(e.prefs(), key, value); }
     // Turns the view onto `point` at once, as aim-at does.
     void aimAt(Vec3 point) {
-        const Vec3 to = point - e.findTagged("MainCamera")->transform().position();
+        const Vec3 to = point - e.mainCamera()->transform().position();
         const float across = std::sqrt(to.x * to.x + to.z * to.z);
         look().setAngles(glm::degrees(std::atan2(to.x, to.z)), glm::degrees(std::atan2(-to.y, across)));
     }

@@ -77,8 +77,7 @@ fps::PlayerLook* playerLook(const ConsoleContext& c) {
 
 // The point the view turns about: the main camera, else the look pivot.
 Vec3 eyeOf(const ConsoleContext& c, const fps::PlayerLook& look) {
-    if (const engine::SceneObject* camera = c.engine.findTagged("MainCamera"))
-        return camera->transform().position();
+    if (const engine::SceneObject* camera = c.engine.mainCamera()) return camera->transform().position();
     return look.transform().position();
 }
 

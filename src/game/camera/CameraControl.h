@@ -30,7 +30,7 @@ namespace game {
 
 class CameraControl : public fps::CameraRig {
   public:
-    // The rig on the active object tagged "MainCamera", or nullptr.
+    // The rig on the engine's main camera, or nullptr.
     static CameraControl* onMainCamera(const engine::Engine& engine);
 
     // --- Settings (the scene may set them) ----------------------------------------------------

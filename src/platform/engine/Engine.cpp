@@ -196,6 +196,8 @@ void Engine::adoptTree(SceneObject& root, Scene& scene, std::vector<SceneObject*
     // Active-in-hierarchy flags of a tree built detached are brought up to date here.
     std::vector<SceneObject*> ignored;
     root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInScene_ : true, ignored);
+    for (std::size_t i = first; i < objects.size(); ++i)
+        if (objects[i]->mainCameraTagged_) relistMainCamera(*objects[i]);
 }
 
 void Engine::attachTree(SceneObject& root, Scene& scene) {
@@ -237,6 +239,9 @@ void Engine::refreshActivation(SceneObject& object) {
 
 void Engine::hierarchyActivationChanged(const std::vector<SceneObject*>& changed) {
     ScratchPool<SceneObject*>::Lease activated(objectLists_), deactivated(objectLists_);
+    // The hooks below see the main camera as the new flags make it.
+    for (SceneObject* o : changed)
+        if (o->mainCameraTagged_) relistMainCamera(*o);
     for (SceneObject* o : changed) (o->activeInScene_ ? *activated : *deactivated).push_back(o);
     deactivateObjects(*deactivated);
     activateObjects(*activated);
@@ -315,6 +320,7 @@ void Engine::destroyNow(SceneObject& object) {
                     tornDown = true;
                 }
             (*it)->destroyed_ = true;
+            if ((*it)->mainCameraTagged_) relistMainCamera(**it);
         }
     }
     std::shared_ptr<SceneObject> keepAlive = object.detachFromParent();
@@ -379,6 +385,22 @@ SceneObject* Engine::findObject(std::string_view nameOrPath) const {
         return found == nullptr;
     });
     return found;
+}
+
+void Engine::relistMainCamera(SceneObject& object) {
+    const bool listed =
+        object.mainCameraTagged_ && object.activeInScene_ && !object.destroyed_ && object.engine_ == this;
+    if (listed == object.listedAsMainCamera_) return;
+    object.listedAsMainCamera_ = listed;
+    if (listed)
+        mainCameras_.push_back(&object);
+    else
+        std::erase(mainCameras_, &object);
+}
+
+SceneObject* Engine::mainCamera() const {
+    if (mainCameras_.size() == 1) return mainCameras_.front();
+    return mainCameras_.empty() ? nullptr : findTagged(kMainCameraTag);
 }
 
 SceneObject* Engine::findTagged(std::string_view tag) const {

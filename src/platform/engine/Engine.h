@@ -126,6 +126,12 @@ class Engine {
     void destroy(SceneObject& object);
     void destroy(Component& component);
 
+    // The main camera: the active object tagged kMainCameraTag, or nullptr. The engine keeps it
+    // as objects are tagged, switched on and off, added and destroyed, so asking searches no
+    // scene (the player's aim, every shot and the sound's listener ask every frame). With several
+    // at once (a cut from one view to another) it is the first a search finds.
+    SceneObject* mainCamera() const;
+
     // Searches of the loaded scenes; active objects only.
     SceneObject* findObject(std::string_view nameOrPath) const;
     SceneObject* findTagged(std::string_view tag) const;
@@ -209,6 +215,9 @@ class Engine {
     // Brings the active-in-scene flags under `object` up to date and runs the hooks.
     void refreshActivation(SceneObject& object);
     void hierarchyActivationChanged(const std::vector<SceneObject*>& changed);
+    // Puts `object` on the list of main cameras or takes it off, as its tag, its activation and
+    // its destruction now say.
+    void relistMainCamera(SceneObject& object);
     void ensureCreated(Component& c);
     void syncEnabled(Component& c);
     void destroyNow(SceneObject& object);
@@ -279,6 +288,7 @@ class Engine {
     ScratchPool<Component*> componentLists_;
     std::unique_ptr<FrameStats> stats_;
     FrameStats::Clock::time_point firstMeasuredFrame_;
+    std::vector<SceneObject*> mainCameras_;  // active, tagged kMainCameraTag, not destroyed
     std::vector<std::weak_ptr<SceneObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
     std::unordered_map<std::type_index, Ref<Component>> classInstances_;

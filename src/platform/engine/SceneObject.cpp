@@ -19,6 +19,12 @@ bool SceneObject::isGone(const Component& c) {
     return c.isDestroyed();
 }
 
+void SceneObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    mainCameraTagged_ = tag_ == kMainCameraTag;
+    if (engine_) engine_->relistMainCamera(*this);
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31)
         throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");

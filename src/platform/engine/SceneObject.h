@@ -18,6 +18,10 @@ class Component;
 class Engine;
 class Scene;
 
+// The tag of the main camera: the object the scene is seen and heard from and the player's shots
+// leave from. Engine::mainCamera() keeps it at hand.
+inline constexpr const char* kMainCameraTag = "MainCamera";
+
 class SceneObject : public Destroyable, public std::enable_shared_from_this<SceneObject> {
   public:
     explicit SceneObject(std::string name = "Object");
@@ -28,7 +32,7 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool hasTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0..31
@@ -142,6 +146,8 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     Scene* scene_ = nullptr;
     Engine* engine_ = nullptr;
     bool markedForDestroy_ = false;
+    bool mainCameraTagged_ = false;    // tag_ is kMainCameraTag, compared once when it is set
+    bool listedAsMainCamera_ = false;  // on the engine's list of main cameras
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
 };

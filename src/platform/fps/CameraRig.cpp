@@ -17,7 +17,7 @@
 namespace fps {
 
 CameraRig* CameraRig::find(const engine::Engine& engine) {
-    engine::SceneObject* camera = engine.findTagged("MainCamera");
+    const engine::SceneObject* camera = engine.mainCamera();
     return camera ? camera->getComponent<CameraRig>() : nullptr;
 }
 

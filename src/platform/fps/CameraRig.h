@@ -1,7 +1,7 @@
 #pragma once
 // The player camera rig's shared state: the part of the rig on the main camera that the
-// package's components read and write. The game's rig (on the object tagged "MainCamera")
-// extends this class and adds its own placement logic; the package finds it with find().
+// package's components read and write. The game's rig (on the main camera's object) extends
+// this class and adds its own placement logic; the package finds it with find().
 //
 // Who writes what, besides the rig itself:
 //   playerObj            the scene (the player's object)
@@ -42,7 +42,7 @@ class WorldRecenter;
 
 class CameraRig : public engine::Component {
   public:
-    // The rig on the active main camera (the object tagged "MainCamera"), or nullptr.
+    // The rig on the engine's main camera, or nullptr.
     static CameraRig* find(const engine::Engine& engine);
     // The player's object as the rig knows it, or nullptr: the one way to find the player.
     static engine::SceneObject* findPlayer(const engine::Engine& engine);

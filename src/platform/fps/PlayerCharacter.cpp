@@ -77,7 +77,7 @@ void PlayerCharacter::onUpdate() {
 PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
     AimedAt aimed;
     auto* physicsSystem = engine().system<physics::PhysicsSystem>();
-    const engine::SceneObject* camera = engine().findTagged("MainCamera");
+    const engine::SceneObject* camera = engine().mainCamera();
     if (!physicsSystem || !camera) return aimed;
     physics::RayHit hit;
     const physics::QueryFilter filter{kPlayerShotMask, physics::TriggerHits::Ignore, {}};

@@ -217,7 +217,7 @@ void WeaponController::fireShot() {
     fireStartTime = static_cast<float>(now);
     play(fireClip_);
 
-    const engine::SceneObject* camera = e.findTagged("MainCamera");
+    const engine::SceneObject* camera = e.mainCamera();
     const engine::Transform& view = camera ? camera->transform() : transform();
     const engine::Vec3 origin = view.position();
     const engine::Vec3 forward = view.forward();

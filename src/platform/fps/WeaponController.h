@@ -16,8 +16,8 @@
 // after it), `silent`, `releaseTime` (when fire was last let go), `fpWhenZoomed`, `readyTime`,
 // `meleeSwingDelay`; the mission controller writes `reserveAmmo`.
 //
-// The view the shots leave from is the main camera (the object tagged "MainCamera"), else the
-// weapon's own object; they see everything but the player's own layer and trigger volumes.
+// The view the shots leave from is the engine's main camera, else the weapon's own object; they see
+// everything but the player's own layer and trigger volumes.
 //
 // Sounds (clip names in the gun's data): each shot plays `fireSound` at the gun, a reload
 // `reloadSound`, a pull of the trigger with an empty clip and nothing to reload `emptySound`, and

@@ -230,7 +230,7 @@ const engine::Camera* mainCamera(const engine::Engine& engine) {
     // The first attached, as a search of the scene would find it, when more than one is on.
     const engine::Camera* main = nullptr;
     for (const engine::Camera* camera : engine::Roster<engine::Camera>::members(engine))
-        if (camera->object().hasTag("MainCamera") &&
+        if (camera->object().hasTag(engine::kMainCameraTag) &&
             (!main || camera->attachOrder() < main->attachOrder()))
             main = camera;
     return main;

@@ -25,8 +25,8 @@ class Engine;
 
 namespace render {
 
-// The camera the scene is drawn from: the Camera on the active object tagged
-// "MainCamera", or nullptr when there is none.
+// The camera the scene is drawn from: the enabled Camera on an active object tagged as the
+// main camera (the first attached when several are), or nullptr when there is none.
 const engine::Camera* mainCamera(const engine::Engine& engine);
 
 class SceneRenderer {

@@ -52,7 +52,7 @@ TEST_F(BotNavigatorTest, TakesCoverBehindACrateFromTheShooter) {
          engine::Vec3{4, 0, 0});
     const engine::Vec3 shooter{0, 0, 16};
     const auto exposed = [&] {
-        const engine::Vec3 eye = e.findTagged("MainCamera")->transform().position();
+        const engine::Vec3 eye = e.mainCamera()->transform().position();
         return !physics.world().linecast(eye, shooter + engine::Vec3{0, 1.4f, 0}, {});
     };
     ASSERT_TRUE(exposed());

@@ -50,8 +50,8 @@ class PlayerCommandsTest : public PlayerTest {
         return "(parsed)";
     }
     // Where the view looks, from the main camera.
-    Vec3 viewForward() { return e.findTagged("MainCamera")->transform().forward(); }
-    Vec3 eye() { return e.findTagged("MainCamera")->transform().position(); }
+    Vec3 viewForward() { return e.mainCamera()->transform().forward(); }
+    Vec3 eye() { return e.mainCamera()->transform().position(); }
 
     std::vector<std::string> printed;
 };

@@ -245,7 +245,7 @@ TEST_F(CameraRigTest, AMissingPieceOfThePlayerIsNamedOnceAndTheCameraStays) {
         SceneObject& playerNode = scene->createRoot("Player");
         SceneObject& pivotNode = scene->createRoot("Pivot");
         auto cameraNode = std::make_shared<SceneObject>("Cam");
-        cameraNode->setTag("MainCamera");
+        cameraNode->setTag(engine::kMainCameraTag);
         cameraNode->addComponent<game::CameraControl>().playerObj = &playerNode;
         cameraNode->transform().setLocalPosition({1, 2, 3});
         pivotNode.addChild(cameraNode);

@@ -81,7 +81,7 @@ class CameraRigTest : public ::testing::Test {
             pivotNode.addComponent<fps::PlayerLook>().setEnabled(false);
             pivotNode.addComponent<fps::ViewAnimation>().setEnabled(false);
             auto cameraNode = std::make_shared<SceneObject>("Main Camera");
-            cameraNode->setTag("MainCamera");
+            cameraNode->setTag(engine::kMainCameraTag);
             auto& rigPart = cameraNode->addComponent<game::CameraControl>();
             rigPart.playerObj = &playerNode;
             rigPart.thirdPersonActive = options.thirdPerson;

@@ -129,7 +129,7 @@ class NpcWorld : public ::testing::Test {
         body->leanObj = &lean;
 
         SceneObject& camera = e.createObject("Main Camera");
-        camera.setTag("MainCamera");
+        camera.setTag(engine::kMainCameraTag);
         auto& rig = camera.addComponent<fps::CameraRig>();
         SceneObject& weapons = e.createObject("Weapons", &camera);
         auto& inventory = weapons.addComponent<fps::WeaponInventory>();

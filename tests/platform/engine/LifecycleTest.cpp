@@ -2,6 +2,8 @@
 // disabling and destruction do to them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,58 @@ TEST(SearchTest, FindsByNameTagAndTypeAmongActiveObjectsOnly) {
     EXPECT_EQ(&e.findComponent<Recorder>()->object(), e.findObject("B"));
     EXPECT_EQ(e.findObject("Missing"), nullptr);
     journal = nullptr;
+}
+
+// The main camera is kept as things change, not searched for; after every change that can move
+// it (a tag, an object or its parent switched, a tree added, a destruction, a scene change) it is
+// the object a search for its tag finds: none, the only one, or the first of several.
+TEST_F(LifecycleTest, TheMainCameraIsTheObjectASearchForItsTagFinds) {
+    using engine::kMainCameraTag;
+    load([](engine::Scene& s) {
+        auto& player = s.createRoot("Player");
+        auto eye = std::make_shared<SceneObject>("Eye");
+        eye->setTag(kMainCameraTag);
+        player.addChild(eye);
+        s.createRoot("Map View");
+    });
+    SceneObject& player = *e.findObject("Player");
+    SceneObject& eye = *e.findObject("Player/Eye");
+    SceneObject& mapView = *e.findObject("Map View");
+    auto cut = std::make_shared<SceneObject>("Cut");
+    auto cutEye = std::make_shared<SceneObject>("Cut Eye");
+    cutEye->setTag(kMainCameraTag);
+    cut->addChild(cutEye);
+    const std::function<void()> nothing = [] {};
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* camera;  // "" for none
+    } steps[] = {
+        {"the scene's camera", nothing, "Eye"},
+        {"its parent switched off", [&] { player.setActive(false); }, ""},
+        {"and on", [&] { player.setActive(true); }, "Eye"},
+        {"a second tagged after it in the scene", [&] { mapView.setTag(kMainCameraTag); }, "Eye"},
+        {"the first untagged", [&] { eye.setTag("Untagged"); }, "Map View"},
+        {"a tree built apart added", [&] { e.addObject(cut); }, "Map View"},
+        {"the first of two switched off", [&] { mapView.setActive(false); }, "Cut Eye"},
+        {"marked for destruction: there till the frame ends", [&] { e.destroy(*cut); }, "Cut Eye"},
+        {"destroyed", [&] { e.step(); }, ""},
+        {"switched on again", [&] { mapView.setActive(true); }, "Map View"},
+        {"another scene loaded",
+         [&] {
+             load([](engine::Scene& s) {
+                 s.createRoot("Menu View");
+                 s.createRoot("Menu Camera").setTag(kMainCameraTag);
+             });
+         },
+         "Menu Camera"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(e.mainCamera(), e.findTagged(kMainCameraTag));
+        EXPECT_EQ(e.mainCamera() ? e.mainCamera()->name() : "", step.camera);
+    }
 }
 
 // What a run keeps (its clips, its class-wide instances, state of layers above) belongs to its

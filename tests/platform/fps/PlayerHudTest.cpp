@@ -39,7 +39,7 @@ class PlayerHudTest : public PlayerTest {
             h.weaponModel = &widget("Model");
         });
         hud().player = &character();
-        hud().rig = &e.findTagged("MainCamera")->addComponent<fps::CameraRig>();
+        hud().rig = &e.mainCamera()->addComponent<fps::CameraRig>();
         e.stepFrames(2);
     }
     fps::PlayerHud& hud() { return *e.findObject("Hud")->getComponent<fps::PlayerHud>(); }

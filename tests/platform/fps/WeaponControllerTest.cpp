@@ -102,7 +102,7 @@ TEST_F(WeaponTest, ShotsLeaveWithinTheConeNarrowerWhenAimed) {
     // A wall 10 ahead: every ray ends on it.
     play(0, [](engine::Scene& s) { box(s, "Wall", {0, 1.6f, 10.5f}, {60, 20, 1}); });
     ready();
-    const Vec3 eye = e.findTagged("MainCamera")->transform().position();
+    const Vec3 eye = e.mainCamera()->transform().position();
     for (const bool aimed : {false, true}) {
         hold(Action::Aim, aimed);
         seconds(0.3f);

@@ -60,8 +60,8 @@ using render::testing::pixelAt;
 
 class ProjectionGlTest : public GlTest {};
 
-// The view is drawn from the enabled camera on an active object tagged "MainCamera": the first in
-// the scene when two are, whichever was switched off and on since.
+// The view is drawn from the enabled camera on an active object tagged as the main camera: the
+// first in the scene when two are, whichever was switched off and on since.
 TEST(MainCameraTest, TheEnabledTaggedCameraAndTheFirstOfTwo) {
     engine::Engine e({.quietLog = true});
     e.registerScene("T", [](engine::ProgressReporter&) {

@@ -30,7 +30,7 @@ inline MeshRenderer& shape(engine::Scene& scene, const std::string& name, MeshRe
 inline engine::Camera& mainCamera(engine::Scene& scene, engine::Vec3 position,
                                   engine::Vec3 euler = {0, 0, 0}) {
     SceneObject& o = scene.createRoot("Main Camera");
-    o.setTag("MainCamera");
+    o.setTag(engine::kMainCameraTag);
     o.transform().setLocalPosition(position);
     o.transform().setLocalEulerAngles(euler);
     auto& c = o.addComponent<engine::Camera>();

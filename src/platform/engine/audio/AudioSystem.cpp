@@ -134,11 +134,7 @@ void AudioSystem::seek(VoiceId id, float seconds) {
 }
 
 void AudioSystem::placeListener(Engine& engine) {
-    SceneObject* camera = listenerObject_.get();
-    if (!camera || !camera->activeInScene() || !camera->hasTag("MainCamera")) {
-        camera = engine.findTagged("MainCamera");
-        listenerObject_ = camera;
-    }
+    const SceneObject* camera = engine.mainCamera();
     ListenerPlacement placed;
     if (camera) placed = {true, camera->transform().position(), camera->transform().rotation()};
     if (placed == listener_ && listenerSent_) return;

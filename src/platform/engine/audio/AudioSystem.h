@@ -10,8 +10,8 @@
 //
 // Each frame, after objects marked for destruction are gone (the end-of-frame
 // phase), the system advances the voices, ends those that played out or whose
-// source went away or changed its clip, places the listener on the object
-// tagged "MainCamera", works out every voice's level and pan (spatialMix) and
+// source went away or changed its clip, places the listener on the engine's
+// main camera, works out every voice's level and pan (spatialMix) and
 // tells the output what changed.
 //
 // Add one to an engine to have sound: `e.addSystem(std::make_unique<engine::AudioSystem>());`
@@ -28,7 +28,6 @@
 namespace engine {
 
 class AudioSource;
-class SceneObject;
 
 class AudioSystem final : public System {
   public:
@@ -47,7 +46,6 @@ class AudioSystem final : public System {
     std::size_t voiceCount() const { return liveVoices_; }
 
     void endFrame(Engine& engine) override;
-    void sceneActivated(Engine&, Scene&) override { listenerObject_ = nullptr; }
 
   private:
     friend class AudioSource;
@@ -85,7 +83,6 @@ class AudioSystem final : public System {
     std::vector<Voice> voices_;
     std::vector<std::uint32_t> freeVoices_;
     std::size_t liveVoices_ = 0;
-    Ref<SceneObject> listenerObject_;
     ListenerPlacement listener_;
     bool listenerSent_ = false;
 };

@@ -10,7 +10,7 @@ namespace engine {
 // Stored in scene files as its number.
 enum class RolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
 
-// Where the sound is heard from: the object tagged "MainCamera".
+// Where the sound is heard from: the engine's main camera.
 struct ListenerPlacement {
     bool present = false;
     Vec3 position{0};

@@ -1,6 +1,7 @@
 #pragma once
 // The view the scene is drawn from, as scene data: the renderer reads it and draws from the
-// camera on the active object tagged "MainCamera"; it looks along its object's +z, y up.
+// camera on the main camera's object (tagged kMainCameraTag); it looks along its object's +z,
+// y up.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Roster.h"

@@ -23,7 +23,7 @@ class AudioSourceTest : public ::testing::Test {
         e.registerScene("T", [this](engine::ProgressReporter&) {
             auto s = std::make_unique<engine::Scene>("T");
             auto& camera = s->createRoot("Main Camera");
-            camera.setTag("MainCamera");
+            camera.setTag(engine::kMainCameraTag);
             auto& npc = s->createRoot("NPC");
             auto voiceObject = std::make_shared<engine::SceneObject>("Voice");
             npc.addChild(voiceObject);
