@@ -1,12 +1,9 @@
 #include "game/npc/NpcVoice.h"
 
-#include <cstdint>
-#include <string_view>
-#include <type_traits>
-
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Hash.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -52,26 +49,6 @@ class VoiceLines {
     std::string error_;
 };
 
-// FNV-1a over bytes: the same number for the same input on every platform and run.
-class Fnv {
-  public:
-    Fnv& add(std::string_view bytes) {
-        for (const char c : bytes) h_ = (h_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return *this;
-    }
-    // Numbers by their bytes; a string must come through the overload above, or its heap
-    // address would be hashed and the draw would change from run to run.
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    Fnv& add(const T& value) {
-        return add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
-    }
-    std::uint64_t value() const { return h_; }
-
-  private:
-    std::uint64_t h_ = 14695981039346656037ull;
-};
-
 void fill(engine::AudioClipRef& field, engine::AudioClipRef clip) {
     if (!field) field = std::move(clip);
 }
@@ -95,7 +72,8 @@ void NpcVoice::onCreate() {
         const engine::Vec3 at = transform().position();
         const double now = engine().clock().now();
         engine::Random draw(
-            engine().random().seed() ^ Fnv().add(object().path()).add(at.x).add(at.y).add(at.z).add(now).value());
+            engine().random().seed() ^
+            engine::Fnv1a().add(object().path()).add(at.x).add(at.y).add(at.z).add(now).value());
         voice = voices[static_cast<std::size_t>(draw.range(0, static_cast<int>(voices.size())))];
     }
     if (!voice.empty()) giveLines();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/Hash.h"
+
 namespace engine {
 
 class Name {
@@ -21,14 +23,10 @@ class Name {
     constexpr std::string_view text() const { return text_; }
     friend constexpr bool operator==(Name a, Name b) { return a.hash_ == b.hash_; }
 
-    // 64-bit FNV-1a; 0 is kept for "no name".
+    // The text's Fnv1a; 0 is kept for "no name".
     static constexpr std::uint64_t hashOf(std::string_view text) {
         if (text.empty()) return 0;
-        std::uint64_t h = 14695981039346656037ull;
-        for (char c : text) {
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
+        const std::uint64_t h = Fnv1a().add(text).value();
         return h == 0 ? 1 : h;
     }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/engine/Hash.h"
 #include "platform/engine/PrefsFile.h"
 
 namespace engine::prefs_layout {
@@ -258,25 +260,15 @@ Failure sqlFailure(sqlite3* db, int code) {
     return {code, sqlite3_errmsg(db)};
 }
 
-// FNV-1a over salt, key length, key, type and value bits. Every step is a bijection of the
-// state, so a change in any one byte of the input always changes the sum.
+// Fnv1a over salt, key length, key, type and value bits, in that order and of those sizes:
+// saved files carry these sums. Every step is a bijection of the state, so a change in any one
+// byte of the input always changes the sum.
 std::int64_t rowChecksum(std::int64_t salt, std::string_view key, PrefValue value) {
     value = storedForm(value);
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    auto mix = [&](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-    };
     const std::uint64_t keySize = key.size();
     const auto type = static_cast<std::uint8_t>(value.type);
-    mix(&salt, sizeof salt);
-    mix(&keySize, sizeof keySize);
-    mix(key.data(), key.size());
-    mix(&type, sizeof type);
-    mix(&value.bits, sizeof value.bits);
-    std::int64_t sum;
-    std::memcpy(&sum, &hash, sizeof sum);
-    return sum;
+    const std::uint64_t hash = Fnv1a().add(salt).add(keySize).add(key).add(type).add(value.bits).value();
+    return std::bit_cast<std::int64_t>(hash);
 }
 
 std::optional<Failure> queryText(sqlite3* db, const char* sql, std::string& out) {

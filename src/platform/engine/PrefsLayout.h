@@ -1,6 +1,6 @@
 #pragma once
-// What a preferences file holds and how it is checked, for PrefsFile (nothing else includes
-// this): the layout and its format versions, the row checksums, the store's stamp, and reading a
+// What a preferences file holds and how it is checked, for PrefsFile (nothing else but tests
+// includes this): the layout and its format versions, the row checksums, the store's stamp, and reading a
 // file, a copy or a damaged file without changing it. See PrefsFile.h for the layout itself.
 #include <cstdint>
 #include <filesystem>
