@@ -18,6 +18,9 @@ if(DEATHMODE_SANITIZE)
   target_compile_options(deathmode_options INTERFACE -fsanitize=address,undefined
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(deathmode_options INTERFACE -fsanitize=address,undefined)
+  # Into programs only: a library's copy would never be linked (the runtime's reference is weak).
+  target_sources(deathmode_options INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp>)
 endif()
 
 # deathmode_layer(NAME DIR dir DEPS targets... [PRIVATE_DEPS targets...])
