@@ -11,28 +11,29 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/fps/FpsKeys.h"
+#include "platform/fps/FpsLayers.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcCommands.h"
 #include "platform/fps/NpcDamage.h"
-#include "platform/fps/CameraRig.h"
-#include "platform/fps/FpsLayers.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/ViewAnimation.h"
+#include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/fps/WeaponSway.h"
-#include "platform/fps/WeaponController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/touch/InputHub.h"
+#include "support/FakeMission.h"
 
 namespace playertest {
 
@@ -49,23 +50,13 @@ inline SceneObject& box(engine::Scene& s, const char* name, Vec3 centre, Vec3 si
     return o;
 }
 
-// A stand-in for the game's NPC agent that only counts the player's use commands.
-class DummyNpc : public fps::NpcAgent {
-  public:
-    int commanded = 0;
-    void GoToPosition(const Vec3&, bool) override {}
-    void startSpawning() override {}
-    void died() override {}
-    void CommandNPC() override { ++commanded; }
-};
-
 // A standing soldier at `feet`: a body box 1.8 tall and a head box above it, both hit boxes
 // on the hit-box layer, the head's with a head-shot sound.
 inline SceneObject& soldier(engine::Scene& s, const char* name, Vec3 feet, int faction = 2) {
     SceneObject& o = s.createRoot(name);
     o.transform().setPosition(feet);
     o.addComponent<fps::NpcDamage>().hitPoints = 100;
-    o.addComponent<DummyNpc>().factionNum = faction;
+    o.addComponent<test::FakeAgent>().factionNum = faction;
     auto body = std::make_shared<SceneObject>("Body");
     body->setLayer(fps::kNpcHitLayer);
     body->transform().setLocalPosition({0, 0.9f, 0});

@@ -13,8 +13,8 @@
 //
 // The counters it reads are raised by the package's damage and hit-box components through the
 // saved keys. To the package it is the running fps::Mission: the player character and the hit
-// boxes find it through `instance(engine)` (the finder the mission components register) and raise
-// mission failure and the head-shot icon through that interface.
+// boxes find it in the engine's mission slot, ask it whether a death fails the mission and
+// whether head shots pay, and raise mission failure and the head-shot icon through it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ namespace game {
 
 struct ModeInfo;
 
-class Gameplay1 : public engine::Component, public fps::Mission {
+class Gameplay1 : public fps::Mission {
   public:
     // Scene references, set in the scene.
     engine::Ref<engine::SceneObject> UICanvas;  // HUD root; its widget group's alpha hides it
@@ -110,8 +110,8 @@ class Gameplay1 : public engine::Component, public fps::Mission {
 
     // What the package asks of the mission: the mode roots' own active flags and the HUD's
     // head-shot icon, defeat banner and failed panel.
-    bool teamDeathmatchRunning() const override { return ownFlagSet(TDM); }
-    bool survivalRunning() const override { return ownFlagSet(SurvivalMode); }
+    bool playerDeathFailsMission() const override { return !ownFlagSet(TDM) && !ownFlagSet(SurvivalMode); }
+    bool headShotsPay() const override { return !ownFlagSet(TDM); }
     void showHeadShotIcon() override { show(Headahoticon); }
     void showDefeatBanner(bool shown) override { show(TdmLoseTag, shown); }
     void openFailedPanel() override { show(MissionFailedPanel); }

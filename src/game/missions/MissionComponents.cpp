@@ -6,7 +6,6 @@
 #include "game/npc/AI.h"
 #include "game/npc/NpcVoice.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/fps/Mission.h"
 
 namespace game {
 
@@ -26,8 +25,6 @@ void registerMissionComponents() {
     // The mission scenes place soldiers, so their agent type is registered with them.
     registry.add<AI>("AI");
     registry.add<NpcVoice>("NpcVoice");
-    // The package's player character and hit boxes reach the mission controller through this.
-    fps::setMissionFinder([](engine::Engine& e) -> fps::Mission* { return Gameplay1::instance(e); });
 }
 
 }  // namespace game

@@ -45,7 +45,8 @@ void HitBox::scoreHeadShot() {
     scoredHeadShot = true;
     Mission* mission = currentMission(engine());
     if (mission) mission->showHeadShotIcon();
-    if (!(mission && mission->teamDeathmatchRunning()))
+    // Paying is the rule; only a mission that says otherwise keeps the coins.
+    if (!mission || mission->headShotsPay())
         engine::add(engine().prefs(), keys::kHeadshotReward, kCoinsPerHeadShot);
 }
 

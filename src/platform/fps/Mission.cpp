@@ -1,16 +1,15 @@
 #include "platform/fps/Mission.h"
 
-namespace fps {
-namespace {
-MissionFinder finder_ = nullptr;
-}
+#include "platform/engine/Engine.h"
 
-void setMissionFinder(MissionFinder finder) {
-    finder_ = finder;
-}
+namespace fps {
 
 Mission* currentMission(engine::Engine& engine) {
-    return finder_ ? finder_(engine) : nullptr;
+    // A stored mission of an unloaded scene is never handed out.
+    if (Mission* kept = engine.classInstance<Mission>(); kept && kept->isAttached()) return kept;
+    Mission* found = engine.findComponent<Mission>();
+    engine.setClassInstance(found);
+    return found;
 }
 
 }  // namespace fps

@@ -1,39 +1,42 @@
 #pragma once
-// What the package needs of the running mission, and how it finds it.
+// What the package needs of the running mission, and where it finds it.
 //
-// The player character and the hit boxes take part in the mission's rules (a death raises mission
-// failure unless a team deathmatch or survival handles it; a head shot shows the mission's icon and
-// pays nothing in a team deathmatch). They ask the mission through this interface only.
+// The player character and the hit boxes take part in the mission's rules: a death may fail the
+// mission (the defeat banner, then the failed panel), a head shot shows the mission's icon and
+// may pay coins. The package asks the mission these policy questions; which mode is played, and
+// what its rules say, is the mission's business.
 //
-// How the game plugs in: its mission controller implements `Mission`, and the game calls
-// `setMissionFinder` when it registers its components, with a function that returns the
-// controller of an engine's loaded gameplay scene (its class-wide instance) or nullptr. The package
-// looks the mission up each time it needs it, never keeps it.
+// How the game plugs in: its mission controller is a component deriving from `Mission`. Each
+// engine keeps its own running mission in a slot: `currentMission` hands out the one stored
+// there while it lives, else finds the first active Mission of the loaded scenes and stores
+// it. Two engines in one process never see each other's mission, and a mission destroyed with
+// its scene is never handed out. The package asks each time it needs the mission, never keeps it.
+#include "platform/engine/Component.h"
+
 namespace engine {
 class Engine;
 }
 
 namespace fps {
 
-class Mission {
+class Mission : public engine::Component {
   public:
-    virtual bool teamDeathmatchRunning() const = 0;
-    virtual bool survivalRunning() const = 0;
+    // Policy, asked at the moment it applies.
+    // Whether the player's death fails the mission: the player character then shows the defeat
+    // banner and, 5 s of game time later, the failed panel. No in a mode that respawns the
+    // player or closes the run with a result of its own.
+    virtual bool playerDeathFailsMission() const = 0;
+    // Whether a head-shot kill pays its coins into "HeadshotReward".
+    virtual bool headShotsPay() const = 0;
+
+    // The mission's screen.
     virtual void showHeadShotIcon() = 0;
     // The defeat banner shown when the player dies, hidden again when the failed panel opens.
     virtual void showDefeatBanner(bool shown) = 0;
     virtual void openFailedPanel() = 0;
-
-  protected:
-    ~Mission() = default;
 };
 
-using MissionFinder = Mission* (*)(engine::Engine&);
-
-// Process-wide on purpose: which class is the mission is program code, the same for every engine;
-// the mission itself is found in the engine asked about.
-void setMissionFinder(MissionFinder finder);
-// The mission of `engine`'s loaded gameplay scene, or nullptr (none loaded, or no finder set).
+// The running mission of `engine`'s loaded scenes, or nullptr when none is.
 Mission* currentMission(engine::Engine& engine);
 
 }  // namespace fps

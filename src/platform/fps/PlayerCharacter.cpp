@@ -146,8 +146,7 @@ void PlayerCharacter::die() {
     if (PlayerLook* l = look.get()) l->setEnabled(false);
 
     Mission* mission = currentMission(engine());
-    if (!mission) return;
-    if (mission->teamDeathmatchRunning() || mission->survivalRunning()) return;
+    if (!mission || !mission->playerDeathFailsMission()) return;
     mission->showDefeatBanner(true);
     startSequence("ShowFailedPanel", ShowFailedPanel());
 }

@@ -1,46 +1,47 @@
-// The player character's death as the missions see it, and the time scale at a scene start.
+// The player character's death as the mission asks for it, and the time scale at a scene start.
 #include <gtest/gtest.h>
 
-#include "support/MissionScene.h"
+#include "support/PlayerFixture.h"
 
 namespace {
-using namespace missiontest;
-namespace keys = game::keys;
+using namespace playertest;
 
 struct DeathCase {
     const char* name;
-    int mode;
+    bool mission;
+    bool deathFails;
     bool failedPanel;
 };
 
-class PlayerDeathTest : public MissionTest, public ::testing::WithParamInterface<DeathCase> {};
+class PlayerDeathTest : public PlayerTest, public ::testing::WithParamInterface<DeathCase> {};
 
-TEST_P(PlayerDeathTest, AMissionDeathShowsTheDefeatBannerThenTheFailedPanel) {
+TEST_P(PlayerDeathTest, ADeathThatFailsTheMissionShowsTheDefeatBannerThenTheFailedPanel) {
     const DeathCase& c = GetParam();
-    setInt(keys::kCoins, 20);
-    play(c.mode, 2);
-    kill(1);
-    player().applyDamage(60);
-    player().applyDamage(60);
-    EXPECT_TRUE(player().isDead());
-    EXPECT_FALSE(player().look->enabled());
-    EXPECT_EQ(own(g().TdmLoseTag), c.failedPanel);
-    e.stepSeconds(4.9f);
-    EXPECT_FALSE(own(g().MissionFailedPanel));
-    e.stepSeconds(0.2f);
-    EXPECT_EQ(own(g().MissionFailedPanel), c.failedPanel);
-    if (c.failedPanel) {
-        EXPECT_FALSE(own(g().TdmLoseTag));
-        EXPECT_FLOAT_EQ(timeScale(), 0);
-        EXPECT_EQ(getInt(keys::kCoins), 20);  // a failed mission pays nothing
-        EXPECT_EQ(getInt(*game::modeInfo(c.mode)->levelKey), 2);
-    }
+    load([&c](engine::Scene& s) {
+        if (c.mission) s.createRoot("Mission").addComponent<test::FakeMission>().deathFails = c.deathFails;
+    });
+    // Without a mission in the scene the screen is a stand-in nobody shows.
+    test::FakeMission none;
+    test::FakeMission& mission = c.mission ? *e.findComponent<test::FakeMission>() : none;
+    character().applyDamage(60);
+    EXPECT_FALSE(character().isDead());
+    character().applyDamage(60);
+    EXPECT_TRUE(character().isDead());
+    EXPECT_FALSE(character().look->enabled());
+    EXPECT_EQ(mission.defeatBanner, c.failedPanel);
+    seconds(4.9f);
+    EXPECT_FALSE(mission.failedPanel);
+    EXPECT_FLOAT_EQ(e.clock().timeScale(), 1);
+    seconds(0.2f);
+    EXPECT_EQ(mission.failedPanel, c.failedPanel);
+    EXPECT_FALSE(mission.defeatBanner) << "the banner hands over to the panel";
+    EXPECT_FLOAT_EQ(e.clock().timeScale(), c.failedPanel ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PlayerDeathTest,
-                         ::testing::Values(DeathCase{"SandCity", 1, true}, DeathCase{"Shipment", 4, true},
-                                           DeathCase{"TeamDeathmatch", 0, false},
-                                           DeathCase{"Survival", 2, false}),
+INSTANTIATE_TEST_SUITE_P(Missions, PlayerDeathTest,
+                         ::testing::Values(DeathCase{"FailsTheMission", true, true, true},
+                                           DeathCase{"AMissionThatHandlesTheDeathItself", true, false, false},
+                                           DeathCase{"NoMission", false, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PlayerCharacterTest, AGameplaySceneStartsAtNormalSpeedAfterAFrozenOne) {
@@ -59,7 +60,7 @@ TEST(PlayerCharacterTest, AGameplaySceneStartsAtNormalSpeedAfterAFrozenOne) {
 TEST(PlayerLookTest, SensitivityComesFromTheSavedKeyWhenItExists) {
     for (bool saved : {false, true}) {
         engine::Engine e({.quietLog = true});
-        if (saved) game::set(e.prefs(), game::keys::kSenstivity, 5.5f);
+        if (saved) engine::set(e.prefs(), fps::keys::kSenstivity, 5.5f);
         e.registerScene("T", [](engine::ProgressReporter&) {
             auto s = std::make_unique<engine::Scene>("T");
             s->createRoot("Camera").addComponent<fps::PlayerLook>();

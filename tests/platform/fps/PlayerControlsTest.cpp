@@ -20,7 +20,7 @@ class PlayerControlsTest : public PlayerTest {
         std::vector<Vec3> spots;
         void moveOrder(const Vec3& spot) override { spots.push_back(spot); }
     };
-    DummyNpc& npc(const char* name) { return *e.findObject(name)->getComponent<DummyNpc>(); }
+    test::FakeAgent& npc(const char* name) { return *e.findObject(name)->getComponent<test::FakeAgent>(); }
     Vec3 at(const char* path) { return e.findObject(path)->transform().position(); }
     int autoFire() { return getInt(fps::keys::kAutoFire); }
 };
