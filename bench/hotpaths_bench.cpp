@@ -179,8 +179,9 @@ struct NoProgress final : engine::ProgressReporter {
     void report(float) override {}
 };
 void BM_SceneParse(benchmark::State& state) {
-    engine::registerUiComponents();
-    const engine::SceneFileLoader loader("/nonexistent", [](std::string_view) { return nullptr; });
+    const engine::Engine types({.quietLog = true});
+    const engine::SceneFileLoader loader("/nonexistent", types.components(),
+                                         [](std::string_view) { return nullptr; });
     const std::string text = sceneOf(static_cast<int>(state.range(0)));
     NoProgress none;
     for (auto _ : state) benchmark::DoNotOptimize(loader.parseScene("Labels", "Labels.json", text, none));

@@ -32,10 +32,11 @@ struct Quiet : engine::ProgressReporter {
 };
 
 void BM_LoadDeathModeAndBake(benchmark::State& state) {
-    app::registerAllComponents();
+    engine::Engine types({.quietLog = true});
+    app::registerAllComponents(types.components());
     Quiet progress;
     for (auto _ : state) {
-        engine::SceneFileLoader loader(kAssets);
+        engine::SceneFileLoader loader(kAssets, types.components());
         auto scene = loader.loadScene("DeathMode 1", progress);
         nav::NavGeometry geometry;
         std::vector<engine::Vec3> seeds;
@@ -52,16 +53,17 @@ BENCHMARK(BM_LoadDeathModeAndBake)->Unit(benchmark::kMillisecond);
 void BM_LoadFrame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const bool bakedAhead = state.range(1) != 0;
-    app::registerAllComponents();
     bool loaded = true;
     for (auto _ : state) {
         state.PauseTiming();
         {
             engine::Engine e{{.quietLog = true}};
+            app::registerAllComponents(e.components());
             e.clips().setDirectory(kAssets / "sounds");
             app::addLayerSystems(e);
             if (bakedAhead) e.system<nav::NavSystem>()->setBakedMeshFolder(kAssets / "navmeshes");
-            engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
+            engine::registerSceneFiles(
+                e, std::make_unique<engine::SceneFileLoader>(kAssets, e.components(), e.clips().lookup()));
             game::set(e.prefs(), game::keys::kMode, mode);
             e.loadScene("Main Menu");
             e.stepFrames(2);

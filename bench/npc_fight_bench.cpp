@@ -426,8 +426,9 @@ void BM_Fight(benchmark::State& state) {
     static std::map<int, std::pair<double, double>> costs;  // N -> fight, floor: for R2
     const int n = static_cast<int>(state.range(0));
     const int capacity = n + 16;
-    app::registerAllComponents();
-    const engine::SceneFileLoader loader(kAssets);
+    engine::Engine types({.quietLog = true});  // the game's component types, for the loader
+    app::registerAllComponents(types.components());
+    const engine::SceneFileLoader loader(kAssets, types.components());
     const Placement placement = place(loader, n);
     std::vector<double> fightFrames, bareFrames;
     double alive = 0, moving = 0, engaged = 0, orders = 0, respawns = 0, rays = 0;

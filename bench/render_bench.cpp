@@ -26,13 +26,15 @@ struct Stage {
 };
 
 std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& scene) {
-    app::registerAllComponents();
     auto stage = std::make_unique<Stage>();
+    app::registerAllComponents(stage->engine.components());
     const app::AssetsFolder assets = app::findAssetsFolder(std::nullopt);
     if (!assets.error.empty()) return state.SkipWithError(assets.error.c_str()), nullptr;
     stage->engine.clips().setDirectory(assets.path / "sounds");
     app::addLayerSystems(stage->engine);
-    engine::registerSceneFiles(stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path, stage->engine.clips().lookup()));
+    engine::registerSceneFiles(
+        stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path, stage->engine.components(),
+                                                                 stage->engine.clips().lookup()));
     if (!stage->engine.hasScene(scene))
         return state.SkipWithError(("no scene '" + scene + "' yet").c_str()), nullptr;
     stage->engine.loadScene(scene);

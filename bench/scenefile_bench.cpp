@@ -60,15 +60,18 @@ class BenchTarget : public engine::Component {
     void Touch() {}
 };
 
-void registerBenchComponents() {
-    engine::registerUiComponents();
-    engine::ComponentRegistry::global().add<BenchTarget>("BenchTarget").op("Touch", &BenchTarget::Touch);
+// The UI's types and the buttons' target, in a table of their own.
+engine::ComponentRegistry benchComponents() {
+    engine::ComponentRegistry registry;
+    engine::registerUiComponents(registry);
+    registry.add<BenchTarget>("BenchTarget").op("Touch", &BenchTarget::Touch);
+    return registry;
 }
 
 void BM_LoadScene(benchmark::State& state) {
-    registerBenchComponents();
+    const engine::ComponentRegistry types = benchComponents();
     const std::string text = menuScene(static_cast<int>(state.range(0)));
-    engine::SceneFileLoader loader("/nonexistent", [](std::string_view) { return nullptr; });
+    engine::SceneFileLoader loader("/nonexistent", types, [](std::string_view) { return nullptr; });
     NoProgress none;
     for (auto _ : state) benchmark::DoNotOptimize(loader.parseScene("Menu", "Menu.json", text, none));
     state.SetItemsProcessed(state.iterations() * state.range(0) * 21);
@@ -77,12 +80,12 @@ void BM_LoadScene(benchmark::State& state) {
 BENCHMARK(BM_LoadScene)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void BM_DescribeScene(benchmark::State& state) {
-    registerBenchComponents();
+    const engine::ComponentRegistry types = benchComponents();
     const std::string text = menuScene(static_cast<int>(state.range(0)));
-    engine::SceneFileLoader loader("/nonexistent", [](std::string_view) { return nullptr; });
+    engine::SceneFileLoader loader("/nonexistent", types, [](std::string_view) { return nullptr; });
     NoProgress none;
     auto scene = loader.parseScene("Menu", "Menu.json", text, none);
-    for (auto _ : state) benchmark::DoNotOptimize(engine::describeScene(*scene));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::describeScene(*scene, types));
     state.SetItemsProcessed(state.iterations() * state.range(0) * 21);
 }
 BENCHMARK(BM_DescribeScene)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);

@@ -96,10 +96,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        app::registerAllComponents();
+        // The component types of a run of the game, in an engine's table.
+        engine::Engine types({.quietLog = true});
+        app::registerAllComponents(types.components());
         const std::filesystem::path assets = argv[argc - 1];
         const std::filesystem::path folder = assets / "navmeshes";
-        const engine::SceneFileLoader loader(assets);
+        const engine::SceneFileLoader loader(assets, types.components());
         const nav::BakeSettings settings = gameSettings();
         const std::vector<std::string> scenes = engine::sceneBuildOrder(loader.scenesDir());
         int faults = 0;

@@ -29,6 +29,7 @@
 
 #include "app/Registration.h"
 #include "game/maps/MissionScene.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/scenefile/SceneFileWriter.h"
@@ -197,8 +198,8 @@ std::string fileText(const Json& document) {
 }
 
 // The assembled files, by path below the assets folder.
-std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::filesystem::path& assets) {
-    const auto& registry = engine::ComponentRegistry::global();
+std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(
+    const std::filesystem::path& assets, const engine::ComponentRegistry& registry) {
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     files.emplace_back(std::filesystem::path("scenes") / "DeathMode 1.json",
                        fileText(game::maps::assembleMissionScene(assets, "DeathMode 1", registry)));
@@ -210,7 +211,7 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(const std::
     struct NoProgress final : engine::ProgressReporter {
         void report(float) override {}
     } none;
-    const engine::SceneFileLoader loader(assets, {}, registry);
+    const engine::SceneFileLoader loader(assets, registry);
     const std::unique_ptr<engine::Scene> menuScene =
         loader.parseScene("Main Menu", "Main Menu.json", menu.dump(), none);
     engine::SceneWriteOptions plain;
@@ -236,10 +237,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        app::registerAllComponents();
+        // The component types of a run of the game, in an engine's table.
+        engine::Engine types({.quietLog = true});
+        app::registerAllComponents(types.components());
         const std::filesystem::path assets = argv[argc - 1];
         int stale = 0;
-        for (const auto& [relative, text] : makeFiles(assets)) {
+        for (const auto& [relative, text] : makeFiles(assets, types.components())) {
             const std::filesystem::path path = assets / relative;
             if (check) {
                 if (readFile(path) != text) {

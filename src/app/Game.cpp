@@ -30,15 +30,18 @@ namespace app {
 namespace {
 
 void printHelp(std::ostream& out) {
+    engine::ConsoleCommands commands;
+    engine::registerConsoleCommands(commands);
+    registerAllConsoleCommands(commands);
     out << usageText() << "\nScenario and console commands:\n";
-    for (const engine::ConsoleCommand* c : engine::ConsoleCommands::global().all())
+    for (const engine::ConsoleCommand* c : commands.all())
         out << "  " << c->usage() << "\n      " << c->help << "\n";
 }
 
 }  // namespace
 
 int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& err,
-            const std::atomic<bool>* interrupt) {
+            const std::atomic<bool>* interrupt, const MoreComponentTypes& moreTypes) {
     // The balance runner is a program of its own that starts this one as its children.
     if (asksForBalance(args)) {
         const BalanceCommandLine balance = parseBalanceCommandLine(args);
@@ -55,9 +58,6 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         options.terminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
         return runBalance(options, out, err, interrupt);
     }
-
-    registerAllComponents();
-    registerAllConsoleCommands();
 
     const CommandLine commandLine = parseCommandLine(args);
     if (!commandLine.error.empty()) {
@@ -98,10 +98,14 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         err << "deathmode: " << assets.error << "\n";
         return kExitBadUsage;
     }
+    engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
+    registerAllComponents(engine.components());
+    registerAllConsoleCommands(engine.commands());
+    if (moreTypes) moreTypes(engine.components());
     std::unique_ptr<ScenarioRunner> scenario;
     if (options.script) {
         try {
-            scenario = std::make_unique<ScenarioRunner>(ScenarioScript::fromFile(*options.script),
+            scenario = std::make_unique<ScenarioRunner>(ScenarioScript::fromFile(*options.script, engine),
                                                         [&out](std::string_view line) {
                                                             out << line << std::endl;
                                                         });  // in step with the log on stderr
@@ -111,7 +115,6 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         }
     }
 
-    engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
     const engine::PrefsOptions prefsOptions{.log = [&engine](std::string_view line) { engine.log().write(line); }};
     if (replay) {
         // A replay plays from the recorded save, in memory: the player's own save stays as it is.
@@ -152,7 +155,9 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
 
     std::vector<std::string> scenes;
     try {
-        scenes = engine::registerSceneFiles(engine, std::make_unique<engine::SceneFileLoader>(assets.path, engine.clips().lookup()));
+        scenes = engine::registerSceneFiles(
+            engine, std::make_unique<engine::SceneFileLoader>(assets.path, engine.components(),
+                                                              engine.clips().lookup()));
     } catch (const engine::SceneError& e) {
         err << "deathmode: " << e.what() << "\n";
         return kExitFailed;

@@ -32,31 +32,27 @@
 
 namespace app {
 
-void registerAllComponents() {
-    engine::registerUiComponents();
-    engine::registerAudioComponents();
-    engine::registerAnimationComponents();
-    engine::registerLookComponents();
-    physics::registerPhysicsComponents();
-    nav::registerNavComponents();
-    fps::registerFpsComponents();
-    touch::registerTouchComponents();
-    game::registerMissionComponents();
-    game::registerMenuComponents();
-    game::registerAdComponents();
-    game::registerPropComponents();
-    game::registerLookComponents();
-    registerAppComponents();
-    game::registerCameraComponents();
+void registerAllComponents(engine::ComponentRegistry& registry) {
+    physics::registerPhysicsComponents(registry);
+    nav::registerNavComponents(registry);
+    fps::registerFpsComponents(registry);
+    touch::registerTouchComponents(registry);
+    game::registerMissionComponents(registry);
+    game::registerMenuComponents(registry);
+    game::registerAdComponents(registry);
+    game::registerPropComponents(registry);
+    game::registerLookComponents(registry);
+    registerAppComponents(registry);
+    game::registerCameraComponents(registry);
 }
 
-void registerAllConsoleCommands() {
-    engine::registerConsoleCommands();
-    game::registerMissionCommands();
-    game::registerNpcCommands();
-    registerPlayerCommands();
-    adservice::registerAdServiceCommands();
-    render::registerRenderConsoleCommands();
+void registerAllConsoleCommands(engine::ConsoleCommands& commands) {
+    nav::registerNavCommands(commands);
+    game::registerMissionCommands(commands);
+    game::registerNpcCommands(commands);
+    registerPlayerCommands(commands);
+    adservice::registerAdServiceCommands(commands);
+    render::registerRenderConsoleCommands(commands);
 }
 
 namespace {

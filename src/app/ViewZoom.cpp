@@ -30,8 +30,8 @@ void ViewZoom::onLateUpdate() {
     camera->fieldOfView = fov;
 }
 
-void registerAppComponents() {
-    engine::ComponentRegistry::global().add<ViewZoom>("ViewZoom");
+void registerAppComponents(engine::ComponentRegistry& registry) {
+    registry.add<ViewZoom>("ViewZoom");
 }
 
 }  // namespace app

@@ -4,6 +4,10 @@
 // package's aim to the renderer's camera, which know nothing of each other.
 #include "platform/engine/Component.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace app {
 
 class ViewZoom : public engine::Component {
@@ -16,6 +20,6 @@ class ViewZoom : public engine::Component {
     void onLateUpdate() override;
 };
 
-void registerAppComponents();
+void registerAppComponents(engine::ComponentRegistry& registry);
 
 }  // namespace app

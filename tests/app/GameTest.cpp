@@ -28,8 +28,6 @@ struct RunResult {
 
 class GameTest : public ::testing::Test {
   protected:
-    void SetUp() override { registerScenarioProbe(); }
-
     RunResult run(std::vector<std::string> args, const std::atomic<bool>* interrupt = nullptr) {
         const std::string prefs = (temp.root() / "prefs.sqlite").string();
         std::vector<std::string> all = {"--headless", "--assets", kData + "/assets", "--prefs", prefs};
@@ -38,7 +36,7 @@ class GameTest : public ::testing::Test {
         for (const auto& a : all) argv.push_back(a.c_str());
         std::ostringstream out, err;
         RunResult r;
-        r.status = runMain(argv, out, err, interrupt);
+        r.status = runMain(argv, out, err, interrupt, registerScenarioProbe);
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -74,7 +72,7 @@ TEST_F(GameTest, HeadlessRunsWithoutPrefsLeaveThePlayersSaveAlone) {
         std::vector<const char*> argv;
         for (const auto& a : all) argv.push_back(a.c_str());
         std::ostringstream out, err;
-        EXPECT_EQ(runMain(argv, out, err), 0) << args[0] << ": " << err.str();
+        EXPECT_EQ(runMain(argv, out, err, nullptr, registerScenarioProbe), 0) << args[0] << ": " << err.str();
         EXPECT_FALSE(std::filesystem::exists(data / "deathmode")) << args[0];
     }
     if (old)

@@ -38,9 +38,8 @@ class ScenarioProbe : public engine::Component {
     void onUpdate() override { ++frames; }
 };
 
-inline void registerScenarioProbe() {
-    engine::ComponentRegistry::global()
-        .add<ScenarioProbe>("ScenarioProbe")
+inline void registerScenarioProbe(engine::ComponentRegistry& registry) {
+    registry.add<ScenarioProbe>("ScenarioProbe")
         .op("Win", &ScenarioProbe::Win)
         .op("NextLevel", &ScenarioProbe::NextLevel);
 }

@@ -1,20 +1,23 @@
 #pragma once
-// What the fuzz targets share: the game's components and commands registered once, quietly.
+// What the fuzz targets share: an engine with the game's components and commands, made once,
+// quietly; the readers check what they read against its tables.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "app/Registration.h"
+#include "platform/engine/Engine.h"
 
 namespace fuzz {
 
-inline void registerGameOnce() {
-    static const bool registered = [] {
-        app::registerAllComponents();
-        app::registerAllConsoleCommands();
-        return true;
+inline const engine::Engine& gameEngine() {
+    static const engine::Engine& game = [] -> const engine::Engine& {
+        static engine::Engine made({.quietLog = true});
+        app::registerAllComponents(made.components());
+        app::registerAllConsoleCommands(made.commands());
+        return made;
     }();
-    (void)registered;
+    return game;
 }
 
 inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {

@@ -3,9 +3,8 @@
 #include "app/scenario/ScenarioScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::registerGameOnce();
     try {
-        app::ScenarioScript::fromText("fuzz.txt", fuzz::textOf(data, size));
+        app::ScenarioScript::fromText("fuzz.txt", fuzz::textOf(data, size), fuzz::gameEngine());
     } catch (const app::ScenarioError&) {
     }
     return 0;

@@ -4,8 +4,8 @@
 #include "platform/engine/scenefile/SceneFileLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::registerGameOnce();
     static const engine::SceneFileLoader loader(DEATHMODE_SOURCE_DIR "/assets",
+                                                fuzz::gameEngine().components(),
                                                 [](std::string_view) { return engine::AudioClipRef(); });
     struct NoProgress final : engine::ProgressReporter {
         void report(float) override {}

@@ -202,8 +202,8 @@ inline std::unique_ptr<engine::Scene> buildMissionScene(const MissionSceneOption
 class MissionTest : public ::testing::Test {
   protected:
     MissionTest() {
-        fps::registerFpsComponents();
-        game::registerMissionComponents();
+        fps::registerFpsComponents(e.components());
+        game::registerMissionComponents(e.components());
     }
 
     void registerScene(MissionSceneOptions options = {}) {

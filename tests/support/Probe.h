@@ -74,9 +74,17 @@ class Probe : public Component {
     void onCreate() override { ++created; }
 };
 
-inline void registerTestComponents() {
-    registerUiComponents();
-    ComponentRegistry::global().add<Probe>("Probe").op("Poke", &Probe::Poke).op("Choose", &Probe::Choose);
+inline void registerTestComponents(ComponentRegistry& registry) {
+    registry.add<Probe>("Probe").op("Poke", &Probe::Poke).op("Choose", &Probe::Choose);
+}
+
+// The UI's component types and Probe in a table of their own, for loaders and writers that run
+// without an engine.
+inline ComponentRegistry testComponentTypes() {
+    ComponentRegistry registry;
+    registerUiComponents(registry);
+    registerTestComponents(registry);
+    return registry;
 }
 
 // Sounds for tests: a fixed set of silent clips, found by name.

@@ -53,7 +53,7 @@ ReplayPlayer::ReplayPlayer(engine::Engine& engine, Replay replay, std::string fi
         bool read = false;
         std::string why;
         try {
-            read = engine::parseConsoleLine(c.line, parsed);
+            read = engine::parseConsoleLine(c.line, parsed, engine.commands(), engine.components());
         } catch (const std::exception& e) {
             why = std::string(": ") + e.what();
         }

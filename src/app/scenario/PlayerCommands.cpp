@@ -208,8 +208,7 @@ CommandOutcome touchAt(ConsoleContext& c, const ConsoleArgs& a) {
 
 }  // namespace
 
-void registerPlayerCommands() {
-    auto& t = engine::ConsoleCommands::global();
+void registerPlayerCommands(engine::ConsoleCommands& t) {
     const engine::ArgSpec action{"ACTION", ArgKind::Word}, target{"TARGET", ArgKind::Target};
     const engine::ArgSpec x{"X", ArgKind::Float}, y{"Y", ArgKind::Float}, z{"Z", ArgKind::Float};
     t.add({"hold",

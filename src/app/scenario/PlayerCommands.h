@@ -3,8 +3,11 @@
 // action, push the movement stick, turn the view, aim at an object, move objects and check
 // where they are.
 
+namespace engine {
+class ConsoleCommands;
+}
 namespace app {
 
-void registerPlayerCommands();
+void registerPlayerCommands(engine::ConsoleCommands& commands);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/engine/Engine.h"
+
 namespace app {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr int kMaxReportedErrors = 20;
 
 }  // namespace
 
-ScenarioScript ScenarioScript::fromFile(const std::filesystem::path& path) {
+ScenarioScript ScenarioScript::fromFile(const std::filesystem::path& path, const engine::Engine& engine) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw ScenarioError(path.string() + ": is a folder, not a scenario script");
@@ -28,10 +30,11 @@ ScenarioScript ScenarioScript::fromFile(const std::filesystem::path& path) {
     if (text.size() > kMaxScriptBytes)
         throw ScenarioError(path.string() + ": longer than " + std::to_string(kMaxScriptBytes >> 20) +
                             " MiB; a scenario script is at most that");
-    return fromText(path.string(), text);
+    return fromText(path.string(), text, engine);
 }
 
-ScenarioScript ScenarioScript::fromText(std::string fileName, std::string_view text) {
+ScenarioScript ScenarioScript::fromText(std::string fileName, std::string_view text,
+                                        const engine::Engine& engine) {
     ScenarioScript script;
     script.fileName_ = std::move(fileName);
     std::string errors;
@@ -45,7 +48,8 @@ ScenarioScript ScenarioScript::fromText(std::string fileName, std::string_view t
         ScenarioLine parsed;
         parsed.number = number;
         try {
-            if (engine::parseConsoleLine(line, parsed.command)) script.lines_.push_back(std::move(parsed));
+            if (engine::parseConsoleLine(line, parsed.command, engine.commands(), engine.components()))
+                script.lines_.push_back(std::move(parsed));
         } catch (const engine::DataError& e) {
             if (++errorCount <= kMaxReportedErrors)
                 errors += script.fileName_ + ":" + std::to_string(number) + ": " + e.what() + "\n";

@@ -10,6 +10,10 @@
 
 #include "platform/engine/console/ConsoleCommand.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 // A script that cannot run: every bad line, "FILE:LINE: reason", one per line.
@@ -25,9 +29,11 @@ struct ScenarioLine {
 
 class ScenarioScript {
   public:
-    static ScenarioScript fromFile(const std::filesystem::path& path);
+    // Lines are checked against `engine`'s commands and component types; the script holds
+    // references into those tables, so the engine outlives it.
+    static ScenarioScript fromFile(const std::filesystem::path& path, const engine::Engine& engine);
     // `fileName` names the script in messages.
-    static ScenarioScript fromText(std::string fileName, std::string_view text);
+    static ScenarioScript fromText(std::string fileName, std::string_view text, const engine::Engine& engine);
 
     const std::string& fileName() const { return fileName_; }
     const std::vector<ScenarioLine>& lines() const { return lines_; }

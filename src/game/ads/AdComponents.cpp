@@ -7,8 +7,7 @@
 
 namespace game {
 
-void registerAdComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerAdComponents(engine::ComponentRegistry& registry) {
     registry.add<AdsManager>("AdsManager")
         .op("ShowBannerSmart", &AdsManager::ShowBannerSmart)
         .op("ShowBannerTopLeft", &AdsManager::ShowBannerTopLeft)

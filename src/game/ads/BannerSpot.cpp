@@ -24,7 +24,7 @@ void BannerSpot::onDisable() {
 void BannerSpot::call(const char* verb) {
     AdsManager* ads = AdsManager::Instance(engine());
     if (!ads) return;
-    const engine::ComponentType* type = engine::ComponentRegistry::global().find("AdsManager");
+    const engine::ComponentType* type = engine().components().find("AdsManager");
     const std::string name = verb + slot;
     const engine::BindableOperation* op = type ? type->findOperation(name) : nullptr;
     if (!op || op->takesInt) {

@@ -5,8 +5,8 @@
 
 namespace game {
 
-void registerCameraComponents() {
-    engine::ComponentRegistry::global().add<CameraControl>("CameraControl");
+void registerCameraComponents(engine::ComponentRegistry& registry) {
+    registry.add<CameraControl>("CameraControl");
 }
 
 }  // namespace game

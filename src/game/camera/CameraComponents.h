@@ -1,8 +1,11 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+}
 namespace game {
 
 // Registers the camera rig's component type with the engine's registry. Harmless to call twice.
-void registerCameraComponents();
+void registerCameraComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

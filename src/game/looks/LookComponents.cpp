@@ -7,10 +7,10 @@
 
 namespace game {
 
-void registerLookComponents() {
-    engine::ComponentRegistry::global().add<SoldierModel>("SoldierModel");
-    engine::ComponentRegistry::global().add<WeaponModel>("WeaponModel");
-    engine::ComponentRegistry::global().add<ShotEffects>("ShotEffects");
+void registerLookComponents(engine::ComponentRegistry& registry) {
+    registry.add<SoldierModel>("SoldierModel");
+    registry.add<WeaponModel>("WeaponModel");
+    registry.add<ShotEffects>("ShotEffects");
 }
 
 }  // namespace game

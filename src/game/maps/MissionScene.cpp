@@ -88,7 +88,7 @@ Json assembleMissionScene(const std::filesystem::path& assets, std::string_view 
         engine::parseJsonDocument(sourceFile, engine::readTextFile(assets / "scenes" / sourceFile));
     const std::vector<MapPlan> maps = readMapFolder(assets / "maps");
 
-    engine::SceneFileLoader loader(assets, {}, registry);
+    engine::SceneFileLoader loader(assets, registry);
     engine::AudioClipLibrary sounds(assets / "sounds");
     engine::Scene built{std::string(name)};
     MapBuilder builder(loader, sounds);

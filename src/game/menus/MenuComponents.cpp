@@ -6,8 +6,7 @@
 
 namespace game {
 
-void registerMenuComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<Loading>("Loading").op("Privacy", &Loading::Privacy).op("AcceptBtn", &Loading::AcceptBtn);
     registry.add<UiManager>("UiManager")
         .op("Mode", &UiManager::Mode)

@@ -1,9 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+}
 namespace game {
 
 // Registers the start-up scene's and the main menu's components and their button operations.
 // Registering twice is harmless.
-void registerMenuComponents();
+void registerMenuComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

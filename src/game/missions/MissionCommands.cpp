@@ -6,10 +6,9 @@
 
 namespace game {
 
-void registerMissionCommands() {
+void registerMissionCommands(engine::ConsoleCommands& commands) {
     using engine::ArgKind;
     using engine::CommandOutcome;
-    auto& commands = engine::ConsoleCommands::global();
     commands.add({"kill-npcs",
                   {{"N", ArgKind::Count}, {"head", ArgKind::Word, true}},
                   "N living NPCs of the active level die from the player's shots (head shots with 'head')",

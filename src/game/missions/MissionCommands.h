@@ -4,9 +4,12 @@
 //                         "head" each is a head shot from 2 units away
 //   damage-player AMOUNT  the player's character takes AMOUNT hit points
 
+namespace engine {
+class ConsoleCommands;
+}
 namespace game {
 
 // Adds the commands to the console's table. Harmless to call twice.
-void registerMissionCommands();
+void registerMissionCommands(engine::ConsoleCommands& commands);
 
 }  // namespace game

@@ -9,8 +9,7 @@
 
 namespace game {
 
-void registerMissionComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerMissionComponents(engine::ComponentRegistry& registry) {
     registry.add<Gameplay1>("Gameplay1")
         .op("PauseBtn", &Gameplay1::PauseBtn)
         .op("ResumeBtn", &Gameplay1::ResumeBtn)

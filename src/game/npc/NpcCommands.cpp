@@ -73,9 +73,8 @@ engine::CommandOutcome drawNpcGizmos(engine::ConsoleContext& c, const engine::Co
 
 }  // namespace
 
-void registerNpcCommands() {
+void registerNpcCommands(engine::ConsoleCommands& commands) {
     using engine::ArgKind;
-    auto& commands = engine::ConsoleCommands::global();
     commands.add({"expect-player-hp-below",
                   {{"N", ArgKind::Float}},
                   "checks that the player's hit points are below N",

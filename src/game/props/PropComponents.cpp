@@ -6,8 +6,7 @@
 
 namespace game {
 
-void registerPropComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerPropComponents(engine::ComponentRegistry& registry) {
     registry.add<RandomSounds>("RandomSounds");
     registry.add<Rotate>("Rotate");
 }

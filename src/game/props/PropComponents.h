@@ -1,8 +1,11 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+}
 namespace game {
 
 // Registers RandomSounds and Rotate.
-void registerPropComponents();
+void registerPropComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

@@ -130,8 +130,7 @@ CommandOutcome printAds(ConsoleContext& c, const ConsoleArgs&) {
 
 }  // namespace
 
-void registerAdServiceCommands() {
-    engine::ConsoleCommands& t = engine::ConsoleCommands::global();
+void registerAdServiceCommands(engine::ConsoleCommands& t) {
     const engine::ArgSpec flag{"true|false", engine::ArgKind::Bool};
     t.add(
         {"ad-fill", {flag}, "switches the ad service's fill; false: every load ends in \"No fill\"", adFill});

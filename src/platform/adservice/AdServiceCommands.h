@@ -1,5 +1,8 @@
 #pragma once
 
+namespace engine {
+class ConsoleCommands;
+}
 namespace adservice {
 
 // Console and scenario commands of the ad service (the engine must have an AdServiceSystem):
@@ -9,6 +12,6 @@ namespace adservice {
 //   expect-ad-count FORMAT WHAT N how often the record holds WHAT for ads of FORMAT
 //                                 (banner|interstitial|rewarded; shown, load-requested, ...)
 //   print-ads                     the record, one "print: " line per entry
-void registerAdServiceCommands();
+void registerAdServiceCommands(engine::ConsoleCommands& commands);
 
 }  // namespace adservice

@@ -29,11 +29,6 @@ Component* firstActiveComponent(const Engine& engine, const ComponentType& type)
     return found;
 }
 
-ComponentRegistry& ComponentRegistry::global() {
-    static ComponentRegistry registry;
-    return registry;
-}
-
 ComponentType& ComponentRegistry::addType(std::string name, std::type_index type,
                                           std::function<std::shared_ptr<Component>()> create) {
     if (auto it = byType_.find(type); it != byType_.end()) return *it->second;

@@ -1,8 +1,9 @@
 #pragma once
 // Every component type registers itself by name once, with a factory and the
 // operations that scene buttons may bind ("PauseBtn", "Mode" with an integer).
-// Registration is explicit (each layer has a register function) so that static
-// libraries drop nothing.
+// Registration is explicit (each layer has a register function taking the table) so that
+// static libraries drop nothing. Each engine keeps its own table (Engine::components()), made
+// with the engine's own types in it; the layers above add theirs before the first scene loads.
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,10 +64,6 @@ class ComponentRegistry {
         }
         ComponentType& type_;
     };
-
-    // Process-wide on purpose: the types are the program's code, the same for every engine, and
-    // filled once at start-up; nothing of a run is kept here.
-    static ComponentRegistry& global();
 
     // Registers T under `name`; registering again is harmless.
     template <class T>

@@ -7,6 +7,10 @@
 #include "platform/engine/AllocationCount.h"
 #include "platform/engine/AsyncSceneLoad.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/looks/LookComponents.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -19,6 +23,11 @@ Engine::Engine(EngineOptions options)
       scheduler_(clock_.nowRef()),
       keptScene_(std::make_unique<Scene>("Kept Objects")) {
     log_.setQuiet(options.quietLog);
+    registerUiComponents(components_);
+    registerAudioComponents(components_);
+    registerAnimationComponents(components_);
+    registerLookComponents(components_);
+    registerConsoleCommands(commands_);
 }
 
 Engine::~Engine() {

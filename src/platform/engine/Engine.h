@@ -22,9 +22,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FrameStats.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
@@ -33,6 +33,8 @@
 #include "platform/engine/ScratchPool.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/System.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
+#include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
@@ -73,6 +75,15 @@ class Engine {
     const EngineOptions& options() const { return options_; }
     // Chosen once the front end is known: headless runs step loads in lock-step.
     void setDeterministicLoads(bool on) { options_.deterministicLoads = on; }
+
+    // The component types scene files, bindings and the console name, and the console's
+    // commands: this engine's own, made with the engine's types and commands in them. The
+    // layers above add theirs (app::registerAll) before the first scene loads; a scene loader
+    // or a parsed script keeps a reference, so the tables outlive both.
+    ComponentRegistry& components() { return components_; }
+    const ComponentRegistry& components() const { return components_; }
+    ConsoleCommands& commands() { return commands_; }
+    const ConsoleCommands& commands() const { return commands_; }
 
     // One frame of `unscaledFrameTime` seconds; step() uses the fixed frame time.
     void frame(float unscaledFrameTime);
@@ -240,6 +251,8 @@ class Engine {
     void runUpdates(bool late);
 
     EngineOptions options_;
+    ComponentRegistry components_;
+    ConsoleCommands commands_;
     Clock clock_;
     Log log_;
     AudioClipLibrary clips_;  // before the systems: a loader's look-up reads it

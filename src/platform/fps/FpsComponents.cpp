@@ -27,8 +27,7 @@
 
 namespace fps {
 
-void registerFpsComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerFpsComponents(engine::ComponentRegistry& registry) {
     registry.add<NpcDamage>("NpcDamage");
     registry.add<HitBox>("HitBox");
     registry.add<ImpactSurface>("ImpactSurface");

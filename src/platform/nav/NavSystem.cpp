@@ -134,10 +134,13 @@ void NavSystem::simulate(engine::Engine& engine) {
     for (NavMeshAgent* agent : agents_) agent->afterStep(frameTime);
 }
 
-void registerNavComponents() {
-    engine::ComponentRegistry::global().add<NavMeshAgent>("NavMeshAgent");
-    // "nav-point 12 0 -4": whether a level designer's point is on the navigation mesh.
-    engine::ConsoleCommands::global().add(
+void registerNavComponents(engine::ComponentRegistry& registry) {
+    registry.add<NavMeshAgent>("NavMeshAgent");
+}
+
+// "nav-point 12 0 -4".
+void registerNavCommands(engine::ConsoleCommands& commands) {
+    commands.add(
         {"nav-point",
          {{"X", engine::ArgKind::Float}, {"Y", engine::ArgKind::Float}, {"Z", engine::ArgKind::Float}},
          "prints whether a world point is on the navigation mesh, and the nearest point that is",

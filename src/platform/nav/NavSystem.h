@@ -31,6 +31,11 @@
 #include "platform/nav/NavDebugLines.h"
 #include "platform/nav/NavMeshBaker.h"
 
+namespace engine {
+class ComponentRegistry;
+class ConsoleCommands;
+}  // namespace engine
+
 namespace nav {
 
 class NavMeshAgent;
@@ -83,7 +88,9 @@ class NavSystem final : public engine::System {
 // positions (see NavSystem).
 void collectBakeInput(const engine::Scene& scene, NavGeometry& geometry, std::vector<engine::Vec3>& seeds);
 
-// Registers NavMeshAgent with the engine's component registry.
-void registerNavComponents();
+// Registers NavMeshAgent with an engine's component types.
+void registerNavComponents(engine::ComponentRegistry& registry);
+// Adds "nav-point X Y Z": whether a level designer's point is on the navigation mesh.
+void registerNavCommands(engine::ConsoleCommands& commands);
 
 }  // namespace nav

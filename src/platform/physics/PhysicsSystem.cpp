@@ -64,8 +64,7 @@ std::unique_ptr<engine::ScenePreparation> PhysicsSystem::prepareScene(const engi
     return preparation;
 }
 
-void registerPhysicsComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerPhysicsComponents(engine::ComponentRegistry& registry) {
     registry.add<BoxCollider>("BoxCollider");
     registry.add<SphereCollider>("SphereCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");

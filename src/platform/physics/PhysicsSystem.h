@@ -17,6 +17,10 @@
 #include "platform/engine/System.h"
 #include "platform/physics/CollisionWorld.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace physics {
 
 class Collider;
@@ -49,6 +53,6 @@ class PhysicsSystem final : public engine::System {
 };
 
 // Registers the collider components with the engine's component registry.
-void registerPhysicsComponents();
+void registerPhysicsComponents(engine::ComponentRegistry& registry);
 
 }  // namespace physics

@@ -5,8 +5,7 @@
 
 namespace touch {
 
-void registerTouchComponents() {
-    auto& registry = engine::ComponentRegistry::global();
+void registerTouchComponents(engine::ComponentRegistry& registry) {
     registry.add<TouchControls>("TouchControls");
     registry.add<TouchButton>("TouchButton");
 }

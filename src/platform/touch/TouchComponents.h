@@ -1,8 +1,11 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+}
 namespace touch {
 
 // Registers the on-screen controls' component types. Harmless to call twice.
-void registerTouchComponents();
+void registerTouchComponents(engine::ComponentRegistry& registry);
 
 }  // namespace touch

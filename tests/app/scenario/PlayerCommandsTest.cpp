@@ -14,8 +14,7 @@ using namespace playertest;
 class PlayerCommandsTest : public PlayerTest {
   protected:
     void SetUp() override {
-        engine::registerConsoleCommands();
-        app::registerPlayerCommands();
+        app::registerPlayerCommands(e.commands());
         load([](engine::Scene& s) {
             // A soldier ahead and to the left: body box at 1 high, head box at 1.9.
             SceneObject& soldier = s.createRoot("Soldier");
@@ -32,7 +31,7 @@ class PlayerCommandsTest : public PlayerTest {
     }
     engine::CommandOutcome run(std::string_view line) {
         engine::ParsedCommand command;
-        EXPECT_TRUE(engine::parseConsoleLine(line, command)) << line;
+        EXPECT_TRUE(engine::parseConsoleLine(line, command, e.commands(), e.components())) << line;
         engine::ConsoleContext context{e, [this](std::string_view s) { printed.emplace_back(s); }};
         return engine::runConsoleCommand(command, context);
     }
@@ -43,7 +42,7 @@ class PlayerCommandsTest : public PlayerTest {
     std::string parseError(std::string_view line) {
         engine::ParsedCommand command;
         try {
-            engine::parseConsoleLine(line, command);
+            engine::parseConsoleLine(line, command, e.commands(), e.components());
         } catch (const engine::DataError& err) {
             return err.what();
         }

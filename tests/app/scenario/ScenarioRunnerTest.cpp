@@ -11,7 +11,6 @@ namespace {
 class ScenarioRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::registerConsoleCommands();
         e.registerScene("S", [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("S"); });
         e.loadScene("S");
         e.step();
@@ -26,7 +25,7 @@ class ScenarioRunnerTest : public ::testing::Test {
         return frames;
     }
     ScenarioRunner runner(std::string_view text) {
-        return ScenarioRunner(ScenarioScript::fromText("t.txt", text),
+        return ScenarioRunner(ScenarioScript::fromText("t.txt", text, e),
                               [this](std::string_view s) { printed.emplace_back(s); });
     }
     engine::Engine e{{.quietLog = true}};
@@ -71,7 +70,7 @@ TEST_F(ScenarioRunnerTest, StoppingEarlyFailsAtTheLineThatWasLeft) {
 
 TEST_F(ScenarioRunnerTest, EveryBadLineIsReportedBeforeAnythingRuns) {
     try {
-        ScenarioScript::fromText("t.txt", "frames 1\nclick\nexpect-active A yes # comment\nlog \"open\n");
+        ScenarioScript::fromText("t.txt", "frames 1\nclick\nexpect-active A yes # comment\nlog \"open\n", e);
         FAIL() << "the script parsed";
     } catch (const ScenarioError& err) {
         EXPECT_STREQ(err.what(),
@@ -85,7 +84,7 @@ TEST_F(ScenarioRunnerTest, AFloodOfBadLinesShowsTheFirstTwentyAndCountsTheRest) 
     std::string text;
     for (int i = 0; i < 25000; ++i) text += "wiat 1\n";
     try {
-        ScenarioScript::fromText("t.txt", text);
+        ScenarioScript::fromText("t.txt", text, e);
         FAIL() << "the script parsed";
     } catch (const ScenarioError& err) {
         const std::string message = err.what();

@@ -22,7 +22,7 @@ constexpr float kAdLength = 5.f;  // seconds a full-screen ad runs
 class AdsFixture : public ::testing::Test {
   protected:
     AdsFixture() {
-        game::registerAdComponents();
+        game::registerAdComponents(e.components());
         service = &e.addSystem(std::make_unique<adservice::AdServiceSystem>(
                                    e,
                                    adservice::AdServiceOptions{

@@ -21,7 +21,7 @@ using game::AdsManager;
 
 // Calls an operation the way a scene button bound to it would.
 void callOperation(AdsManager& manager, const std::string& operation) {
-    const engine::ComponentType* type = engine::ComponentRegistry::global().find("AdsManager");
+    const engine::ComponentType* type = manager.engine().components().find("AdsManager");
     ASSERT_NE(type, nullptr);
     const engine::BindableOperation* op = type->findOperation(operation);
     ASSERT_NE(op, nullptr) << operation;

@@ -61,8 +61,8 @@ inline bool finite(const Vec3& v) {
 class CameraRigTest : public ::testing::Test {
   protected:
     CameraRigTest() {
-        fps::registerFpsComponents();
-        game::registerCameraComponents();
+        fps::registerFpsComponents(e.components());
+        game::registerCameraComponents(e.components());
     }
 
     void build(const RigOptions& options = {}) {

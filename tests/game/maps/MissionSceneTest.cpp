@@ -11,6 +11,7 @@
 #include "game/maps/MissionScene.h"
 #include "game/missions/Gameplay1.h"
 #include "game/npc/AI.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
@@ -53,23 +54,24 @@ struct NoProgress final : engine::ProgressReporter {
 
 class MissionSceneTest : public ::testing::Test {
   protected:
-    MissionSceneTest() { app::registerAllComponents(); }
+    MissionSceneTest() { app::registerAllComponents(types.components()); }
     std::unique_ptr<engine::Scene> assembleAndLoad(const Assets& assets) {
-        const engine::Json document = game::maps::assembleMissionScene(assets.root(), "DeathMode 1",
-                                                                       engine::ComponentRegistry::global());
-        const engine::SceneFileLoader loader(assets.root());
+        const engine::Json document =
+            game::maps::assembleMissionScene(assets.root(), "DeathMode 1", types.components());
+        const engine::SceneFileLoader loader(assets.root(), types.components());
         NoProgress none;
         return loader.parseScene("DeathMode 1", "DeathMode 1.json", document.dump(), none);
     }
     std::string errorOf(const Assets& assets) {
         try {
-            game::maps::assembleMissionScene(assets.root(), "DeathMode 1",
-                                             engine::ComponentRegistry::global());
+            game::maps::assembleMissionScene(assets.root(), "DeathMode 1", types.components());
         } catch (const engine::SceneError& e) {
             return e.what();
         }
         return "(no error)";
     }
+
+    engine::Engine types{{.quietLog = true}};  // the game's component types
 };
 
 // A small practice map dropped into the folder beside the game's four: the scene holds it after

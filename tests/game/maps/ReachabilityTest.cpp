@@ -9,6 +9,7 @@
 #include "game/maps/MapFile.h"
 #include "game/maps/Reachability.h"
 #include "game/npc/AI.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -26,8 +27,9 @@ const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR
 class ReachabilityTest : public ::testing::Test {
   protected:
     ReachabilityTest() {
-        app::registerAllComponents();
-        engine::SceneFileLoader loader(kAssets);
+        engine::Engine types({.quietLog = true});
+        app::registerAllComponents(types.components());
+        engine::SceneFileLoader loader(kAssets, types.components());
         struct Quiet : engine::ProgressReporter {
             void report(float) override {}
         } progress;

@@ -129,8 +129,7 @@ inline std::unique_ptr<engine::Scene> buildStartUp() {
 class MenuTest : public testing::Test {
   protected:
     MenuTest() {
-        engine::registerUiComponents();
-        game::registerMenuComponents();
+        game::registerMenuComponents(e.components());
         e.registerScene("Start-up", [](engine::ProgressReporter&) { return buildStartUp(); });
         e.registerScene(std::string(game::kMainMenuScene),
                         [this](engine::ProgressReporter&) { return buildMenu(layout); });

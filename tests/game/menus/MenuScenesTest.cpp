@@ -41,7 +41,7 @@ class MenuScenesTest : public testing::Test {
   protected:
     MenuScenesTest() {
         // The files carry other layers' components too (the ad manager rides in the start-up scene).
-        app::registerAllComponents();
+        app::registerAllComponents(e.components());
         for (const char* name : {"Start", "Main Menu"})
             e.registerScene(name,
                             [this, name](engine::ProgressReporter& p) { return loader.loadScene(name, p); });
@@ -67,8 +67,8 @@ class MenuScenesTest : public testing::Test {
                (b.hasArgument ? "(" + std::to_string(b.argument) + ")" : "");
     }
 
-    engine::SceneFileLoader loader{assetsDir()};
     engine::Engine e{{.quietLog = true, .deterministicLoads = true}};
+    engine::SceneFileLoader loader{assetsDir(), e.components()};
 };
 
 TEST_F(MenuScenesTest, BothFilesLoad) {

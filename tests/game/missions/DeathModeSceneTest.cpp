@@ -34,9 +34,10 @@ const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR
 class DeathModeSceneTest : public ::testing::Test {
   protected:
     DeathModeSceneTest() {
-        app::registerAllComponents();
+        app::registerAllComponents(e.components());
         e.clips().setDirectory(kAssets / "sounds");
-        engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
+        engine::registerSceneFiles(
+            e, std::make_unique<engine::SceneFileLoader>(kAssets, e.components(), e.clips().lookup()));
     }
     void load(int mode, int level = 0) {
         game::set(e.prefs(), keys::kMode, mode);

@@ -12,17 +12,17 @@ namespace keys = game::keys;
 
 class MissionCommandsTest : public MissionTest {
   protected:
-    MissionCommandsTest() { game::registerMissionCommands(); }
+    MissionCommandsTest() { game::registerMissionCommands(e.commands()); }
     engine::CommandOutcome run(const char* line) {
         engine::ParsedCommand command;
-        EXPECT_TRUE(engine::parseConsoleLine(line, command)) << line;
+        EXPECT_TRUE(engine::parseConsoleLine(line, command, e.commands(), e.components())) << line;
         engine::ConsoleContext context{e, [](std::string_view) {}};
         return engine::runConsoleCommand(command, context);
     }
     std::string parseError(const char* line) {
         engine::ParsedCommand command;
         try {
-            engine::parseConsoleLine(line, command);
+            engine::parseConsoleLine(line, command, e.commands(), e.components());
         } catch (const engine::DataError& error) {
             return error.what();
         }

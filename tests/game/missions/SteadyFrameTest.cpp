@@ -55,13 +55,14 @@ class SteadyFrameTest : public ::testing::Test {
 
     void playSandCity(const std::function<void()>& beforeWarmUp = {}, int gun = 0) {
         ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
-        app::registerAllComponents();
+        app::registerAllComponents(e.components());
         e.clips().setDirectory(kAssets / "sounds");
         app::addLayerSystems(e);
         e.addSystem(
             std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(kAssets / "weapons.json")));
         ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
-        engine::registerSceneFiles(e, std::make_unique<engine::SceneFileLoader>(kAssets, e.clips().lookup()));
+        engine::registerSceneFiles(
+            e, std::make_unique<engine::SceneFileLoader>(kAssets, e.components(), e.clips().lookup()));
         const int mode = static_cast<int>(game::GameMode::SandCity);
         game::set(e.prefs(), keys::kMode, mode);
         if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
@@ -145,7 +146,7 @@ const fps::NpcAgent* nearestEnemy(const engine::Engine& e, engine::Vec3 from) {
 // on the nearest and they fight: rounds land on both sides. He outlasts the test (a death opens
 // the mission's panels, which is no steady frame).
 TEST_F(SteadyFrameTest, FramesOfSoldiersAndThePlayerFightingAllocateNothing) {
-    app::registerAllConsoleCommands();
+    app::registerAllConsoleCommands(e.commands());
     fps::PlayerCharacter* player = nullptr;
     playSandCity(
         [&] {

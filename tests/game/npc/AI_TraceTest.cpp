@@ -15,11 +15,11 @@ using namespace npctest;
 
 class Trace : public NpcWorld {
   protected:
-    Trace() { game::registerNpcCommands(); }
+    Trace() { game::registerNpcCommands(e.commands()); }
 
     engine::CommandOutcome run(std::string_view line) {
         engine::ParsedCommand command;
-        EXPECT_TRUE(engine::parseConsoleLine(line, command)) << line;
+        EXPECT_TRUE(engine::parseConsoleLine(line, command, e.commands(), e.components())) << line;
         engine::ConsoleContext context{e, [](std::string_view) {}};
         return engine::runConsoleCommand(command, context);
     }
@@ -89,7 +89,7 @@ TEST_F(Trace, TheCommandNamesWhatIsWrong) {
 
     engine::ParsedCommand command;
     try {
-        engine::parseConsoleLine("npc-trace Watcher maybe", command);
+        engine::parseConsoleLine("npc-trace Watcher maybe", command, e.commands(), e.components());
         ADD_FAILURE() << "parsed";
     } catch (const engine::DataError& err) {
         EXPECT_NE(std::string(err.what()).find("'maybe': give on or off"), std::string::npos) << err.what();

@@ -102,14 +102,15 @@ TEST(MoveTriggerFile, ATriggerLoadsFromASceneFileAndKeepsItsDefaults) {
     struct NoProgress final : engine::ProgressReporter {
         void report(float) override {}
     } none;
-    fps::registerFpsComponents();
+    engine::Engine types({.quietLog = true});
+    fps::registerFpsComponents(types.components());
     constexpr std::string_view kScene = R"({"objects": [
       {"name": "Soldier A"}, {"name": "Soldier B"}, {"name": "Spot"}, {"name": "Door"},
       {"name": "Gate", "components": [
         {"type": "NpcMoveTrigger", "fields": {"npcs": ["Soldier A", "Soldier B"], "destination": "Spot",
                                               "runToPos": false, "faceTowards": "Door"}}]}
     ]})";
-    const engine::SceneFileLoader loader(".");
+    const engine::SceneFileLoader loader(".", types.components());
     const auto scene = loader.parseScene("T", "T.json", kScene, none);
     const auto& trigger = *scene->findByPath("Gate")->getComponent<fps::NpcMoveTrigger>();
     ASSERT_EQ(trigger.npcs.size(), 2u);

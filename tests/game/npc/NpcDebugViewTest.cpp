@@ -26,7 +26,7 @@ bool near(Vec3 a, Vec3 b) {
 class DebugView : public NpcWorld {
   protected:
     DebugView() {
-        game::registerNpcCommands();
+        game::registerNpcCommands(e.commands());
         player->setLayer(engine::layers::kPlayer.index);  // as in the game: NPC sight passes it
     }
 
@@ -53,7 +53,8 @@ class DebugView : public NpcWorld {
     engine::CommandOutcome run(std::string_view line) {
         engine::ParsedCommand command;
         try {
-            if (!engine::parseConsoleLine(line, command)) return engine::CommandOutcome::failed("unparsed");
+            if (!engine::parseConsoleLine(line, command, e.commands(), e.components()))
+                return engine::CommandOutcome::failed("unparsed");
         } catch (const engine::DataError& err) {
             return engine::CommandOutcome::failed(err.what());
         }

@@ -22,7 +22,7 @@ using game::Rotate;
 
 class PropsTest : public ::testing::Test {
   protected:
-    PropsTest() { game::registerPropComponents(); }
+    PropsTest() { game::registerPropComponents(e.components()); }
 
     // A level with an object "Ambience" carrying an audio source and RandomSounds over `clips`
     // (each 8 s long), and a spinning object "Fan".

@@ -18,11 +18,11 @@ namespace {
 
 class AdServiceCommandsTest : public ::testing::Test {
   protected:
-    AdServiceCommandsTest() { adservice::registerAdServiceCommands(); }
+    AdServiceCommandsTest() { adservice::registerAdServiceCommands(e.commands()); }
 
     engine::CommandOutcome run(std::string_view line) {
         engine::ParsedCommand parsed;
-        EXPECT_TRUE(engine::parseConsoleLine(line, parsed)) << line;
+        EXPECT_TRUE(engine::parseConsoleLine(line, parsed, e.commands(), e.components())) << line;
         engine::ConsoleContext context{e, [this](std::string_view printed) { prints.emplace_back(printed); }};
         return engine::runConsoleCommand(parsed, context);
     }
@@ -94,8 +94,6 @@ TEST_F(AdServiceCommandsTest, CloseTakesDownTheAdThatIsUpAndSaysWhenThereIsNone)
 
 // A script presses only what a player could: behind a full-screen ad, nothing.
 TEST_F(AdServiceCommandsTest, NothingBehindAFullScreenAdCanBePressedOrMoved) {
-    engine::registerConsoleCommands();
-    engine::registerUiComponents();
     auto ad = service().createInterstitial("unit");
     e.registerScene("Menu", [](engine::ProgressReporter&) {
         auto scene = std::make_unique<engine::Scene>("Menu");
@@ -247,7 +245,7 @@ TEST_F(AdServiceCommandsTest, OnAPhoneAdsKeepToTheSafeAreaAtTheirPhysicalSize) {
 TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingServiceWhenRun) {
     engine::ParsedCommand parsed;
     try {
-        engine::parseConsoleLine("expect-ad-count video shown 1", parsed);
+        engine::parseConsoleLine("expect-ad-count video shown 1", parsed, e.commands(), e.components());
         ADD_FAILURE() << "accepted an unknown format";
     } catch (const engine::DataError& error) {
         EXPECT_NE(
@@ -255,7 +253,9 @@ TEST_F(AdServiceCommandsTest, BadNamesAreRejectedWhenTheLineIsReadAndAMissingSer
             std::string::npos)
             << error.what();
     }
-    EXPECT_THROW(engine::parseConsoleLine("expect-ad-count banner seen 1", parsed), engine::DataError);
+    EXPECT_THROW(
+        engine::parseConsoleLine("expect-ad-count banner seen 1", parsed, e.commands(), e.components()),
+        engine::DataError);
 
     const engine::CommandOutcome noService = run("ad-fill true");
     EXPECT_EQ(noService.kind, Kind::Failed);

@@ -2,6 +2,7 @@
 // its fields, and what the file leaves out keeps the component's default.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/fps/FpsComponents.h"
 #include "platform/fps/PlayerAim.h"
@@ -42,9 +43,10 @@ constexpr std::string_view kPlayerScene = R"({"objects": [
 ]})";
 
 TEST(PlayerSceneFileTest, EveryPlayerComponentLoadsItsFieldsAndKeepsItsDefaults) {
-    fps::registerFpsComponents();
+    engine::Engine types({.quietLog = true});
+    fps::registerFpsComponents(types.components());
     NoProgress none;
-    const engine::SceneFileLoader loader(".");
+    const engine::SceneFileLoader loader(".", types.components());
     const auto scene = loader.parseScene("T", "T.json", kPlayerScene, none);
     engine::SceneObject& player = *scene->findByPath("Player");
     engine::SceneObject& weapon = *scene->findByPath("Player/Pivot/Camera/Weapon");

@@ -91,8 +91,7 @@ TEST_F(ScreenshotTest, TheUiDrawsOverTheSceneWithItsCanvasGroupAlpha) {
 }
 
 TEST_F(ScreenshotTest, TheScreenshotCommandDrawsOffscreenWhenThereIsNoWindow) {
-    engine::registerConsoleCommands();
-    render::registerRenderConsoleCommands();
+    render::registerRenderConsoleCommands(e.commands());
     load(render::testing::showcaseScene);
     const std::string path = shotPath("console-shot.png");
     EXPECT_EQ(engine::runConsoleLine(e, "screenshot " + path), "ok");

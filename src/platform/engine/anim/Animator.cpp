@@ -232,8 +232,8 @@ void Animator::onDisable() {
     if (AnimationSystem* system = engine().system<AnimationSystem>()) system->remove(*this);
 }
 
-void registerAnimationComponents() {
-    ComponentRegistry::global().add<Animator>("Animator");
+void registerAnimationComponents(ComponentRegistry& registry) {
+    registry.add<Animator>("Animator");
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@
 namespace engine {
 
 class AnimationSystem;
+class ComponentRegistry;
 
 class Animator : public Component {
   public:
@@ -114,7 +115,7 @@ class Animator : public Component {
     std::size_t systemPlace_ = IndexedList<Animator>::kNotListed;
 };
 
-// Registers the animation component types with the component registry.
-void registerAnimationComponents();
+// Registers the animation component types; every engine's table starts with them.
+void registerAnimationComponents(ComponentRegistry& registry);
 
 }  // namespace engine

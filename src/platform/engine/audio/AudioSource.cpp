@@ -91,9 +91,8 @@ void AudioSource::onDisable() {
     clipVoice_ = {};
 }
 
-void registerAudioComponents() {
-    ComponentRegistry::global()
-        .add<AudioSource>("AudioSource")
+void registerAudioComponents(ComponentRegistry& registry) {
+    registry.add<AudioSource>("AudioSource")
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)

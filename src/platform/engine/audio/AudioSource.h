@@ -26,6 +26,7 @@
 namespace engine {
 
 class AudioSystem;
+class ComponentRegistry;
 
 class AudioSource : public Component {
   public:
@@ -73,7 +74,7 @@ class AudioSource : public Component {
     bool toldNoSystem_ = false;
 };
 
-// Registers the audio component types with the component registry.
-void registerAudioComponents();
+// Registers the audio component types; every engine's table starts with them.
+void registerAudioComponents(ComponentRegistry& registry);
 
 }  // namespace engine

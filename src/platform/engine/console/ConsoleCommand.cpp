@@ -94,11 +94,6 @@ std::string ConsoleCommand::usage() const {
     return out;
 }
 
-ConsoleCommands& ConsoleCommands::global() {
-    static ConsoleCommands commands;
-    return commands;
-}
-
 void ConsoleCommands::add(ConsoleCommand command) {
     for (auto& existing : commands_)
         if (existing->name == command.name) return void(*existing = std::move(command));

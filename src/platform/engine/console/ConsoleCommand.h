@@ -1,9 +1,10 @@
 #pragma once
 // The debug console's commands, shared by scenario scripts and the in-game console.
-// A command is one table entry: its name, its arguments and what it does. Layers add
+// A command is one table entry: its name, its arguments and what it does. Each engine keeps
+// its table (Engine::commands()), made with the engine's own commands in it; layers add
 // their own from their register function:
 //
-//   engine::ConsoleCommands::global().add({
+//   commands.add({
 //       "kill-npcs", {{"COUNT", engine::ArgKind::Count, true}}, "kills NPCs (all without COUNT)",
 //       [](engine::ConsoleContext& c, const engine::ConsoleArgs& a) {
 //           ...;
@@ -117,11 +118,7 @@ struct ConsoleCommand {
 
 class ConsoleCommands {
   public:
-    // The table scenario scripts and the in-game console use. Process-wide on purpose: commands
-    // are the program's code, filled once at start-up; what a command keeps of a run lives on
-    // the engine it runs against (Engine::runState).
-    static ConsoleCommands& global();
-
+    // What a command keeps of a run lives on the engine it runs against (Engine::runState).
     // Adds a command, replacing one of the same name (registering twice is harmless).
     void add(ConsoleCommand command);
     const ConsoleCommand* find(std::string_view name) const;
@@ -141,15 +138,15 @@ struct ParsedCommand {
 // spaces (\" and \\ inside), '#' at the start of a word begins a comment. Returns
 // no command for a blank or comment line; throws DataError for a bad line.
 std::vector<std::string> splitConsoleLine(std::string_view line);
-bool parseConsoleLine(std::string_view line, ParsedCommand& out,
-                      const ConsoleCommands& commands = ConsoleCommands::global(),
-                      const ComponentRegistry& registry = ComponentRegistry::global());
+bool parseConsoleLine(std::string_view line, ParsedCommand& out, const ConsoleCommands& commands,
+                      const ComponentRegistry& registry);
 
 // Runs a parsed command. Bad data met at run time (a field value that does not
 // read) comes back as a failure, never as an exception.
 CommandOutcome runConsoleCommand(const ParsedCommand& command, ConsoleContext& context);
 
 // The engine's own commands: waits, clicks, sliders, keys, checks, prints, scenes, log, quit.
-void registerConsoleCommands();
+// Every engine's table starts with them.
+void registerConsoleCommands(ConsoleCommands& commands);
 
 }  // namespace engine

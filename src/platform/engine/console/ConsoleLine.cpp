@@ -9,7 +9,7 @@ namespace engine {
 std::string runConsoleLine(Engine& engine, std::string_view line) {
     ParsedCommand command;
     try {
-        if (!parseConsoleLine(line, command)) return {};
+        if (!parseConsoleLine(line, command, engine.commands(), engine.components())) return {};
     } catch (const DataError& e) {
         return e.what();
     }

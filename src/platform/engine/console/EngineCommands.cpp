@@ -49,6 +49,7 @@ FieldLoadContext fieldContext(Engine& engine, const RunningScenesScope& scope) {
     context.scope = &scope;
     // Sounds resolve as the engine's scene files do: from its library.
     context.findClip = engine.clips().lookup();
+    context.registry = &engine.components();
     return context;
 }
 
@@ -441,8 +442,7 @@ Outcome stats(Context& c, const Args&) {
 
 }  // namespace
 
-void registerConsoleCommands() {
-    ConsoleCommands& t = ConsoleCommands::global();
+void registerConsoleCommands(ConsoleCommands& t) {
     const ArgSpec target{"TARGET", ArgKind::Target}, key{"KEY", ArgKind::Word},
         field{"FIELD", ArgKind::Field};
     const ArgSpec flag{"true|false", ArgKind::Bool};

@@ -6,8 +6,7 @@
 
 namespace engine {
 
-void registerLookComponents() {
-    auto& r = ComponentRegistry::global();
+void registerLookComponents(ComponentRegistry& r) {
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Camera>("Camera");
 }

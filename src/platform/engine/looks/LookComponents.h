@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// Registers MeshRenderer and Camera with the component registry; harmless twice.
-void registerLookComponents();
+class ComponentRegistry;
+
+// Registers MeshRenderer and Camera; every engine's table starts with them.
+void registerLookComponents(ComponentRegistry& registry);
 
 }  // namespace engine

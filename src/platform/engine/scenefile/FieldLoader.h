@@ -41,7 +41,7 @@ using ClipLookup = std::function<AudioClipRef(std::string_view name)>;
 struct FieldLoadContext {
     const ObjectScope* scope = nullptr;  // where object paths resolve
     ClipLookup findClip;                 // empty: sounds cannot be named
-    const ComponentRegistry* registry = &ComponentRegistry::global();
+    const ComponentRegistry* registry = nullptr;  // the component types references name
 };
 
 class FieldLoader final : public FieldVisitorOf<FieldLoader> {

@@ -29,7 +29,7 @@ Json FieldWriter::component(const Component* c,
     if (path.is_null()) return nullptr;
     // The bare path means "the first of the field's type there"; anything else names its type.
     if (firstOnObject(c->object()) == c) return path;
-    const ComponentType* type = context_.registry->typeOf(*c);
+    const ComponentType* type = context_.registry ? context_.registry->typeOf(*c) : nullptr;
     if (!type) return nullptr;
     return Json{{"object", std::move(path)}, {"component", type->name}};
 }

@@ -22,7 +22,9 @@ struct FieldWriteContext {
     const SceneObject* scopeRoot = nullptr;
     // References to objects outside this scene are written as null; null: any object.
     const Scene* scene = nullptr;
-    const ComponentRegistry* registry = &ComponentRegistry::global();
+    // The types components are written as; none: a component reference that is not the first of
+    // its type on its object is written as null.
+    const ComponentRegistry* registry = nullptr;
 };
 
 class FieldWriter final : public FieldVisitorOf<FieldWriter> {

@@ -316,8 +316,8 @@ class SceneBuild {
     std::vector<std::string> expanding_;                  // prefabs being built, outermost first
 };
 
-SceneFileLoader::SceneFileLoader(std::filesystem::path assetsDir, ClipLookup clips,
-                                 const ComponentRegistry& registry)
+SceneFileLoader::SceneFileLoader(std::filesystem::path assetsDir, const ComponentRegistry& registry,
+                                 ClipLookup clips)
     : assetsDir_(std::move(assetsDir)), clips_(std::move(clips)), registry_(registry) {
     if (!clips_) {
         ownClips_ = std::make_unique<AudioClipLibrary>(assetsDir_ / "sounds");

@@ -46,9 +46,10 @@ class SceneFileLoader final : public System {
     // Scenes live in assetsDir/scenes, prefabs in assetsDir/prefabs. Sounds are looked
     // up through `clips`; without one, in a library of the loader's own on assetsDir/sounds.
     // An engine's loader takes the engine's library (`engine.clips().lookup()`), so that the
-    // clips a scene names are the ones its guns and voices find by name.
-    explicit SceneFileLoader(std::filesystem::path assetsDir, ClipLookup clips = {},
-                             const ComponentRegistry& registry = ComponentRegistry::global());
+    // clips a scene names are the ones its guns and voices find by name, and the engine's
+    // component types (`engine.components()`), which must outlive the loader.
+    SceneFileLoader(std::filesystem::path assetsDir, const ComponentRegistry& registry,
+                    ClipLookup clips = {});
 
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     std::filesystem::path scenesDir() const { return assetsDir_ / "scenes"; }

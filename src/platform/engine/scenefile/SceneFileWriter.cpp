@@ -94,7 +94,7 @@ class TreeWriter {
 
   private:
     const ComponentType& typeOf(const Component& c, const SceneObject& object) const {
-        const ComponentType* type = context_.registry->typeOf(c);
+        const ComponentType* type = context_.registry ? context_.registry->typeOf(c) : nullptr;
         if (!type)
             throw SceneError("cannot describe '" + object.path() + "': a component of type " +
                              typeid(c).name() + " is not registered");

@@ -32,9 +32,10 @@ struct SceneWriteOptions {
 };
 
 // {"objects": [...]}. Throws SceneError for a component whose type is not registered.
-Json describeScene(const Scene& scene, const ComponentRegistry& registry = ComponentRegistry::global(),
+Json describeScene(const Scene& scene, const ComponentRegistry& registry,
                    const SceneWriteOptions& options = {});
-// One object and its children; paths are written as `context` says.
+// One object and its children; paths are written as `context` says, components by the type names
+// of `context.registry` (without one, none can be written).
 Json describeObject(const SceneObject& object, const FieldWriteContext& context,
                     const SceneWriteOptions& options = {});
 

@@ -38,6 +38,7 @@
 namespace engine {
 
 class Button;
+class ComponentRegistry;
 class Engine;
 class PointerInput;
 class Slider;
@@ -134,7 +135,7 @@ class EventSystem {
     std::unique_ptr<PointerInput> pointer_;
 };
 
-// Registers the UI component types with the component registry.
-void registerUiComponents();
+// Registers the UI component types; every engine's table starts with them.
+void registerUiComponents(ComponentRegistry& registry);
 
 }  // namespace engine

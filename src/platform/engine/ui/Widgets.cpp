@@ -121,7 +121,7 @@ bool Button::press() {
     Log* log = isAttached() ? &engine().log() : nullptr;
     for (const auto& binding : bindings) {
         SceneObject* target = binding.target.get();
-        const ComponentType* type = ComponentRegistry::global().find(binding.component);
+        const ComponentType* type = isAttached() ? engine().components().find(binding.component) : nullptr;
         const BindableOperation* op = type ? type->findOperation(binding.operation) : nullptr;
         Component* component = nullptr;
         if (type && binding.targetByType && isAttached())
@@ -170,8 +170,7 @@ void Slider::setNormalizedValue(float t) {
     setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.f, 1.f));
 }
 
-void registerUiComponents() {
-    auto& r = ComponentRegistry::global();
+void registerUiComponents(ComponentRegistry& r) {
     r.add<RectLayout>("RectLayout");
     r.add<Canvas>("Canvas");
     r.add<WidgetGroup>("WidgetGroup");

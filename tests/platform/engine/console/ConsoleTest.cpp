@@ -41,8 +41,7 @@ constexpr std::string_view kScene = R"({"objects": [
 class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerTestComponents();
-        registerConsoleCommands();
+        registerTestComponents(e.components());
         e.registerScene("Menu", [this](ProgressReporter& progress) {
             return loader.parseScene("Menu", "Menu.json", kScene, progress);
         });
@@ -54,7 +53,7 @@ class ConsoleTest : public ::testing::Test {
 
     CommandOutcome run(std::string_view line) {
         ParsedCommand command;
-        EXPECT_TRUE(parseConsoleLine(line, command)) << line;
+        EXPECT_TRUE(parseConsoleLine(line, command, e.commands(), e.components())) << line;
         ConsoleContext context{e, [this](std::string_view s) { printed.emplace_back(s); }};
         return runConsoleCommand(command, context);
     }
@@ -70,7 +69,7 @@ class ConsoleTest : public ::testing::Test {
     std::string parseError(std::string_view line) {
         ParsedCommand command;
         try {
-            parseConsoleLine(line, command);
+            parseConsoleLine(line, command, e.commands(), e.components());
         } catch (const DataError& err) {
             return err.what();
         }
@@ -78,8 +77,8 @@ class ConsoleTest : public ::testing::Test {
     }
 
     TempAssets assets;
-    SceneFileLoader loader{assets.root(), testClips()};
     Engine e{{.quietLog = true}};
+    SceneFileLoader loader{assets.root(), e.components(), testClips()};
     Probe* probe = nullptr;
     std::vector<std::string> printed;
 };
@@ -353,17 +352,47 @@ TEST_F(ConsoleTest, SceneTimeLogAndSliderCommands) {
 
 TEST_F(ConsoleTest, LayersAddCommandsWithOneEntry) {
     int kills = 0;
-    ConsoleCommands::global().add({"kill-npcs",
-                                   {{"COUNT", ArgKind::Count, true}},
-                                   "kills NPCs",
-                                   [&kills](ConsoleContext&, const ConsoleArgs& a) {
-                                       kills += a.has(0) ? a[0].integer : 100;
-                                       return CommandOutcome::done();
-                                   }});
+    e.commands().add({"kill-npcs",
+                      {{"COUNT", ArgKind::Count, true}},
+                      "kills NPCs",
+                      [&kills](ConsoleContext&, const ConsoleArgs& a) {
+                          kills += a.has(0) ? a[0].integer : 100;
+                          return CommandOutcome::done();
+                      }});
     expectPass("kill-npcs 3");
     expectPass("kill-npcs");
     EXPECT_EQ(kills, 103);
-    EXPECT_EQ(ConsoleCommands::global().find("kill-npcs")->usage(), "kill-npcs [COUNT]");
+    EXPECT_EQ(e.commands().find("kill-npcs")->usage(), "kill-npcs [COUNT]");
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// What one engine's layers register is that engine's: a second engine in the same process has
+// only the engine's own types and commands.
+TEST(EngineTablesTest, EachEngineKeepsItsOwnTypesAndCommandsStartingWithTheEnginesOwn) {
+    Engine first({.quietLog = true}), second({.quietLog = true});
+    registerTestComponents(first.components());
+    first.commands().add({"poke-all", {}, "pokes", [](ConsoleContext&, const ConsoleArgs&) {
+                              return CommandOutcome::done();
+                          }});
+    for (const Engine* e : {&first, &second}) {
+        EXPECT_NE(e->components().find("Button"), nullptr);
+        EXPECT_NE(e->components().find("AudioSource"), nullptr);
+        EXPECT_NE(e->commands().find("wait"), nullptr);
+    }
+    EXPECT_NE(first.components().find("Probe"), nullptr);
+    EXPECT_EQ(second.components().find("Probe"), nullptr);
+    EXPECT_EQ(second.commands().find("poke-all"), nullptr);
+
+    ParsedCommand parsed;
+    EXPECT_TRUE(parseConsoleLine("click-bound Probe.Poke", parsed, first.commands(), first.components()));
+    EXPECT_THROW(parseConsoleLine("click-bound Probe.Poke", parsed, second.commands(), second.components()),
+                 DataError);
+    EXPECT_THROW(parseConsoleLine("poke-all", parsed, second.commands(), second.components()), DataError);
 }
 
 }  // namespace

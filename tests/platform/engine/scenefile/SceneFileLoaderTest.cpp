@@ -25,8 +25,6 @@ struct RecordedProgress final : ProgressReporter {
 
 class SceneFileTest : public ::testing::Test {
   protected:
-    void SetUp() override { registerTestComponents(); }
-
     std::unique_ptr<Scene> parse(std::string_view text, std::string_view name = "T") {
         NoProgress none;
         return loader.parseScene(name, std::string(name) + ".json", text, none);
@@ -41,7 +39,8 @@ class SceneFileTest : public ::testing::Test {
     }
 
     TempAssets assets;
-    SceneFileLoader loader{assets.root(), testClips()};
+    ComponentRegistry types = testComponentTypes();
+    SceneFileLoader loader{assets.root(), types, testClips()};
 };
 
 constexpr std::string_view kGoodScene = R"({"objects": [
@@ -269,7 +268,8 @@ TEST_F(SceneFileTest, ABrokenSceneLoadsNothingAndTheEngineKeepsTheOldOne) {
     assets.scene("Broken", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]},
                                            {"name": "B", "components": [{"type": "Probe", "fields": {"target": "Z"}}]}]})");
     Engine e({.quietLog = true});
-    registerSceneFiles(e, std::make_unique<SceneFileLoader>(assets.root(), testClips()));
+    registerTestComponents(e.components());
+    registerSceneFiles(e, std::make_unique<SceneFileLoader>(assets.root(), e.components(), testClips()));
     e.loadScene("Good");
     e.step();
     const int createdBefore = Probe::created;
@@ -285,7 +285,6 @@ TEST_F(SceneFileTest, ABrokenSceneLoadsNothingAndTheEngineKeepsTheOldOne) {
 class PrefabTest : public SceneFileTest {
   protected:
     void SetUp() override {
-        SceneFileTest::SetUp();
         // Its references are paths from its own root, so every instance points into itself.
         assets.prefab("Soldier", R"({"name": "Soldier", "tag": "Enemy",
             "components": [{"type": "Probe", "fields": {"count": 100, "target": "Body/Gun", "caption": "Body",
@@ -457,7 +456,8 @@ TEST_F(SceneFileTest, BuildOrderComesFromBuildJsonThenTheOtherFiles) {
               (std::vector<std::string>{"Start", "Main Menu", "Arena"}));
 
     Engine e({.quietLog = true, .deterministicLoads = true});
-    registerSceneFiles(e, std::make_unique<SceneFileLoader>(assets.root(), testClips()));
+    registerTestComponents(e.components());
+    registerSceneFiles(e, std::make_unique<SceneFileLoader>(assets.root(), e.components(), testClips()));
     EXPECT_EQ(e.sceneNames().front(), "Start");
     ASSERT_NE(e.system<SceneFileLoader>(), nullptr);
     auto load = e.loadSceneAsync("Main Menu");

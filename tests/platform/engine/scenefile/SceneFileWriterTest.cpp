@@ -16,13 +16,13 @@ struct NoProgress final : ProgressReporter {
 
 class SceneFileWriterTest : public ::testing::Test {
   protected:
-    void SetUp() override { registerTestComponents(); }
     std::unique_ptr<Scene> parse(std::string_view text) {
         NoProgress none;
         return loader.parseScene("T", "T.json", text, none);
     }
     TempAssets assets;
-    SceneFileLoader loader{assets.root(), testClips()};
+    ComponentRegistry types = testComponentTypes();
+    SceneFileLoader loader{assets.root(), types, testClips()};
 };
 
 TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
@@ -45,9 +45,9 @@ TEST_F(SceneFileWriterTest, LoadedSceneWrittenAndLoadedAgainIsTheSame) {
       {"prefab": "Crate", "name": "Crate A", "transform": {"position": [0, 1, 0]}}
     ]})";
     auto first = parse(source);
-    const Json written = describeScene(*first);
+    const Json written = describeScene(*first, types);
     auto second = parse(written.dump(2));
-    EXPECT_EQ(describeScene(*second), written);
+    EXPECT_EQ(describeScene(*second, types), written);
 
     // The reloaded scene holds the source's values, references pointing into itself.
     const Probe& p = *second->roots()[0]->getComponent<Probe>();
@@ -101,7 +101,7 @@ TEST_F(SceneFileWriterTest, AFileWrittenAsAPersonWouldLoadsIntoTheSameScene) {
         return o.name().starts_with("Crate") ? PrefabSource{"Crate", loader.instantiatePrefab("Crate")}
                                              : PrefabSource{};
     };
-    const Json written = describeScene(*scene, ComponentRegistry::global(), options);
+    const Json written = describeScene(*scene, types, options);
 
     EXPECT_EQ(written["objects"][0]["components"][0], (Json{{"type", "Probe"}, {"fields", {{"count", 4}}}}))
         << "a field at its default (\"label\") is left out";
@@ -111,7 +111,7 @@ TEST_F(SceneFileWriterTest, AFileWrittenAsAPersonWouldLoadsIntoTheSameScene) {
           {"object": "Lid", "component": "Text", "fields": {"text": "open"}}]})"));
     EXPECT_EQ(written["objects"][2], (Json{{"prefab", "Crate"}, {"name", "Crate B"}}))
         << "an instance's own reference into itself is the prefab's, no override";
-    EXPECT_EQ(describeScene(*parse(written.dump())), describeScene(*scene));
+    EXPECT_EQ(describeScene(*parse(written.dump()), types), describeScene(*scene, types));
 }
 
 // A reference the prefab leaves empty, set on the instance to an object outside it (a soldier's
@@ -126,7 +126,7 @@ TEST_F(SceneFileWriterTest, AnInstancesReferenceOutOfItselfIsAnOverride) {
     options.prefabOf = [this](const SceneObject& o) {
         return o.name() == "Post A" ? PrefabSource{"Post", loader.instantiatePrefab("Post")} : PrefabSource{};
     };
-    const Json written = describeScene(*scene, ComponentRegistry::global(), options);
+    const Json written = describeScene(*scene, types, options);
     EXPECT_EQ(written["objects"][1], Json::parse(R"({"prefab": "Post", "name": "Post A", "overrides": [
           {"component": "Probe", "fields": {"target": "Route"}}]})"));
 }
@@ -142,13 +142,14 @@ TEST_F(SceneFileWriterTest, ATreeWrittenAsAPrefabNamesTheSceneFromItsRoots) {
     FieldWriteContext context;
     context.scene = scene.get();
     context.scopeRoot = scene->roots()[1].get();
+    context.registry = &types;
     const Json prefab = describeObject(*scene->roots()[1], context);
     EXPECT_EQ(prefab["components"][0]["fields"]["target"], "/Player");
     EXPECT_EQ(prefab["components"][0]["fields"]["targets"], Json::parse(R"(["Ammo", "."])"));
 
     assets.prefab("Hud", prefab.dump());
     auto again = parse(R"({"objects": [{"name": "Player"}, {"prefab": "Hud"}]})");
-    EXPECT_EQ(describeScene(*again), describeScene(*parse(text)));
+    EXPECT_EQ(describeScene(*again, types), describeScene(*parse(text), types));
 }
 
 TEST_F(SceneFileWriterTest, AnInstanceThatGrewAnObjectCannotBeWrittenAsThePrefab) {
@@ -161,7 +162,7 @@ TEST_F(SceneFileWriterTest, AnInstanceThatGrewAnObjectCannotBeWrittenAsThePrefab
                                      : PrefabSource{};
     };
     try {
-        describeScene(*scene, ComponentRegistry::global(), options);
+        describeScene(*scene, types, options);
         ADD_FAILURE() << "written";
     } catch (const SceneError& e) {
         EXPECT_STREQ(e.what(),
@@ -182,7 +183,7 @@ TEST_F(SceneFileWriterTest, SiblingsWithTheSameNameAreWrittenByPosition) {
     EXPECT_EQ(objectPathOf(*levels.child(1)), "Levels/#1");
     EXPECT_EQ(objectPathOf(*levels.child(2)), "Levels/#2") << "a name with '/' cannot be a path segment";
 
-    auto again = parse(describeScene(*scene).dump());
+    auto again = parse(describeScene(*scene, types).dump());
     const Probe& q = *again->roots()[0]->getComponent<Probe>();
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(q.targets[i].get(), again->roots()[1]->child(i));
 }

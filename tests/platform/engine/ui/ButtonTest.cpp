@@ -13,7 +13,7 @@ namespace {
 class ButtonTest : public ::testing::Test {
   protected:
     ButtonTest() {
-        registerTestComponents();
+        registerTestComponents(e.components());
         e.registerScene("Start", [](ProgressReporter&) {
             auto s = std::make_unique<Scene>("Start");
             s->createRoot("Keeper").addComponent<Probe>();

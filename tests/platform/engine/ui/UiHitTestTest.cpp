@@ -23,7 +23,7 @@ class Counter : public engine::Component {
 class UiHitTestTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::ComponentRegistry::global().add<Counter>("HitTestCounter").op("Count", &Counter::Count);
+        e.components().add<Counter>("HitTestCounter").op("Count", &Counter::Count);
         e.registerScene("T", [](engine::ProgressReporter&) {
             auto s = std::make_unique<engine::Scene>("T");
             SceneObject& counter = s->createRoot("Counter");
