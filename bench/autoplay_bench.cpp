@@ -11,7 +11,7 @@ namespace {
 
 const std::string kAssets = std::string(DEATHMODE_SOURCE_DIR) + "/assets";
 
-void playRuns(benchmark::State& state, game::GameMode mode, int level) {
+void playRuns(benchmark::State& state, const char* mode, int level) {
     double gameSeconds = 0;
     for (auto _ : state) {
         std::string error;
@@ -27,17 +27,17 @@ void playRuns(benchmark::State& state, game::GameMode mode, int level) {
 }
 
 void BM_AutoplaySandCityLevel3(benchmark::State& state) {
-    playRuns(state, game::GameMode::SandCity, 3);
+    playRuns(state, "sand-city", 3);
 }
 BENCHMARK(BM_AutoplaySandCityLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AutoplaySurvival(benchmark::State& state) {
-    playRuns(state, game::GameMode::Survival, 0);
+    playRuns(state, "survival", 0);
 }
 BENCHMARK(BM_AutoplaySurvival)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AutoplayTeamDeathmatch(benchmark::State& state) {
-    playRuns(state, game::GameMode::TeamDeathmatch, 0);
+    playRuns(state, "tdm", 0);
 }
 BENCHMARK(BM_AutoplayTeamDeathmatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/Registration.h"
+#include "game/common/GameMode.h"
 #include "game/common/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -53,12 +54,14 @@ BENCHMARK(BM_LoadDeathModeAndBake)->Unit(benchmark::kMillisecond);
 void BM_LoadFrame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const bool bakedAhead = state.range(1) != 0;
+    const game::ModeTable modes = game::ModeTable::fromFile(kAssets / "modes.json");
     bool loaded = true;
     for (auto _ : state) {
         state.PauseTiming();
         {
             engine::Engine e{{.quietLog = true}};
             app::registerAllComponents(e.components());
+            e.addSystem(std::make_unique<game::ModeLibrary>(modes));
             e.clips().setDirectory(kAssets / "sounds");
             app::addLayerSystems(e);
             if (bakedAhead) e.system<nav::NavSystem>()->setBakedMeshFolder(kAssets / "navmeshes");

@@ -7,6 +7,7 @@
 
 #include "app/OptionReader.h"
 #include "app/autoplay/RunReport.h"
+#include "game/common/GameMode.h"
 #include "platform/engine/Clock.h"
 #include "platform/fps/FpsKeys.h"
 #include "platform/render/Screenshot.h"
@@ -32,7 +33,37 @@ std::optional<long long> RunOptions::frameLimit() const {
     return std::nullopt;
 }
 
-std::string usageText() {
+namespace {
+
+// "  0 team deathmatch   1 Sand City missions   2 survival", wrapped as the options are.
+std::string modeList(const game::ModeTable& modes) {
+    constexpr std::size_t kWidth = 96;
+    std::string out, line;
+    for (const game::ModeInfo& m : modes.all()) {
+        const std::string entry = std::to_string(m.mode) + " " + m.title;
+        if (!line.empty() && line.size() + 3 + entry.size() > kWidth) {
+            out += "  " + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : "   ") + entry;
+    }
+    if (!line.empty()) out += "  " + line + "\n";
+    return out.empty() ? "  (none: the assets folder has no modes.json)\n" : out;
+}
+
+}  // namespace
+
+const game::ModeInfo* autoplayMode(const RunOptions& options, const game::ModeTable& modes,
+                                   std::string& error) {
+    if (const game::ModeInfo* mode = options.mode ? modes.find(*options.mode) : nullptr) return mode;
+    std::string known;
+    for (const game::ModeInfo& m : modes.all())
+        known += (known.empty() ? "" : ", ") + m.name + " " + std::to_string(m.mode);
+    error = "--mode needs a mode's name or number (" + known + "), not '" + options.mode.value_or("") + "'";
+    return nullptr;
+}
+
+std::string usageText(const game::ModeTable& modes) {
     return "usage: deathmode [options]\n"
            "  --headless          run without a window (also when there is no display)\n"
            "  --gles              draw with OpenGL ES 3.0, as on a phone (default: OpenGL 3.3)\n"
@@ -57,14 +88,14 @@ std::string usageText() {
            "  --stats             print frame statistics at the end of the run\n"
            "  --autoplay          the autoplay bot plays one run and prints its outcome line last:\n"
            "                      deathmode --headless --autoplay --mode sand-city --level 0 --seed 1\n"
-           "  --mode M            with --autoplay: tdm, sand-city, survival, tunnel, shipment or 0..4\n"
+           "  --mode M            with --autoplay: a game mode's name or number (below)\n"
            "  --level L           with --autoplay: the level of a mission map, from 0 (default 0)\n"
            "  --skill S           with --autoplay: how well the bot plays, 0 to 1 (default 0.7)\n"
            "  --gun N             with --autoplay: the gun taken in, from 0 as the menu numbers\n"
            "                      them (default 0, the pistol)\n"
            "  --bot-trace         with --autoplay: log each change of what the bot does\n"
            "  --time-limit S      with --autoplay: game seconds before the run ends as a timeout\n"
-           "                      (default: missions 600, survival 900, team deathmatch 1200)\n"
+           "                      (default: the mode's own, in assets/modes.json)\n"
            "  --record FILE       record a headless run's input and state checks into FILE\n"
            "  --replay FILE       play a recording headless; a run that goes another way names the\n"
            "                      frame and the object and fails (it uses the recording's seed,\n"
@@ -78,9 +109,9 @@ std::string usageText() {
            "Without a display (or with --headless) a run needs --script, --autoplay, --frames,\n"
            "--seconds or --screenshot; scripts/run plays scenarios/demo.txt then.\n"
            "\n"
-           "Game modes (the saved key \"Mode\", as the menu's mode buttons store it):\n"
-           "  0 team deathmatch   1 Sand City missions   2 survival   3 Tunnel missions\n"
-           "  4 Shipment missions\n"
+           "Game modes (the saved key \"Mode\", as the menu's mode buttons store it; --mode takes the\n"
+           "number or the name, " +
+           modes.names() + "):\n" + modeList(modes) +
            "Scenes (for --scene and load-scene): \"Start\" (the start-up scene, first in the build),\n"
            "  \"Main Menu\", \"DeathMode 1\" (where every mode is played), \"GamePlay\"\n"
            "In a window:\n"
@@ -143,12 +174,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         } else if (in.is("--bot-trace")) {
             o.botTrace = in.flag();
         } else if (in.is("--mode")) {
-            if (auto v = in.value()) {
-                if (const auto mode = parseMode(*v))
-                    o.mode = static_cast<int>(*mode);
-                else
-                    in.refuse(*v, "tdm, sand-city, survival, tunnel, shipment or 0..4");
-            }
+            if (const auto v = in.nonEmptyValue()) o.mode = std::string(*v);
         } else if (in.is("--level")) {
             in.number(o.level, atLeast(0), "a whole number of at least 0");
         } else if (in.is("--skill")) {
@@ -228,7 +254,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     if (result.error.empty() && atGiven && !o.screenshot)
         fail("--at says when to take a --screenshot; give one");
     if (result.error.empty()) {
-        if (o.autoplay && !o.mode) fail("--autoplay needs --mode M (tdm, sand-city, survival, tunnel, shipment)");
+        if (o.autoplay && !o.mode)
+            fail("--autoplay needs --mode M, a game mode's name or number");
         else if (o.autoplay && o.script) fail("--autoplay plays by itself; give it or --script, not both");
         else if (o.autoplay && o.scene) fail("--autoplay starts in the gameplay scene; leave out --scene");
         else if (!o.autoplay && (o.mode || o.level || o.skill || o.gun || o.timeLimit || o.botTrace))

@@ -8,6 +8,11 @@
 
 #include "platform/engine/ui/Screen.h"
 
+namespace game {
+struct ModeInfo;
+class ModeTable;
+}  // namespace game
+
 namespace app {
 
 struct RunOptions {
@@ -29,7 +34,7 @@ struct RunOptions {
     bool stats = false;       // --stats: frame statistics printed at the end of the run
     // --autoplay: the bot plays one run of --mode M --level L at --skill S and prints its outcome.
     bool autoplay = false;
-    std::optional<int> mode;    // a game mode's value, 0..4 (from its word or number)
+    std::optional<std::string> mode;  // a game mode's word or number, as given (autoplayMode reads it)
     std::optional<int> level;
     std::optional<float> skill;
     std::optional<int> gun;     // the gun the player takes in (and so owns), as "GunSelect" holds it
@@ -66,7 +71,11 @@ struct CommandLine {
 
 // `args` without the program name.
 CommandLine parseCommandLine(std::span<const char* const> args);
-std::string usageText();
+// The options, and the game modes of `modes` with their numbers as "Mode" holds them.
+std::string usageText(const game::ModeTable& modes);
+// The mode --mode names in `modes`; nullptr with `error` saying what is wrong.
+const game::ModeInfo* autoplayMode(const RunOptions& options, const game::ModeTable& modes,
+                                   std::string& error);
 
 class OptionReader;
 // --skill S, the autoplay bot's, 0 to 1: read alike for one run and for --balance.

@@ -9,12 +9,13 @@
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/Registration.h"
-#include "app/autoplay/AutoplayRun.h"
 #include "app/Session.h"
+#include "app/autoplay/AutoplayRun.h"
 #include "app/balance/BalanceRunner.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayRun.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "game/common/GameMode.h"
 #include "game/common/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
@@ -29,11 +30,26 @@
 namespace app {
 namespace {
 
-void printHelp(std::ostream& out) {
+// The modes of assets/modes.json; none when the folder has no such file. Throws
+// engine::SceneError for a broken one: no mode would play as designed.
+game::ModeTable readModes(const std::filesystem::path& assets) {
+    const auto file = assets / "modes.json";
+    return std::filesystem::exists(file) ? game::ModeTable::fromFile(file) : game::ModeTable();
+}
+
+// The modes come from the assets folder the run would use, when it can be read.
+void printHelp(std::ostream& out, const RunOptions& options) {
     engine::ConsoleCommands commands;
     engine::registerConsoleCommands(commands);
     registerAllConsoleCommands(commands);
-    out << usageText() << "\nScenario and console commands:\n";
+    game::ModeTable modes;
+    if (const AssetsFolder assets = findAssetsFolder(options.assets); assets.error.empty()) {
+        try {
+            modes = readModes(assets.path);
+        } catch (const engine::SceneError&) {
+        }
+    }
+    out << usageText(modes) << "\nScenario and console commands:\n";
     for (const engine::ConsoleCommand* c : commands.all())
         out << "  " << c->usage() << "\n      " << c->help << "\n";
 }
@@ -66,7 +82,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
     RunOptions options = commandLine.options;
     if (options.help) {
-        printHelp(out);
+        printHelp(out, options);
         return kExitOk;
     }
     if (options.version) {
@@ -97,6 +113,24 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     if (!assets.error.empty()) {
         err << "deathmode: " << assets.error << "\n";
         return kExitBadUsage;
+    }
+    // The modes; a broken table stops the start with its place and fault.
+    game::ModeTable modes;
+    try {
+        modes = readModes(assets.path);
+    } catch (const engine::SceneError& e) {
+        err << "deathmode: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    std::optional<int> autoplayedMode;  // the value of "Mode" the bot plays
+    if (options.autoplay) {
+        std::string why;
+        const game::ModeInfo* mode = autoplayMode(options, modes, why);
+        if (!mode) {
+            err << "deathmode: " << why << "\n(deathmode --help lists the options)\n";
+            return kExitBadUsage;
+        }
+        autoplayedMode = mode->mode;
     }
     engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
     registerAllComponents(engine.components());
@@ -152,6 +186,11 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     } else {
         engine.log().write("no " + weapons.string() + ": every gun has the default numbers");
     }
+    if (modes.all().empty())
+        engine.log().write("no " + (assets.path / "modes.json").string() + ": no mode can be played");
+    const game::ModeTable& runModes =
+        engine.addSystem(std::make_unique<game::ModeLibrary>(std::move(modes))).table();
+    const game::ModeInfo* autoplayed = autoplayedMode ? runModes.find(*autoplayedMode) : nullptr;
 
     std::vector<std::string> scenes;
     try {
@@ -177,15 +216,16 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     if (engine.hasScene("Main Menu")) engine.setFallbackScene("Main Menu");
     std::unique_ptr<AutoplayRun> autoplay;
     if (options.autoplay) {
-        autoplay = std::make_unique<AutoplayRun>(AutoplayOptions{
-            .mode = static_cast<game::GameMode>(*options.mode),
-            .level = options.level.value_or(0),
-            .seed = options.seed,
-            .skill = options.skill.value_or(kDefaultSkill),
-            .gun = options.gun.value_or(0),
-            .timeLimit = options.timeLimit,
-            .assets = options.assets,
-            .trace = options.botTrace});
+        autoplay =
+            std::make_unique<AutoplayRun>(AutoplayOptions{.mode = autoplayed->name,
+                                                          .level = options.level.value_or(0),
+                                                          .seed = options.seed,
+                                                          .skill = options.skill.value_or(kDefaultSkill),
+                                                          .gun = options.gun.value_or(0),
+                                                          .timeLimit = options.timeLimit,
+                                                          .assets = options.assets,
+                                                          .trace = options.botTrace},
+                                          *autoplayed);
         autoplay->start(engine);
     } else {
         engine.loadScene(start);

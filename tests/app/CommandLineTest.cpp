@@ -7,6 +7,7 @@
 
 #include "app/balance/BalanceRunner.h"
 #include "platform/fps/GunCount.h"
+#include "support/GameModes.h"
 
 namespace app {
 namespace {
@@ -15,17 +16,27 @@ CommandLine parse(std::vector<const char*> args) {
     return parseCommandLine(args);
 }
 
+// "tdm 0, sand-city 1, ...": the game's modes as the error names them.
+std::string names() {
+    std::string out;
+    for (const game::ModeInfo& m : test::gameModes().all())
+        out += (out.empty() ? "" : ", ") + m.name + " " + std::to_string(m.mode);
+    return out;
+}
+
 // The help names every scene of the build, so a newcomer can pass them to --scene.
 TEST(CommandLineTest, TheHelpNamesEveryBuiltSceneAndEveryMode) {
     std::ifstream build(std::string(DEATHMODE_SOURCE_DIR) + "/assets/scenes/build.json");
     ASSERT_TRUE(build);
     const nlohmann::json scenes = nlohmann::json::parse(build).at("scenes");
     ASSERT_FALSE(scenes.empty());
-    const std::string help = usageText();
+    const std::string help = usageText(test::gameModes());
     for (const auto& scene : scenes)
         EXPECT_NE(help.find("\"" + scene.get<std::string>() + "\""), std::string::npos) << scene;
     for (const char* mode : {"0 team deathmatch", "1 Sand City", "2 survival", "3 Tunnel", "4 Shipment"})
         EXPECT_NE(help.find(mode), std::string::npos) << mode;
+    for (const game::ModeInfo& mode : test::gameModes().all())
+        EXPECT_NE(help.find(std::to_string(mode.mode) + " " + mode.title), std::string::npos) << mode.name;
 }
 
 TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
@@ -76,12 +87,24 @@ TEST(CommandLineTest, ReadsTheAutoplayRunByModeWordOrNumber) {
                                      "0.25", "--gun", "5", "--time-limit", "90"});
     ASSERT_EQ(words.error, "");
     EXPECT_TRUE(words.options.autoplay);
-    EXPECT_EQ(words.options.mode, 4);
+    std::string error;
+    EXPECT_EQ(autoplayMode(words.options, test::gameModes(), error), &test::gameMode("shipment")) << error;
     EXPECT_EQ(words.options.level, 4);
     EXPECT_FLOAT_EQ(*words.options.skill, 0.25f);
     EXPECT_EQ(words.options.gun, 5);
     EXPECT_DOUBLE_EQ(*words.options.timeLimit, 90);
-    EXPECT_EQ(parse({"--autoplay", "--mode=0"}).options.mode, 0);
+    EXPECT_EQ(autoplayMode(parse({"--autoplay", "--mode=0"}).options, test::gameModes(), error),
+              &test::gameMode(0));
+}
+
+// The modes are the table's: a word or a number it does not have says which it has.
+TEST(CommandLineTest, AModeTheTableDoesNotHaveSaysWhichItHas) {
+    for (const char* unknown : {"arena", "99", "Tunnel"}) {
+        std::string error;
+        EXPECT_EQ(autoplayMode(parse({"--autoplay", "--mode", unknown}).options, test::gameModes(), error),
+                  nullptr);
+        EXPECT_EQ(error, "--mode needs a mode's name or number (" + names() + "), not '" + unknown + "'");
+    }
 }
 
 TEST(CommandLineTest, SecondsBecomeWholeFramesOfTheFixedFrameTime) {
@@ -186,20 +209,22 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--windowed"}, "unknown option '--windowed'"},
         {{"--window"}, "--window needs a value"},
         {{"extra"}, "unexpected argument 'extra'"},
-        {{"--autoplay"}, "--autoplay needs --mode M (tdm, sand-city, survival, tunnel, shipment)"},
-        {{"--autoplay", "--mode", "arena"},
-         "--mode needs tdm, sand-city, survival, tunnel, shipment or 0..4, not 'arena'"},
-        {{"--autoplay", "--mode", "5"}, "--mode needs tdm, sand-city, survival, tunnel, shipment or 0..4, not '5'"},
+        {{"--autoplay"}, "--autoplay needs --mode M, a game mode's name or number"},
+        {{"--autoplay", "--mode="}, "--mode needs a non-empty value"},
         {{"--autoplay", "--mode", "tdm", "--skill", "1.5"}, "--skill needs a number from 0 to 1, not '1.5'"},
-        {{"--autoplay", "--mode", "tdm", "--level", "-1"}, "--level needs a whole number of at least 0, not '-1'"},
+        {{"--autoplay", "--mode", "tdm", "--level", "-1"},
+         "--level needs a whole number of at least 0, not '-1'"},
         {{"--autoplay", "--mode", "tdm", "--time-limit", "0"},
          "--time-limit needs a number of game seconds above 0, not '0'"},
-        {{"--autoplay", "--mode", "1", "--script", "x.txt"}, "--autoplay plays by itself; give it or --script, not both"},
-        {{"--mode", "tdm"}, "--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay"},
+        {{"--autoplay", "--mode", "1", "--script", "x.txt"},
+         "--autoplay plays by itself; give it or --script, not both"},
+        {{"--mode", "tdm"},
+         "--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay"},
         {{"--autoplay", "--mode", "tdm", "--gun", kNoGun.c_str()},
          "--gun needs a gun number from 0 to " + kLastGun + ", not '" + kNoGun + "'"},
         {{"--record", "run.dmr"}, "--record records a headless run: add --headless"},
-        {{"--replay", "run.dmr", "--seed", "3"}, "--replay plays the recording as it was made: leave out --seed"},
+        {{"--replay", "run.dmr", "--seed", "3"},
+         "--replay plays the recording as it was made: leave out --seed"},
         {{"--replay", "run.dmr", "--script", "a.txt"},
          "--replay plays the recording as it was made: leave out --script"},
         {{"--replay", "run.dmr", "--prefs", "p.sqlite"},

@@ -19,16 +19,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClip.h"
-#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/WidgetGroup.h"
 #include "platform/fps/FpsComponents.h"
 #include "platform/fps/HitBox.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/WeaponController.h"
+#include "support/GameModes.h"
 #include "support/Require.h"
 
 namespace missiontest {
@@ -204,6 +205,7 @@ class MissionTest : public ::testing::Test {
     MissionTest() {
         fps::registerFpsComponents(e.components());
         game::registerMissionComponents(e.components());
+        test::addGameModes(e);
     }
 
     void registerScene(MissionSceneOptions options = {}) {
@@ -217,12 +219,12 @@ class MissionTest : public ::testing::Test {
     }
     // Sets "Mode" and the mode's level key, loads the scene and runs its first frame.
     void play(int mode, int level = 0, MissionSceneOptions options = {}) {
-        const game::ModeInfo* info = game::modeInfo(mode);
-        const int playedMap = info && info->levelKey ? info->mapIndex : -1;
+        const game::ModeInfo* info = test::gameModes().find(mode);
+        const int playedMap = info && info->levels ? info->mapIndex : -1;
         options.npcsIn = [playedMap, level](int map, int l) { return map == playedMap && l == level; };
         registerScene(std::move(options));
         setInt(game::keys::kMode, mode);
-        if (info && info->levelKey) setInt(*info->levelKey, level);
+        if (info && info->levels) setInt(*info->levelKey(), level);
         e.loadScene("DeathMode 1");
         e.step();
     }

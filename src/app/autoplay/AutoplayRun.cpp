@@ -10,6 +10,7 @@
 #include "game/common/SceneNames.h"
 #include "game/missions/Gameplay1.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectFields.h"
 #include "platform/engine/Prefs.h"
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/FpsKeys.h"
@@ -20,35 +21,17 @@
 namespace app {
 namespace {
 
-constexpr double kMissionLimit = 10 * 60;
-constexpr double kSurvivalLimit = 15 * 60;
-constexpr double kDeathmatchLimit = 20 * 60;
 // Frames the gameplay scene has to come up in before the run counts as broken.
 constexpr long long kStartFrames = 10;
 // Frames a decided run may wait for its result panel (a frozen game still runs frames); the
 // panels come 3 to 5 s after the result.
 constexpr long long kPanelFrames = 60 * 30;
 
-bool shown(const engine::Ref<engine::SceneObject>& object) {
-    const engine::SceneObject* o = object.get();
-    return o && o->ownActive();
-}
-
 }  // namespace
 
-double defaultTimeLimit(game::GameMode mode) {
-    switch (mode) {
-        case game::GameMode::Survival: return kSurvivalLimit;
-        case game::GameMode::TeamDeathmatch: return kDeathmatchLimit;
-        default: return kMissionLimit;
-    }
-}
-
-AutoplayRun::AutoplayRun(const AutoplayOptions& options)
-    : options_(options),
-      // Survival's waves come to the player: he holds a post. Elsewhere he seeks the soldiers out.
-      bot_(options.skill, options.seed, options.mode == game::GameMode::Survival ? BotPlan::Defend : BotPlan::Hunt) {
-    report_.mode = options.mode;
+AutoplayRun::AutoplayRun(const AutoplayOptions& options, const game::ModeInfo& mode)
+    : options_(options), mode_(mode), bot_(options.skill, options.seed, mode.plan) {
+    report_.mode = mode.name;
     report_.level = options.level;
     report_.seed = options.seed;
     report_.skill = bot_.skill().level;
@@ -60,12 +43,12 @@ AutoplayRun::~AutoplayRun() = default;
 
 void AutoplayRun::start(engine::Engine& engine) {
     engine::Prefs& prefs = engine.prefs();
-    const game::ModeInfo* mode = game::modeInfo(static_cast<int>(options_.mode));
-    set(prefs, game::keys::kMode, static_cast<int>(options_.mode));
-    if (mode && mode->levelKey) {
-        set(prefs, *mode->levelKey, options_.level);
+    set(prefs, game::keys::kMode, mode_.mode);
+    if (const game::IntKey* level = mode_.levelKey()) {
+        const game::IntKey& unlock = *mode_.unlockKey();
+        set(prefs, *level, options_.level);
         // The menu offers only unlocked levels: a player who picked this one had unlocked it.
-        if (get(prefs, *mode->unlockKey) < options_.level) set(prefs, *mode->unlockKey, options_.level);
+        if (get(prefs, unlock) < options_.level) set(prefs, unlock, options_.level);
     }
     // A gun the menu lets a player take in is one he owns.
     set(prefs, game::keys::kGunSelect, options_.gun);
@@ -76,25 +59,18 @@ void AutoplayRun::start(engine::Engine& engine) {
     engine.loadScene(game::kDeathMode1Scene);
 }
 
+// Any of the objects has its own active flag set.
+bool AutoplayRun::showing(const std::vector<engine::Ref<engine::SceneObject>>& objects) const {
+    for (const auto& ref : objects)
+        if (const engine::SceneObject* o = ref.get(); o && o->ownActive()) return true;
+    return false;
+}
+
 bool AutoplayRun::readOutcome(engine::Engine& engine) {
-    const game::Gameplay1* mission = game::Gameplay1::instance(engine);
-    if (!mission) return false;
-    const bool tdm = options_.mode == game::GameMode::TeamDeathmatch;
-    const bool survival = options_.mode == game::GameMode::Survival;
     std::optional<RunResult> result;
-    bool panel = false;
-    if (tdm) {
-        if (shown(mission->GreenTeamWinTag)) result = RunResult::Won;
-        if (shown(mission->RedTeamWinTag)) result = RunResult::Lost;
-        panel = shown(mission->TdmResultPanel);
-    } else if (survival) {
-        panel = shown(mission->MissionCompletedPanel);
-        if (panel) result = RunResult::Lost;
-    } else {
-        if (shown(mission->TdmWinTag) || shown(mission->MissionCompletedPanel)) result = RunResult::Won;
-        if (shown(mission->TdmLoseTag) || shown(mission->MissionFailedPanel)) result = RunResult::Lost;
-        panel = shown(mission->MissionCompletedPanel) || shown(mission->MissionFailedPanel);
-    }
+    if (showing(ending_.won)) result = RunResult::Won;
+    if (showing(ending_.lost)) result = RunResult::Lost;
+    const bool panel = showing(ending_.over);
     if (result && !decided_) {
         decided_ = true;
         report_.result = *result;
@@ -126,18 +102,27 @@ void AutoplayRun::countKillsAndDeaths(engine::Engine& engine) {
     }
 }
 
-bool AutoplayRun::levelExists(const game::Gameplay1* mission, std::string& why) const {
-    const std::vector<engine::Ref<engine::SceneObject>>* levels = nullptr;
-    switch (options_.mode) {
-        case game::GameMode::SandCity: levels = &mission->Levels; break;
-        case game::GameMode::Tunnel: levels = &mission->TunnelModeLevels; break;
-        case game::GameMode::Shipment: levels = &mission->ShipmentModeLevels; break;
-        default: return true;
-    }
-    if (options_.level < static_cast<int>(levels->size())) return true;
-    why = "deathmode: --level " + std::to_string(options_.level) + ": " + std::string(modeWord(options_.mode)) +
-          " has levels 0 to " + std::to_string(static_cast<int>(levels->size()) - 1);
+bool AutoplayRun::levelExists(game::Gameplay1& mission, std::string& why) const {
+    if (!mode_.levels) return true;
+    const auto* levels = engine::objectListField(mission, mode_.levels->objects);
+    const int count = levels ? static_cast<int>(levels->size()) : 0;
+    if (options_.level < count) return true;
+    why = "deathmode: --level " + std::to_string(options_.level) + ": " + mode_.name +
+          (count ? " has levels 0 to " + std::to_string(count - 1)
+                 : std::string(" has no levels in this scene"));
     return false;
+}
+
+// The objects that show how the run ends, found once the gameplay scene is up.
+void AutoplayRun::watchEnding(game::Gameplay1& mission) {
+    const auto find = [&mission](const std::vector<std::string>& names) {
+        std::vector<engine::Ref<engine::SceneObject>> out;
+        for (const std::string& name : names)
+            if (const engine::Ref<engine::SceneObject>* field = engine::objectField(mission, name))
+                out.push_back(*field);
+        return out;
+    };
+    ending_ = {find(mode_.ending.won), find(mode_.ending.lost), find(mode_.ending.over)};
 }
 
 void AutoplayRun::close(engine::Engine& engine) {
@@ -154,9 +139,10 @@ void AutoplayRun::close(engine::Engine& engine) {
 // The gameplay scene's first frame starts the clock of the run; a level the map lacks ends it
 // as a bad command line, a scene that never comes up as an internal error.
 void AutoplayRun::startPlay(engine::Engine& engine) {
-    if (const game::Gameplay1* mission = game::Gameplay1::instance(engine)) {
+    if (game::Gameplay1* mission = game::Gameplay1::instance(engine)) {
         playStart_ = engine.clock().now();
-        if (!levelExists(mission, failure_)) failureStatus_ = 2;
+        watchEnding(*mission);
+        if (!levelExists(*mission, failure_)) failureStatus_ = 2;
     } else if (frames_ > kStartFrames) {
         failure_ = "deathmode: --autoplay: the gameplay scene \"" + std::string(game::kDeathMode1Scene) +
                    "\" did not start (see the log)";
@@ -170,7 +156,7 @@ bool AutoplayRun::runIsOver(engine::Engine& engine) {
     const bool panel = readOutcome(engine);
     if (decided_ && decidedFrame_ < 0) decidedFrame_ = frames_;
     const double played = engine.clock().now() - playStart_;
-    if (!decided_ && played >= options_.timeLimit.value_or(defaultTimeLimit(options_.mode))) {
+    if (!decided_ && played >= options_.timeLimit.value_or(mode_.timeLimit)) {
         report_.result = RunResult::Timeout;
         report_.time = played;
         decided_ = true;
@@ -197,7 +183,7 @@ void AutoplayRun::afterFrame(engine::Engine& engine) {
 }
 
 std::optional<RunReport> runAutoplay(const AutoplayOptions& options, std::string* error) {
-    const std::string mode(modeWord(options.mode));
+    const std::string& mode = options.mode;
     const std::string level = std::to_string(options.level);
     const std::string seed = std::to_string(options.seed);
     const std::string skill = std::to_string(options.skill);

@@ -8,12 +8,11 @@
 // (consent, ads, the team-deathmatch wait) decide nothing the gameplay scene reads but these
 // keys, and they have their own scenarios.
 //
-// How it ends, read off the screen as a player would:
-//   missions   won at the victory banner, lost at the defeat banner; over at the result panel
-//   survival   lost when the player falls (the run-over panel)
-//   team deathmatch   won or lost when a team reaches 30; over at the result panel
-//   any mode   timeout when the time limit of game time passes first (missions 10 min,
-//              survival 15 min, team deathmatch 20 min unless given)
+// How it ends, read off the screen as a player would, from the objects the mode's row names
+// (assets/modes.json, "ending"): won or lost when they show (the victory or defeat banner, a
+// team's banner, survival's run-over panel), over when its result is up; a timeout when the
+// time limit of game time passes first (the row's, unless given: missions 10 min, survival
+// 15 min, team deathmatch 20 min).
 //
 // The session calls beforeFrame() before each frame (the bot works the controls there, where
 // scenario scripts do) and afterFrame() after it.
@@ -22,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/DeathCount.h"
@@ -33,7 +33,8 @@ class Engine;
 }
 namespace game {
 class Gameplay1;
-}
+struct ModeInfo;
+}  // namespace game
 namespace fps {
 class PlayerCharacter;
 class WeaponController;
@@ -46,7 +47,7 @@ class RunObserver;
 inline constexpr float kDefaultSkill = 0.7f;
 
 struct AutoplayOptions {
-    game::GameMode mode = game::GameMode::SandCity;
+    std::string mode = "sand-city";  // a mode's word or number
     int level = 0;
     std::uint64_t seed = 0;
     float skill = kDefaultSkill;
@@ -56,12 +57,10 @@ struct AutoplayOptions {
     bool trace = false;  // the bot's decisions to the log (AutoplayBot::setTrace)
 };
 
-// The time limit of a mode when none is given, game seconds.
-double defaultTimeLimit(game::GameMode mode);
-
 class AutoplayRun {
   public:
-    AutoplayRun(const AutoplayOptions& options);
+    // Plays `mode` (the row `options.mode` names), which outlives the run.
+    AutoplayRun(const AutoplayOptions& options, const game::ModeInfo& mode);
     ~AutoplayRun();
 
     // Writes the choice into the save and loads the gameplay scene. The engine outlives the run.
@@ -85,11 +84,18 @@ class AutoplayRun {
     void startPlay(engine::Engine& engine);
     bool runIsOver(engine::Engine& engine);
     bool readOutcome(engine::Engine& engine);
-    bool levelExists(const game::Gameplay1* mission, std::string& why) const;
+    bool levelExists(game::Gameplay1& mission, std::string& why) const;
+    void watchEnding(game::Gameplay1& mission);
+    bool showing(const std::vector<engine::Ref<engine::SceneObject>>& objects) const;
     void countKillsAndDeaths(engine::Engine& engine);
 
     AutoplayOptions options_;
+    const game::ModeInfo& mode_;
     AutoplayBot bot_;
+    // The mission controller's objects that show the run won, lost, and over.
+    struct Ending {
+        std::vector<engine::Ref<engine::SceneObject>> won, lost, over;
+    } ending_;
     std::unique_ptr<RunObserver> observer_;  // the harness's measures, never the bot's
     RunReport report_;
     std::string failure_;

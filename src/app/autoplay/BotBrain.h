@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "app/autoplay/BotSenses.h"
+#include "game/common/GameMode.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ struct BotSkill {
 
 // How the bot plays a mode, as a player who chose it knows: hunt the soldiers down (the
 // kill-target missions, team deathmatch) or hold a post while they come (survival's waves).
-enum class BotPlan : std::uint8_t { Hunt, Defend };
+using BotPlan = game::BotPlan;
 
 enum class BotMove : std::uint8_t {
     Stay,       // hold the ground

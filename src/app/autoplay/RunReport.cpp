@@ -1,5 +1,6 @@
 #include "app/autoplay/RunReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +14,12 @@ namespace {
 constexpr std::string_view kLineWord = "outcome";
 constexpr std::string_view kNoNpc = "-";
 
-// In the order of game::GameMode's values.
-constexpr std::array<std::string_view, 5> kModeWords = {"tdm", "sand-city", "survival", "tunnel", "shipment"};
 constexpr std::array<std::string_view, 3> kResultWords = {"won", "lost", "timeout"};
+
+bool isModeWord(std::string_view word) {
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -34,20 +38,6 @@ std::string oneDecimal(double value) {
 }
 
 }  // namespace
-
-std::string_view modeWord(game::GameMode mode) {
-    const auto index = static_cast<std::size_t>(mode);
-    return index < kModeWords.size() ? kModeWords[index] : std::string_view("unknown");
-}
-
-std::optional<game::GameMode> parseMode(std::string_view text) {
-    for (std::size_t i = 0; i < kModeWords.size(); ++i)
-        if (text == kModeWords[i]) return static_cast<game::GameMode>(i);
-    int number = -1;
-    if (parseNumber(text, number) && number >= 0 && number < static_cast<int>(kModeWords.size()))
-        return static_cast<game::GameMode>(number);
-    return std::nullopt;
-}
 
 std::string_view resultWord(RunResult result) {
     return kResultWords[static_cast<std::size_t>(result)];
@@ -81,7 +71,7 @@ std::string RunReport::line() const {
         out += '=';
         out += value;
     };
-    add("mode", modeWord(mode));
+    add("mode", mode);
     add("level", std::to_string(level));
     add("seed", std::to_string(seed));
     add("skill", shortestText(skill));
@@ -108,16 +98,25 @@ std::optional<RunReport> RunReport::parse(std::string_view text, std::string* wh
         bool seen = false;
     };
     std::array<Field, 11> fields = {{
-        {"mode", [](std::string_view v, RunReport& r) { return assign(parseMode(v), r.mode); }},
+        {"mode",
+         [](std::string_view v, RunReport& r) {
+             if (!isModeWord(v)) return false;
+             r.mode = std::string(v);
+             return true;
+         }},
         {"level", [](std::string_view v, RunReport& r) { return parseNumber(v, r.level) && r.level >= 0; }},
         {"seed", [](std::string_view v, RunReport& r) { return parseNumber(v, r.seed); }},
-        {"skill", [](std::string_view v, RunReport& r) { return parseNumber(v, r.skill) && std::isfinite(r.skill); }},
+        {"skill",
+         [](std::string_view v, RunReport& r) { return parseNumber(v, r.skill) && std::isfinite(r.skill); }},
         {"result", [](std::string_view v, RunReport& r) { return assign(parseResult(v), r.result); }},
-        {"time", [](std::string_view v, RunReport& r) { return parseNumber(v, r.time) && std::isfinite(r.time) && r.time >= 0; }},
+        {"time", [](std::string_view v,
+                    RunReport& r) { return parseNumber(v, r.time) && std::isfinite(r.time) && r.time >= 0; }},
         {"coins", [](std::string_view v, RunReport& r) { return parseNumber(v, r.coins); }},
-        {"deaths", [](std::string_view v, RunReport& r) { return parseNumber(v, r.deaths) && r.deaths >= 0; }},
+        {"deaths",
+         [](std::string_view v, RunReport& r) { return parseNumber(v, r.deaths) && r.deaths >= 0; }},
         {"kills", [](std::string_view v, RunReport& r) { return parseNumber(v, r.kills) && r.kills >= 0; }},
-        {"top_damage", [](std::string_view v, RunReport& r) {
+        {"top_damage",
+         [](std::string_view v, RunReport& r) {
              r.topDamage = v == kNoNpc ? std::string() : std::string(v);
              return true;
          }},

@@ -7,28 +7,23 @@
 //
 // One line, space-separated key=value pairs after the word "outcome"; values hold no spaces (a
 // name's spaces and other blanks become '_'; no NPC is written "-"). Times are game seconds,
-// written with one decimal. Keys the reader does not know are skipped, so a newer writer can add
-// some; a missing, repeated or malformed known key makes the line unreadable.
+// written with one decimal. The mode is its word in assets/modes.json (lower-case letters, digits
+// and '-'), read as such: which modes exist is the table's business, not the line's. Keys the
+// reader does not know are skipped, so a newer writer can add some; a missing, repeated or
+// malformed known key makes the line unreadable.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "game/common/GameMode.h"
-
 namespace app {
-
-// The words of the game modes on command lines and in outcome lines.
-std::string_view modeWord(game::GameMode mode);
-// A mode word ("tdm", "sand-city", "survival", "tunnel", "shipment") or its number (0..4).
-std::optional<game::GameMode> parseMode(std::string_view text);
 
 enum class RunResult { Won, Lost, Timeout };
 std::string_view resultWord(RunResult result);
 std::optional<RunResult> parseResult(std::string_view text);
 
 struct RunReport {
-    game::GameMode mode = game::GameMode::SandCity;
+    std::string mode = "sand-city";  // the mode's word
     int level = 0;
     std::uint64_t seed = 0;
     float skill = 0.5f;

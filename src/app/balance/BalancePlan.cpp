@@ -1,38 +1,37 @@
 #include "app/balance/BalancePlan.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/autoplay/RunReport.h"
 #include "game/maps/MapFile.h"
+#include "platform/engine/Scene.h"
 
 namespace app {
-namespace {
-
-using game::GameMode;
-
-constexpr std::array kPlayOrder = {GameMode::TeamDeathmatch, GameMode::Survival, GameMode::SandCity,
-                                   GameMode::Tunnel, GameMode::Shipment};
-
-}  // namespace
 
 std::string BalanceLevel::label() const {
-    const game::ModeInfo* info = game::modeInfo(static_cast<int>(mode));
-    std::string text(modeWord(mode));
-    if (info && info->levelKey) text += " " + std::to_string(level);
+    std::string text = mode->name;
+    if (mode->levels) text += " " + std::to_string(level);
     return text;
 }
 
-std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets) {
+std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets, const game::ModeTable& modes) {
     const std::vector<game::maps::MapPlan> maps = game::maps::readMapFolder(assets / "maps");
+    std::vector<const game::ModeInfo*> order;
+    for (const game::ModeInfo& mode : modes.all()) order.push_back(&mode);
+    std::stable_sort(order.begin(), order.end(), [](const game::ModeInfo* a, const game::ModeInfo* b) {
+        return a->timeLimit > b->timeLimit;
+    });
     std::vector<BalanceLevel> levels;
-    for (const GameMode mode : kPlayOrder) {
-        const game::ModeInfo* info = game::modeInfo(static_cast<int>(mode));
-        if (!info->levelKey) {
+    for (const game::ModeInfo* mode : order) {
+        if (!mode->levels) {
             levels.push_back({mode, 0});
             continue;
         }
-        const game::maps::MapPlan& plan = maps.at(static_cast<std::size_t>(info->mapIndex));
+        if (mode->mapIndex >= static_cast<int>(maps.size()))
+            throw engine::SceneError("mode \"" + mode->name + "\" plays map " +
+                                     std::to_string(mode->mapIndex) + ", but assets/maps holds " +
+                                     std::to_string(maps.size()) + " maps");
+        const game::maps::MapPlan& plan = maps[static_cast<std::size_t>(mode->mapIndex)];
         for (int level = 0; level < static_cast<int>(plan.levels.size()); ++level) levels.push_back({mode, level});
     }
     return levels;
@@ -48,9 +47,15 @@ std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, int
 
 std::vector<std::string> childCommand(const ChildSetup& setup, const BalanceRun& run,
                                       const std::filesystem::path& prefs) {
-    std::vector<std::string> command = {setup.program.string(), "--headless", "--autoplay", "--mode",
-                                        std::string(modeWord(run.level.mode)), "--level",
-                                        std::to_string(run.level.level), "--seed", std::to_string(run.seed)};
+    std::vector<std::string> command = {setup.program.string(),
+                                        "--headless",
+                                        "--autoplay",
+                                        "--mode",
+                                        run.level.mode->name,
+                                        "--level",
+                                        std::to_string(run.level.level),
+                                        "--seed",
+                                        std::to_string(run.seed)};
     if (setup.skill) command.insert(command.end(), {"--skill", shortestText(*setup.skill)});
     command.insert(command.end(), {"--assets", setup.assets.string(), "--prefs", prefs.string()});
     return command;

@@ -1,6 +1,6 @@
 #pragma once
-// What a balance run plays: every level of every mission map, survival and team deathmatch, each
-// over a number of seeds, and the command line of the child process that plays one of them.
+// What a balance run plays: every level of every mode (assets/modes.json), each over a number of
+// seeds, and the command line of the child process that plays one of them.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,9 +11,9 @@
 
 namespace app {
 
-// One level of one mode; survival and team deathmatch have the one level 0.
+// One level of one mode; a mode without levels (survival, team deathmatch) has the one level 0.
 struct BalanceLevel {
-    game::GameMode mode = game::GameMode::SandCity;
+    const game::ModeInfo* mode = nullptr;  // of a table that outlives the level
     int level = 0;
 
     std::string label() const;  // "sand-city 3", "survival"
@@ -25,10 +25,10 @@ struct BalanceRun {
     std::uint64_t seed = 0;
 };
 
-// Team deathmatch and survival first (their runs are the longest, so the pool starts them early),
-// then the mission maps in the order of the game's modes, each with as many levels as its map file
-// under `assets`/maps holds. Throws engine::SceneError naming a map file that does not read.
-std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets);
+// The modes whose bot plays longest first (team deathmatch, then survival: the pool starts them
+// early), else in the table's order, each mode with levels with as many as its map file under
+// `assets`/maps holds. Throws engine::SceneError naming a map file that does not read.
+std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets, const game::ModeTable& modes);
 
 // Every level over seeds 1..seeds, level by level.
 std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, int seeds);

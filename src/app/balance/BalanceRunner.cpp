@@ -55,7 +55,8 @@ BalanceRow rowOf(const BalanceRun& run, const ChildEnd& end) {
     std::optional<RunReport> report = RunReport::lastIn(end.output, &why);
     if (!report) {
         row.failure = "bad outcome: " + why;
-    } else if (report->mode != run.level.mode || report->level != run.level.level || report->seed != run.seed) {
+    } else if (report->mode != run.level.mode->name || report->level != run.level.level ||
+               report->seed != run.seed) {
         row.failure = "the outcome is of another run: " + report->line();
     } else {
         row.report = std::move(report);
@@ -81,8 +82,8 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, std::
 }
 
 std::string failedFileName(const BalanceRow& row) {
-    return std::string(modeWord(row.level.mode)) + "-" + std::to_string(row.level.level) + "-seed" +
-           std::to_string(row.seed) + ".txt";
+    return row.level.mode->name + "-" + std::to_string(row.level.level) + "-seed" + std::to_string(row.seed) +
+           ".txt";
 }
 
 }  // namespace
@@ -95,8 +96,8 @@ bool asksForBalance(std::span<const char* const> args) {
 
 std::string balanceUsageText() {
     return "usage: deathmode --balance [options]\n"
-           "  plays every level of every mission map, survival and team deathmatch with the autoplay\n"
-           "  bot, each over several seeds, in child processes, and writes the balance table\n"
+           "  plays every level of every game mode (assets/modes.json) with the autoplay bot, each over\n"
+           "  several seeds, in child processes, and writes the balance table\n"
            "  --seeds K           seeds per level, 1.. (default 20)\n"
            "  --skill S           the bot's skill, 0 to 1 (default: the bot's own)\n"
            "  --jobs J            runs at once (default: one per core)\n"
@@ -146,9 +147,11 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
         err << "deathmode: " << assets.error << "\n";
         return kExitBadUsage;
     }
+    game::ModeTable modes;
     std::vector<BalanceLevel> levels;
     try {
-        levels = balanceLevels(assets.path);
+        modes = game::ModeTable::fromFile(assets.path / "modes.json");
+        levels = balanceLevels(assets.path, modes);
     } catch (const engine::SceneError& e) {
         err << "deathmode: " << e.what() << "\n";
         return kExitFailed;

@@ -8,23 +8,19 @@
 namespace app {
 namespace {
 
-using game::GameMode;
-
-bool isMission(GameMode mode) {
-    const game::ModeInfo* info = game::modeInfo(static_cast<int>(mode));
-    return info && info->levelKey;
-}
+using game::BalanceFinish;
 
 // Whether a run counts as finished for its mode, and so gives a time (see the header).
-bool finished(const RunReport& r) {
-    switch (r.mode) {
-        case GameMode::Survival:
+bool finished(BalanceFinish rule, const RunReport& r) {
+    switch (rule) {
+        case BalanceFinish::Always:
             return true;
-        case GameMode::TeamDeathmatch:
+        case BalanceFinish::Ended:
             return r.result != RunResult::Timeout;
-        default:
+        case BalanceFinish::Won:
             return r.result == RunResult::Won;
     }
+    return false;
 }
 
 std::string number(double value, int decimals) {
@@ -48,8 +44,8 @@ std::string plural(int count, const char* one, const char* many) {
 void addFlags(LevelSummary& s, const std::vector<const RunReport*>& reports, const BalanceBand& band) {
     if (s.failed) s.flags.push_back(plural(s.failed, "run failed", "runs failed"));
     if (s.stuck) s.flags.push_back(plural(s.stuck, "NPC stuck", "NPCs stuck"));
-    const GameMode mode = s.level.mode;
-    if (isMission(mode)) {
+    const BalanceFinish rule = s.level.mode->finished;
+    if (rule == BalanceFinish::Won) {
         if (s.won == 0) {
             s.flags.push_back("never won");
             return;
@@ -59,14 +55,14 @@ void addFlags(LevelSummary& s, const std::vector<const RunReport*>& reports, con
         if (s.medianTime && *s.medianTime > band.missionMedianSeconds)
             s.flags.push_back("median time to win " + number(*s.medianTime, 0) + " s > " +
                               number(band.missionMedianSeconds, 0) + " s");
-    } else if (mode == GameMode::Survival) {
+    } else if (rule == BalanceFinish::Always) {
         if (!s.medianTime) s.flags.push_back("never finished");
         else if (*s.medianTime < band.survivalMedianSeconds)
             s.flags.push_back("median survival " + number(*s.medianTime, 0) + " s < " +
                               number(band.survivalMedianSeconds, 0) + " s");
     } else {
         const auto inTime = std::count_if(reports.begin(), reports.end(), [&](const RunReport* r) {
-            return finished(*r) && r->time <= band.tdmSeconds;
+            return finished(rule, *r) && r->time <= band.tdmSeconds;
         });
         const double share = s.runs ? static_cast<double>(inTime) / s.runs : 0;
         if (inTime == 0) s.flags.push_back("never ended within " + number(band.tdmSeconds, 0) + " s");
@@ -95,7 +91,7 @@ LevelSummary summarizeLevel(const BalanceLevel& level, const std::vector<const B
         s.won += r.result == RunResult::Won;
         s.lost += r.result == RunResult::Lost;
         s.timedOut += r.result == RunResult::Timeout;
-        if (finished(r)) times.push_back(r.time);
+        if (finished(level.mode->finished, r)) times.push_back(r.time);
         coins.push_back(r.coins);
         deaths += r.deaths;
         s.stuck += r.stuck;
@@ -204,7 +200,7 @@ void writeLevelCsv(std::ostream& out, const std::vector<LevelSummary>& levels) {
            "top_damage,top_damage_runs,stuck,flags\n";
     auto optional = [](std::optional<double> v, int decimals) { return v ? number(*v, decimals) : std::string(); };
     for (const LevelSummary& s : levels)
-        out << modeWord(s.level.mode) << ',' << s.level.level << ',' << s.runs << ',' << s.won << ',' << s.lost
+        out << s.level.mode->name << ',' << s.level.level << ',' << s.runs << ',' << s.won << ',' << s.lost
             << ',' << s.timedOut << ',' << s.failed << ',' << number(s.winShare(), 3) << ','
             << optional(s.medianTime, 1) << ',' << optional(s.p90Time, 1) << ',' << optional(s.medianCoins, 0)
             << ',' << number(s.meanDeaths, 2) << ',' << csvField(s.topDamage) << ',' << s.topDamageRuns << ','
@@ -214,7 +210,7 @@ void writeLevelCsv(std::ostream& out, const std::vector<LevelSummary>& levels) {
 void writeRunCsv(std::ostream& out, const std::vector<BalanceRow>& rows) {
     out << "mode,level,seed,result,time,coins,deaths,kills,top_damage,stuck,failure\n";
     for (const BalanceRow& row : rows) {
-        out << modeWord(row.level.mode) << ',' << row.level.level << ',' << row.seed << ',';
+        out << row.level.mode->name << ',' << row.level.level << ',' << row.seed << ',';
         if (const auto& r = row.report)
             out << resultWord(r->result) << ',' << number(r->time, 1) << ',' << r->coins << ',' << r->deaths << ','
                 << r->kills << ',' << csvField(r->topDamage) << ',' << r->stuck << ",\n";

@@ -2,12 +2,14 @@
 // The balance table: each run's row, and per level what the rows add up to, with the flags of a
 // level outside the band.
 //
-// What "finished" means depends on the mode, since each mode ends differently:
-//  - a mission finishes when it is won; its times are the times of the won runs;
-//  - survival ends at the player's death; its times are every run's time (a run that reached the
-//    bot's time limit survived at least that long);
-//  - a team deathmatch finishes when either team reaches 30; its times are those of the runs that
-//    ended.
+// What "finished" means is each mode's (its row's "finished" in assets/modes.json), since each
+// mode ends differently, and the band applies by it:
+//  - "won": a mission finishes when it is won; its times are the times of the won runs; flagged
+//    below the least share won or above the longest median time to win;
+//  - "always": survival ends at the player's death; its times are every run's time (a run that
+//    reached the bot's time limit survived at least that long); flagged below the least median;
+//  - "ended": a team deathmatch finishes when either team reaches 30; its times are those of the
+//    runs that ended; flagged when too few end in time.
 // A run that crashed, timed out on the wall clock or printed no outcome line is a failed row: it
 // counts as a run of its level that did not finish and adds nothing else.
 //

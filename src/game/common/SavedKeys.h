@@ -45,13 +45,17 @@ inline constexpr IntKey kPrivacy{"Privacy", 0};    // 1 once the privacy notice 
 inline constexpr FloatKey kMusic{"Music", 0.5f};   // music volume, 0..1
 
 // Mode, level choice and unlocking.
-inline constexpr IntKey kMode{"Mode", 0};                            // game mode 0..4 (GameMode.h)
+inline constexpr IntKey kMode{"Mode", 0};                            // game mode (assets/modes.json)
 inline constexpr IntKey kLevel{"Level", 0};                          // chosen Sand City level index
 inline constexpr IntKey kTunnelLevel{"TunnelLevel", 0};              // chosen Tunnel level index
 inline constexpr IntKey kShipmentLevel{"ShipmentLevel", 0};          // chosen Shipment level index
 inline constexpr IntKey kLockSandCityLevel{"LockSandCityLevel", 0};  // highest unlocked Sand City level
 inline constexpr IntKey kLockTunnelLevel{"LockTunnelLevel", 0};      // highest unlocked Tunnel level
 inline constexpr IntKey kLockShipmentLevel{"LockShipmentLevel", 0};  // highest unlocked Shipment level
+// The keys a mode played on levels names in assets/modes.json: its chosen level and its highest
+// unlocked one.
+inline constexpr std::array<const IntKey*, 6> kModeLevelKeys = {
+    &kLevel, &kTunnelLevel, &kShipmentLevel, &kLockSandCityLevel, &kLockTunnelLevel, &kLockShipmentLevel};
 
 // Mission counters, zeroed at each mission's set-up (with the package's above).
 inline constexpr IntKey kTotalreward{"totalreward", 0};  // HeadshotReward + KillReward

@@ -7,6 +7,7 @@
 
 #include "game/missions/SurvivalWaves.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/scenefile/JsonReader.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 
 namespace game::maps {
@@ -16,98 +17,7 @@ using engine::JsonPlace;
 
 namespace {
 
-// One object of the document with its place, so every check below can name where it failed.
-class Reader {
-  public:
-    Reader(const Json& value, JsonPlace place) : value_(value), place_(std::move(place)) {
-        if (!value_.is_object()) place_.fail("expected an object, found " + engine::describeJson(value_));
-        for (const auto& [key, ignored] : value_.items()) (void)ignored, unread_.insert(key);
-    }
-
-    bool has(const char* key) const { return value_.contains(key); }
-    JsonPlace at(const char* key) const { return place_.key(key); }
-    const Json& raw(const char* key) {
-        unread_.erase(key);
-        return value_.at(key);
-    }
-
-    std::string text(const char* key, std::optional<std::string> fallback = {}) {
-        if (!has(key)) return required(key, fallback);
-        const Json& v = raw(key);
-        if (!v.is_string() || v.get<std::string>().empty())
-            at(key).fail("expected a name, found " + engine::describeJson(v));
-        return v.get<std::string>();
-    }
-    float number(const char* key, float fallback, float low, float high) {
-        if (!has(key)) return fallback;
-        const Json& v = raw(key);
-        if (!v.is_number()) at(key).fail("expected a number, found " + engine::describeJson(v));
-        const double d = v.get<double>();
-        if (d < low || d > high)
-            at(key).fail("expected " + std::to_string(low) + " to " + std::to_string(high) + ", found " +
-                         engine::describeJson(v));
-        return static_cast<float>(d);
-    }
-    int integer(const char* key, int fallback, int low, int high) {
-        const float f = number(key, static_cast<float>(fallback), static_cast<float>(low), static_cast<float>(high));
-        if (has(key) && !value_.at(key).is_number_integer()) at(key).fail("expected a whole number");
-        return static_cast<int>(f);
-    }
-    bool flag(const char* key, bool fallback = false) {
-        if (!has(key)) return fallback;
-        const Json& v = raw(key);
-        if (!v.is_boolean()) at(key).fail("expected true or false, found " + engine::describeJson(v));
-        return v.get<bool>();
-    }
-    std::vector<float> numbers(const Json& v, const JsonPlace& place, std::size_t count) const {
-        if (!v.is_array() || v.size() != count)
-            place.fail("expected " + std::to_string(count) + " numbers, found " + engine::describeJson(v));
-        std::vector<float> out;
-        for (const Json& n : v) {
-            if (!n.is_number()) place.fail("expected " + std::to_string(count) + " numbers");
-            out.push_back(n.get<float>());
-        }
-        return out;
-    }
-    engine::Vec3 vec3(const char* key, engine::Vec3 fallback) {
-        if (!has(key)) return fallback;
-        const auto n = numbers(raw(key), at(key), 3);
-        return {n[0], n[1], n[2]};
-    }
-    engine::Vec2 vec2(const char* key, engine::Vec2 fallback) {
-        if (!has(key)) return fallback;
-        const auto n = numbers(raw(key), at(key), 2);
-        return {n[0], n[1]};
-    }
-    engine::Color color(const char* key) {
-        const auto n = numbers(raw(key), at(key), 4);
-        return {n[0], n[1], n[2], n[3]};
-    }
-    // The array under `key` (may be absent: empty), each entry with its place.
-    template <class F>
-    void each(const char* key, F&& f) {
-        if (!has(key)) return;
-        const Json& v = raw(key);
-        const JsonPlace list = at(key);
-        if (!v.is_array()) list.fail("expected a list, found " + engine::describeJson(v));
-        for (std::size_t i = 0; i < v.size(); ++i) f(v[i], list.index(i));
-    }
-    // A misspelt key would otherwise be dropped without a word.
-    void done() const {
-        if (!unread_.empty()) place_.key(*unread_.begin()).fail("not a key of this object");
-    }
-    const JsonPlace& place() const { return place_; }
-
-  private:
-    std::string required(const char* key, const std::optional<std::string>& fallback) const {
-        if (fallback) return *fallback;
-        place_.fail(std::string("missing \"") + key + "\"");
-    }
-
-    const Json& value_;
-    JsonPlace place_;
-    std::set<std::string> unread_;
-};
+using Reader = engine::JsonReader;
 
 PiecePlacement piece(const Json& v, const JsonPlace& place) {
     Reader r(v, place);

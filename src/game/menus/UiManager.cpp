@@ -67,9 +67,8 @@ void UiManager::createMissingKeys() {
     createIfMissing(prefs, keys::kMode);
     createIfMissing(prefs, keys::kRewardCoin);
     createIfMissing(prefs, keys::kCoins);
-    createIfMissing(prefs, keys::kLockSandCityLevel);
-    createIfMissing(prefs, keys::kLockTunnelLevel);
-    createIfMissing(prefs, keys::kLockShipmentLevel);
+    for (const ModeInfo& mode : modeTable(engine()).all())
+        if (const IntKey* unlock = mode.unlockKey()) createIfMissing(prefs, *unlock);
     createIfMissing(prefs, keys::kMusic);
     createIfMissing(prefs, keys::kSenstivity);
     createIfMissing(prefs, keys::kGunSelect);
@@ -111,9 +110,9 @@ void UiManager::saveSliders() {
 }
 
 void UiManager::applyLevelLocks() {
-    const ModeInfo* mode = modeInfo(get(engine().prefs(), keys::kMode));
-    if (!mode || !mode->unlockKey) return;  // team deathmatch and survival leave the buttons be
-    const int unlockedUpTo = get(engine().prefs(), *mode->unlockKey);
+    const ModeInfo* mode = savedMode(engine());
+    if (!mode || !mode->levels) return;  // a mode without levels leaves the buttons be
+    const int unlockedUpTo = get(engine().prefs(), *mode->levels->unlockKey);
     // Each button gets its final state once, rather than locked and then unlocked again, so that
     // the lock markers do not flicker through activation every frame.
     for (std::size_t i = 0; i < LevelBtn.size(); ++i) {
@@ -178,9 +177,9 @@ void UiManager::SandCityLevelBtn(int Level) {
                              " level buttons; ignored");
         return;
     }
-    const ModeInfo* mode = modeInfo(get(engine().prefs(), keys::kMode));
-    if (mode && mode->levelKey) {
-        set(engine().prefs(), *mode->levelKey, Level);
+    const ModeInfo* mode = savedMode(engine());
+    if (mode && mode->levels) {
+        set(engine().prefs(), *mode->levels->key, Level);
         for (const auto& ref : LevelBtn)
             if (engine::SceneObject* button = ref.get()) {
                 setChildActive(*button, kChosenMarkerA, false);
@@ -191,7 +190,8 @@ void UiManager::SandCityLevelBtn(int Level) {
             setChildActive(*chosen, kChosenMarkerB, true);
         }
     }
-    // In every mode: for team deathmatch and survival a level button is the play button.
+    // In every mode: for a mode without levels (team deathmatch, survival) a level button is the
+    // play button.
     startSequence("GunPanel", GunPanel());
 }
 

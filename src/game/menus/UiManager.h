@@ -10,8 +10,10 @@
 // Every frame, also at time scale 0: load progress, the two sliders saved, the buy button's
 //   state, the level locks of the mode's map, the coin texts and the unlock-everything count,
 //   the chosen mode's marker and panel.
-// Buttons: Mode, SandCityLevelBtn (level buttons; in modes 0 and 2 they only open the gun
-//   panel), GunSelection, BuyVehicle, SelectBtn, ExitBtn, Privacy, MoreGames.
+// Buttons: Mode, SandCityLevelBtn (level buttons; in a mode without levels they only open the
+//   gun panel), GunSelection, BuyVehicle, SelectBtn, ExitBtn, Privacy, MoreGames.
+//
+// What each mode shows and loads comes from its row of assets/modes.json (GameMode.h).
 //
 // Gun operations live in UiManager_Guns.cpp.
 #include <memory>
@@ -81,9 +83,9 @@ class UiManager : public engine::Component {
     void GunSelection(int Selection);
     void BuyVehicle();
     void SelectBtn();
-    // Progress-bar load of "DeathMode 1" (modes 1 to 4).
+    // Progress-bar load of "DeathMode 1" (every mode but one with a wait before play).
     engine::Sequence LoadAsyncrounsly();
-    // Team deathmatch: the direct load 9 s after SelectBtn.
+    // A mode with a wait before play (team deathmatch, 9 s): the direct load after SelectBtn.
     void loadTdm();
 
   protected:

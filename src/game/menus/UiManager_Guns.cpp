@@ -20,7 +20,6 @@ constexpr std::size_t kPriceText = 0;  // child of a buy button
 constexpr int kLastFreeGun = 2;        // guns 0 to 2 are carried in every mission
 constexpr int kStartingGun = 2;        // the gun the panel opens with
 constexpr int kLowestBalanceAfterBuy = 1;
-constexpr float kTdmWait = 9.f;  // seconds of game time on the waiting panel
 
 bool ownsByKey(const engine::Prefs& prefs, int gun) {
     const IntKey* key = boughtGunKey(gun);
@@ -126,12 +125,14 @@ void UiManager::BuyVehicle() {
 void UiManager::SelectBtn() {
     engine::Prefs& prefs = engine().prefs();
     set(prefs, keys::kGunSelect, currentGunsNumber);
-    if (get(prefs, keys::kMode) != static_cast<int>(GameMode::TeamDeathmatch)) {
+    // A match (team deathmatch) is joined behind its waiting panel; the rest load behind the bar.
+    const ModeInfo* mode = savedMode(engine());
+    if (mode && mode->waitBeforePlay) {
+        setActive(TdmLoadingPanel.get(), true);
+        schedule("loadTdm", *mode->waitBeforePlay, &UiManager::loadTdm);
+    } else {
         setActive(LoadingScreen.get(), true);
         startSequence("LoadAsyncrounsly", LoadAsyncrounsly());
-    } else {
-        setActive(TdmLoadingPanel.get(), true);
-        schedule("loadTdm", kTdmWait, &UiManager::loadTdm);
     }
 }
 

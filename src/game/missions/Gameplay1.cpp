@@ -8,6 +8,7 @@
 #include "game/common/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/ObjectFields.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
@@ -101,11 +102,20 @@ void Gameplay1::describe(engine::FieldVisitor& v) {
     v.field("survivalResultTitle", survivalResultTitle);
 }
 
+bool Gameplay1::playerDeathFailsMission() const {
+    return !mode_ || mode_->deathFailsMission;
+}
+
+bool Gameplay1::headShotsPay() const {
+    return !mode_ || mode_->headShotsPay;
+}
+
 void Gameplay1::onCreate() {
     engine::Prefs& prefs = engine().prefs();
-    for (const IntKey* key :
-         {&keys::kLevel, &keys::kTunnelLevel, &keys::kShipmentLevel, &keys::kKillCount,
-          &keys::kHeadshotReward, &keys::kTotalreward, &keys::kPlayerScore, &keys::kAutoFire})
+    for (const ModeInfo& mode : modeTable(engine()).all())
+        if (const IntKey* level = mode.levelKey()) createIfMissing(prefs, *level);
+    for (const IntKey* key : {&keys::kKillCount, &keys::kHeadshotReward, &keys::kTotalreward,
+                              &keys::kPlayerScore, &keys::kAutoFire})
         createIfMissing(prefs, *key);
 }
 
@@ -114,8 +124,8 @@ void Gameplay1::onStart() {
     schedule("AutoFireOn", kAutoFireDelay, &Gameplay1::AutoFireOn);
     setMusicVolume(get(prefs, keys::kMusic));
     set(prefs, keys::kAutoFire, 0);
-    const int mode = get(prefs, keys::kMode);
-    activateMode(modeInfo(mode), mode);
+    mode_ = savedMode(engine());
+    activateMode(get(prefs, keys::kMode));
     prepareKillTarget();
     if (engine::Image* fade = fadeImage.get()) fade->setAlpha(0);
     set(prefs, keys::kPlayerScore, 0);
@@ -138,50 +148,47 @@ void Gameplay1::putPlayerAtStart(const engine::SceneObject* map) {
     fps::PlayerTeleporter::teleportPlayer(engine(), start->transform().position(), &yaw);
 }
 
-void Gameplay1::activateMode(const ModeInfo* mode, int modeValue) {
-    if (!mode) {
-        engine().log().write("Gameplay1: \"Mode\" is " + std::to_string(modeValue) +
-                             ", not a game mode (0 to 4); no map is played");
+// The mode's row says what to show: its map, its objects, the level chosen for it.
+void Gameplay1::activateMode(int modeValue) {
+    if (!mode_) {
+        engine().log().write("Gameplay1: \"Mode\" is " + std::to_string(modeValue) + ", not a game mode (" +
+                             modeTable(engine()).names() + "); no map is played");
         return;
     }
+    const ModeInfo& mode = *mode_;
     engine::Prefs& prefs = engine().prefs();
-    if (mode->mapIndex < static_cast<int>(Map.size())) {
-        show(Map[mode->mapIndex]);
-        putPlayerAtStart(Map[mode->mapIndex].get());
+    if (mode.mapIndex < static_cast<int>(Map.size())) {
+        show(Map[mode.mapIndex]);
+        putPlayerAtStart(Map[mode.mapIndex].get());
     }
-    switch (mode->mode) {
-        case GameMode::TeamDeathmatch:
-            show(TDM);
-            show(TdmPanel);
-            show(PlayerHealthBarPanel, false);
-            break;
-        case GameMode::SandCity:
-            show(LevelParent);
-            activateLevel(Levels, get(prefs, *mode->levelKey), "Levels");
-            break;
-        case GameMode::Survival:
-            show(SurvivalMode);
-            show(SurvivalModePanel);
-            zeroMissionCounters(prefs);
-            break;
-        case GameMode::Tunnel:
-            show(TunnelMode);
-            activateLevel(TunnelModeLevels, get(prefs, *mode->levelKey), "TunnelModeLevels");
-            break;
-        case GameMode::Shipment:
-            show(ShipmentMode);
-            activateLevel(ShipmentModeLevels, get(prefs, *mode->levelKey), "ShipmentModeLevels");
-            break;
+    for (const std::string& name : mode.show) show(modeObject(name));
+    for (const std::string& name : mode.hide) show(modeObject(name), false);
+    if (mode.levels) {
+        const std::string& listName = mode.levels->objects;
+        std::vector<engine::Ref<engine::SceneObject>>* levels = engine::objectListField(*this, listName);
+        if (levels)
+            activateLevel(*levels, get(prefs, *mode.levels->key), listName);
+        else
+            engine().log().write("Gameplay1: mode \"" + mode.name + "\" plays the levels \"" + listName +
+                                 "\", but Gameplay1 has no list of objects of that name; no level is played");
     }
+    if (mode.zeroCounters) zeroMissionCounters(prefs);
+}
+
+engine::Ref<engine::SceneObject> Gameplay1::modeObject(const std::string& name) {
+    if (const engine::Ref<engine::SceneObject>* field = engine::objectField(*this, name)) return *field;
+    engine().log().write("Gameplay1: mode \"" + (mode_ ? mode_->name : std::string("?")) + "\" names \"" +
+                         name + "\", but Gameplay1 has no object of that name; it is left as it is");
+    return {};
 }
 
 // "ShipmentLevel" grows without bound and a store can hold anything: an index outside the list
 // plays the last level, says so once, and changes no key.
 void Gameplay1::activateLevel(const std::vector<engine::Ref<engine::SceneObject>>& levels, int index,
-                              const char* listName) {
+                              const std::string& listName) {
     const int count = static_cast<int>(levels.size());
     if (count == 0) {
-        engine().log().write(std::string("Gameplay1: ") + listName + " is empty; no level is played");
+        engine().log().write("Gameplay1: " + listName + " is empty; no level is played");
         return;
     }
     if (index < 0 || index >= count) {

@@ -108,10 +108,12 @@ class Gameplay1 : public fps::Mission {
 
     void describe(engine::FieldVisitor& v) override;
 
-    // What the package asks of the mission: the mode roots' own active flags and the HUD's
-    // head-shot icon, defeat banner and failed panel.
-    bool playerDeathFailsMission() const override { return !ownFlagSet(TDM) && !ownFlagSet(SurvivalMode); }
-    bool headShotsPay() const override { return !ownFlagSet(TDM); }
+    // What the package asks of the mission, and the HUD's head-shot icon, defeat banner and
+    // failed panel that it raises.
+    // The policy comes from the row of the mode set up; without one a death fails the mission and
+    // head shots pay.
+    bool playerDeathFailsMission() const override;
+    bool headShotsPay() const override;
     void showHeadShotIcon() override { show(Headahoticon); }
     void showDefeatBanner(bool shown) override { show(TdmLoseTag, shown); }
     void openFailedPanel() override { show(MissionFailedPanel); }
@@ -145,10 +147,13 @@ class Gameplay1 : public fps::Mission {
     static constexpr float kFadeSeconds = 2;  // a take-down's fade to black, and the fade back
 
     // Set-up steps.
-    void activateMode(const ModeInfo* mode, int modeValue);
+    void activateMode(int modeValue);
+    // The object field `name` of this controller, as a mode's row names it; none (logged) for a
+    // name that is no such field.
+    engine::Ref<engine::SceneObject> modeObject(const std::string& name);
     void putPlayerAtStart(const engine::SceneObject* map);
     void activateLevel(const std::vector<engine::Ref<engine::SceneObject>>& levels, int index,
-                       const char* listName);
+                       const std::string& listName);
     void prepareKillTarget();
 
     // Per-frame rules.
@@ -172,6 +177,7 @@ class Gameplay1 : public fps::Mission {
     void fadeTo(float alpha, float seconds);
     engine::Sequence FadeImage(float alpha, float seconds);
 
+    const ModeInfo* mode_ = nullptr;  // the row of the mode set up; the engine's table holds it
     bool countScore = true;        // the mission's coins are not paid yet in this scene
     bool missioncomplete = false;  // kill target: set and cleared in one frame; survival: dead
     bool Comppanel = true;         // completion may still fire in this scene

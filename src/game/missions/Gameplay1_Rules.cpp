@@ -109,7 +109,7 @@ void Gameplay1::applyKillTargetRules() {
         rewardStep();
     }
     if (missioncomplete) {
-        if (const ModeInfo* mode = modeInfo(get(prefs, keys::kMode))) advanceLevel(prefs, *mode);
+        if (const ModeInfo* mode = savedMode(engine())) advanceLevel(prefs, *mode);
         missioncomplete = false;
         Comppanel = false;
     }

@@ -15,8 +15,8 @@ const std::string kAssets = std::string(DEATHMODE_SOURCE_DIR) + "/assets";
 
 TEST(AutoplayRunTest, TheBotWinsTheFirstSandCityMissionThroughThePlayersControls) {
     std::string error;
-    const auto report = runAutoplay(
-        {.mode = game::GameMode::SandCity, .level = 0, .seed = 1, .timeLimit = 60, .assets = kAssets}, &error);
+    const auto report =
+        runAutoplay({.mode = "sand-city", .level = 0, .seed = 1, .timeLimit = 60, .assets = kAssets}, &error);
     ASSERT_TRUE(report) << error;
     EXPECT_EQ(report->result, RunResult::Won) << report->line();
     EXPECT_EQ(report->deaths, 0);
@@ -33,7 +33,7 @@ TEST(AutoplayRunTest, TheOutcomeIsTheLastLineAndATimeLimitEndsTheRunAsATimeout) 
     const auto report = RunReport::lastIn(out.str());
     ASSERT_TRUE(report) << out.str();
     EXPECT_EQ(report->result, RunResult::Timeout);
-    EXPECT_EQ(report->mode, game::GameMode::Survival);
+    EXPECT_EQ(report->mode, "survival");
     EXPECT_NEAR(report->time, 2, 0.05);
     EXPECT_EQ(out.str().substr(out.str().rfind("outcome")), report->line() + "\n");
 }

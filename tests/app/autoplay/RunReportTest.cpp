@@ -6,9 +6,17 @@ namespace app {
 namespace {
 
 RunReport sample() {
-    return {.mode = game::GameMode::Tunnel, .level = 7, .seed = 18446744073709551615ull, .skill = 0.35f,
-            .result = RunResult::Lost, .time = 201.25, .coins = 1300, .deaths = 1, .kills = 9,
-            .topDamage = "Soldier_2", .stuck = 2};
+    return {.mode = "tunnel",
+            .level = 7,
+            .seed = 18446744073709551615ull,
+            .skill = 0.35f,
+            .result = RunResult::Lost,
+            .time = 201.25,
+            .coins = 1300,
+            .deaths = 1,
+            .kills = 9,
+            .topDamage = "Soldier_2",
+            .stuck = 2};
 }
 
 TEST(RunReportTest, ALineReadsBackAsTheSameReport) {
@@ -20,7 +28,7 @@ TEST(RunReportTest, ALineReadsBackAsTheSameReport) {
     none.topDamage.clear();
     none.result = RunResult::Timeout;
     RunReport tdm = sample();
-    tdm.mode = game::GameMode::TeamDeathmatch;
+    tdm.mode = "tdm";
     tdm.result = RunResult::Won;
     tdm.skill = 1;
     tdm.time = 0;
@@ -55,15 +63,6 @@ TEST(RunReportTest, NamesWithBlanksAreWrittenAsOneWord) {
     EXPECT_EQ(back->topDamage, "Level_3/Soldier_2");
 }
 
-TEST(RunReportTest, ModesAreReadAsWordsOrNumbers) {
-    for (int m = 0; m <= 4; ++m) {
-        const auto mode = static_cast<game::GameMode>(m);
-        EXPECT_EQ(parseMode(modeWord(mode)), mode);
-        EXPECT_EQ(parseMode(std::to_string(m)), mode);
-    }
-    for (const char* bad : {"", "5", "-1", "Tunnel", "sand city", "1x"}) EXPECT_EQ(parseMode(bad), std::nullopt) << bad;
-}
-
 TEST(RunReportTest, BadLinesSayWhatIsWrong) {
     const std::string good = sample().line();
     auto replaced = [&](std::string_view from, std::string_view to) {
@@ -79,7 +78,7 @@ TEST(RunReportTest, BadLinesSayWhatIsWrong) {
         {"", "not an outcome line"},
         {"outcomes mode=tdm", "not an outcome line"},
         {"Level 3 done", "not an outcome line"},
-        {replaced("mode=tunnel", "mode=arena"), "'mode' has a bad value 'arena'"},
+        {replaced("mode=tunnel", "mode=Tunnel_2"), "'mode' has a bad value 'Tunnel_2'"},
         {replaced("level=7", "level=-7"), "'level' has a bad value '-7'"},
         {replaced("seed=18446744073709551615", "seed=18446744073709551616"), "'seed' has a bad value"},
         {replaced("skill=0.35", "skill=nan"), "'skill' has a bad value"},

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/GameModes.h"
 #include "support/TempFolder.h"
 
 namespace app {
@@ -57,7 +58,7 @@ TEST(BalanceRunnerTest, PlaysEveryLevelOverTheSeedsAndKeepsGoingPastFailedRuns) 
     std::ostringstream out, err;
     ASSERT_EQ(runBalance(options, out, err), 0) << err.str();
 
-    const std::size_t levels = balanceLevels(*options.assets).size();
+    const std::size_t levels = balanceLevels(*options.assets, test::gameModes()).size();
     const std::string runs = read(options.out / "runs.csv");
     EXPECT_EQ(lines(runs), 1 + 3 * levels);
     EXPECT_NE(runs.find("tdm,0,1,won,60.0,300,0,3,Soldier_1,0,\n"), std::string::npos) << runs;

@@ -5,10 +5,15 @@
 
 #include <sstream>
 
+#include "support/GameModes.h"
+
 namespace app {
 namespace {
 
-using game::GameMode;
+// The game's modes by name, as the balance runner has them.
+const game::ModeInfo* M(const char* name) {
+    return &test::gameMode(name);
+}
 
 TEST(BalancePercentileTest, InterpolatesBetweenTheClosestRanks) {
     struct Case {
@@ -35,18 +40,25 @@ TEST(BalancePercentileTest, InterpolatesBetweenTheClosestRanks) {
     }
 }
 
-BalanceRow run(GameMode mode, int level, std::uint64_t seed, RunResult result, double time, int coins = 0,
-               std::string top = "", int stuck = 0, int deaths = 0) {
-    RunReport r{.mode = mode, .level = level, .seed = seed, .result = result, .time = time, .coins = coins,
-                .deaths = deaths, .topDamage = std::move(top), .stuck = stuck};
+BalanceRow run(const game::ModeInfo* mode, int level, std::uint64_t seed, RunResult result, double time,
+               int coins = 0, std::string top = "", int stuck = 0, int deaths = 0) {
+    RunReport r{.mode = mode->name,
+                .level = level,
+                .seed = seed,
+                .result = result,
+                .time = time,
+                .coins = coins,
+                .deaths = deaths,
+                .topDamage = std::move(top),
+                .stuck = stuck};
     return {{mode, level}, seed, r, {}};
 }
 
-BalanceRow crashed(GameMode mode, int level, std::uint64_t seed) {
+BalanceRow crashed(const game::ModeInfo* mode, int level, std::uint64_t seed) {
     return {{mode, level}, seed, std::nullopt, "signal 11 (Segmentation fault)"};
 }
 
-const LevelSummary& of(const std::vector<LevelSummary>& all, GameMode mode, int level) {
+const LevelSummary& of(const std::vector<LevelSummary>& all, const game::ModeInfo* mode, int level) {
     for (const LevelSummary& s : all)
         if (s.level == BalanceLevel{mode, level}) return s;
     throw std::runtime_error("no summary of " + BalanceLevel{mode, level}.label());
@@ -59,7 +71,7 @@ bool hasFlag(const LevelSummary& s, std::string_view text) {
 }
 
 std::vector<BalanceRow> fixture() {
-    const auto S = GameMode::SandCity, V = GameMode::Survival, T = GameMode::TeamDeathmatch;
+    const auto *S = M("sand-city"), *V = M("survival"), *T = M("tdm");
     const auto W = RunResult::Won, L = RunResult::Lost, O = RunResult::Timeout;
     return {
         // sand-city 1: 9 of 10 won (90 %: in band), one crash counts as a run
@@ -81,9 +93,9 @@ std::vector<BalanceRow> fixture() {
 TEST(BalanceTableTest, LevelsAddUpTheirRunsAndAreFlaggedOutsideTheBand) {
     const std::vector<LevelSummary> all = summarize(fixture(), BalanceBand{});
     ASSERT_EQ(all.size(), 5u);
-    EXPECT_EQ(all[0].level, (BalanceLevel{GameMode::SandCity, 1}));  // in the order of the rows
+    EXPECT_EQ(all[0].level, (BalanceLevel{M("sand-city"), 1}));  // in the order of the rows
 
-    const LevelSummary& inBand = of(all, GameMode::SandCity, 1);
+    const LevelSummary& inBand = of(all, M("sand-city"), 1);
     EXPECT_EQ(inBand.runs, 10);
     EXPECT_EQ(inBand.won, 9);
     EXPECT_EQ(inBand.failed, 1);
@@ -95,22 +107,22 @@ TEST(BalanceTableTest, LevelsAddUpTheirRunsAndAreFlaggedOutsideTheBand) {
     EXPECT_EQ(inBand.topDamageRuns, 2);
     EXPECT_EQ(inBand.flags, std::vector<std::string>{"1 run failed"});
 
-    const LevelSummary& slow = of(all, GameMode::SandCity, 2);
+    const LevelSummary& slow = of(all, M("sand-city"), 2);
     EXPECT_DOUBLE_EQ(*slow.medianTime, 390);  // the won runs only
     EXPECT_NEAR(slow.meanDeaths, 1.0 / 3, 1e-9);
     EXPECT_TRUE(hasFlag(slow, "won 67 % < 90 %"));
     EXPECT_TRUE(hasFlag(slow, "median time to win 390 s > 300 s"));
     EXPECT_TRUE(hasFlag(slow, "1 NPC stuck"));
 
-    const LevelSummary& never = of(all, GameMode::SandCity, 3);
+    const LevelSummary& never = of(all, M("sand-city"), 3);
     EXPECT_FALSE(never.medianTime);
     EXPECT_TRUE(hasFlag(never, "never won"));
 
-    const LevelSummary& survival = of(all, GameMode::Survival, 0);
+    const LevelSummary& survival = of(all, M("survival"), 0);
     EXPECT_DOUBLE_EQ(*survival.medianTime, 100);
     EXPECT_TRUE(hasFlag(survival, "median survival 100 s < 120 s"));
 
-    const LevelSummary& tdm = of(all, GameMode::TeamDeathmatch, 0);
+    const LevelSummary& tdm = of(all, M("tdm"), 0);
     EXPECT_DOUBLE_EQ(*tdm.medianTime, 600);  // the two that ended
     EXPECT_DOUBLE_EQ(tdm.meanDeaths, 10.0 / 3);
     EXPECT_TRUE(hasFlag(tdm, "ended within 900 s in 67 % < 90 %"));
@@ -123,9 +135,9 @@ TEST(BalanceTableTest, TheBandIsTheCallers) {
     lenient.survivalMedianSeconds = 60;
     lenient.leastTdmEndShare = 0.5;
     const std::vector<LevelSummary> all = summarize(fixture(), lenient);
-    EXPECT_EQ(of(all, GameMode::SandCity, 2).flags, std::vector<std::string>{"1 NPC stuck"});
-    EXPECT_TRUE(of(all, GameMode::Survival, 0).flags.empty());
-    EXPECT_TRUE(of(all, GameMode::TeamDeathmatch, 0).flags.empty());
+    EXPECT_EQ(of(all, M("sand-city"), 2).flags, std::vector<std::string>{"1 NPC stuck"});
+    EXPECT_TRUE(of(all, M("survival"), 0).flags.empty());
+    EXPECT_TRUE(of(all, M("tdm"), 0).flags.empty());
 }
 
 TEST(BalanceTableTest, TheFilesShowEveryLevelAndSayWhyARunFailed) {
@@ -146,7 +158,7 @@ TEST(BalanceTableTest, TheFilesShowEveryLevelAndSayWhyARunFailed) {
     EXPECT_NE(runs.str().find("survival,0,3,timeout,600.0,0,0,0,,0,\n"), std::string::npos) << runs.str();
 
     // A comma or a quote in a name or a reason stays inside its field.
-    std::vector<BalanceRow> odd = {run(GameMode::Tunnel, 0, 1, RunResult::Won, 10, 0, "Soldier \"A\", 2")};
+    std::vector<BalanceRow> odd = {run(M("tunnel"), 0, 1, RunResult::Won, 10, 0, "Soldier \"A\", 2")};
     std::ostringstream oddRuns;
     writeRunCsv(oddRuns, odd);
     EXPECT_NE(oddRuns.str().find(",\"Soldier \"\"A\"\", 2\","), std::string::npos) << oddRuns.str();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/common/GameMode.h"
 #include "game/common/SavedKeys.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/PrefsFile.h"
@@ -30,18 +29,6 @@ TEST(SavedKeysTest, KeysKeepTheirExactStringsAndDefaults) {
     EXPECT_EQ(keys::kBoughtGun[13].defaultValue, 0);
     EXPECT_EQ(game::boughtGunKey(fps::kGunCount), nullptr) << "one key per gun of the weapon data";
     EXPECT_EQ(game::boughtGunKey(-1), nullptr);
-}
-
-TEST(SavedKeysTest, EachModeSelectsItsMapAndLevelKeys) {
-    EXPECT_EQ(game::modeInfo(0)->mapIndex, 2);
-    EXPECT_EQ(game::modeInfo(0)->levelKey, nullptr);
-    EXPECT_EQ(game::modeInfo(1)->levelKey, &keys::kLevel);
-    EXPECT_EQ(game::modeInfo(2)->mapIndex, 3);
-    EXPECT_EQ(game::modeInfo(3)->unlockKey, &keys::kLockTunnelLevel);
-    EXPECT_EQ(game::modeInfo(4)->mapIndex, 2);
-    EXPECT_FALSE(game::modeInfo(4)->wrapsAfterLevelNine);
-    EXPECT_EQ(game::modeInfo(5), nullptr);
-    EXPECT_EQ(game::modeInfo(-1), nullptr);
 }
 
 // The whole save format as players' files hold it: every key of the table, written through the

@@ -20,6 +20,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "support/GameModes.h"
 
 namespace menus_test {
 
@@ -130,6 +131,7 @@ class MenuTest : public testing::Test {
   protected:
     MenuTest() {
         game::registerMenuComponents(e.components());
+        test::addGameModes(e);
         e.registerScene("Start-up", [](engine::ProgressReporter&) { return buildStartUp(); });
         e.registerScene(std::string(game::kMainMenuScene),
                         [this](engine::ProgressReporter&) { return buildMenu(layout); });

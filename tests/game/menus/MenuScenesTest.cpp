@@ -11,8 +11,6 @@
 #include "game/common/SavedKeys.h"
 #include "game/common/SceneNames.h"
 #include "game/menus/UiManager.h"
-#include "platform/fps/WeaponData.h"
-#include "platform/fps/WeaponInventory.h"
 #include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -23,6 +21,9 @@
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps/WeaponData.h"
+#include "platform/fps/WeaponInventory.h"
+#include "support/GameModes.h"
 
 namespace {
 namespace keys = game::keys;
@@ -42,6 +43,7 @@ class MenuScenesTest : public testing::Test {
     MenuScenesTest() {
         // The files carry other layers' components too (the ad manager rides in the start-up scene).
         app::registerAllComponents(e.components());
+        test::addGameModes(e);
         for (const char* name : {"Start", "Main Menu"})
             e.registerScene(name,
                             [this, name](engine::ProgressReporter& p) { return loader.loadScene(name, p); });

@@ -35,14 +35,15 @@ class DeathModeSceneTest : public ::testing::Test {
   protected:
     DeathModeSceneTest() {
         app::registerAllComponents(e.components());
+        test::addGameModes(e);
         e.clips().setDirectory(kAssets / "sounds");
         engine::registerSceneFiles(
             e, std::make_unique<engine::SceneFileLoader>(kAssets, e.components(), e.clips().lookup()));
     }
     void load(int mode, int level = 0) {
         game::set(e.prefs(), keys::kMode, mode);
-        if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
-            game::set(e.prefs(), *info->levelKey, level);
+        if (const game::IntKey* levelKey = test::gameMode(mode).levelKey())
+            game::set(e.prefs(), *levelKey, level);
         e.loadScene("DeathMode 1");
         e.step();
         ASSERT_EQ(e.activeSceneName(), "DeathMode 1")

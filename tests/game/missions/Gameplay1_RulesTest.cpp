@@ -84,16 +84,16 @@ class LevelAdvanceTest : public MissionTest, public ::testing::WithParamInterfac
 
 TEST_P(LevelAdvanceTest, AWinAdvancesTheModesLevelAndUnlocksTheNextOnce) {
     const AdvanceCase& c = GetParam();
-    const game::ModeInfo& mode = *game::modeInfo(c.mode);
-    setInt(*mode.unlockKey, c.lock);
+    const game::ModeInfo& mode = test::gameMode(c.mode);
+    setInt(*mode.unlockKey(), c.lock);
     play(c.mode, c.level);
     setInt(keys::kKillCount, c.level + 3);  // the level's target
     e.stepFrames(3);
-    EXPECT_EQ(getInt(*mode.levelKey), c.levelAfter);
-    EXPECT_EQ(getInt(*mode.unlockKey), c.lockAfter);
-    for (const game::ModeInfo* other : {game::modeInfo(1), game::modeInfo(3), game::modeInfo(4)})
+    EXPECT_EQ(getInt(*mode.levelKey()), c.levelAfter);
+    EXPECT_EQ(getInt(*mode.unlockKey()), c.lockAfter);
+    for (const game::ModeInfo* other : {&test::gameMode(1), &test::gameMode(3), &test::gameMode(4)})
         if (other != &mode) {
-            EXPECT_EQ(getInt(*other->levelKey), 0) << other->levelKey->name;
+            EXPECT_EQ(getInt(*other->levelKey()), 0) << other->levelKey()->name;
         }
 }
 

@@ -34,7 +34,7 @@ TEST_P(PlayerDeathTest, AMissionDeathShowsTheDefeatBannerThenTheFailedPanel) {
         EXPECT_FALSE(own(g().TdmLoseTag));
         EXPECT_FLOAT_EQ(timeScale(), 0);
         EXPECT_EQ(getInt(keys::kCoins), 20);  // a failed mission pays nothing
-        EXPECT_EQ(getInt(*game::modeInfo(c.mode)->levelKey), 2);
+        EXPECT_EQ(getInt(*test::gameMode(c.mode).levelKey()), 2);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/fps/WeaponData.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/touch/InputHub.h"
+#include "support/GameModes.h"
 
 namespace {
 namespace keys = game::keys;
@@ -63,10 +64,10 @@ class SteadyFrameTest : public ::testing::Test {
         ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
         engine::registerSceneFiles(
             e, std::make_unique<engine::SceneFileLoader>(kAssets, e.components(), e.clips().lookup()));
-        const int mode = static_cast<int>(game::GameMode::SandCity);
-        game::set(e.prefs(), keys::kMode, mode);
-        if (const game::ModeInfo* info = game::modeInfo(mode); info->levelKey)
-            game::set(e.prefs(), *info->levelKey, 0);
+        test::addGameModes(e);
+        const game::ModeInfo& sandCity = test::gameMode("sand-city");
+        game::set(e.prefs(), keys::kMode, sandCity.mode);
+        game::set(e.prefs(), *sandCity.levelKey(), 0);
         game::set(e.prefs(), keys::kGunSelect, gun);
         e.loadScene("DeathMode 1");
         e.step();
