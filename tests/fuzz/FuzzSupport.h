@@ -10,14 +10,17 @@
 
 namespace fuzz {
 
+struct GameEngine {
+    engine::Engine engine{{.quietLog = true}};
+    GameEngine() {
+        app::registerAllComponents(engine.components());
+        app::registerAllConsoleCommands(engine.commands());
+    }
+};
+
 inline const engine::Engine& gameEngine() {
-    static const engine::Engine& game = [] -> const engine::Engine& {
-        static engine::Engine made({.quietLog = true});
-        app::registerAllComponents(made.components());
-        app::registerAllConsoleCommands(made.commands());
-        return made;
-    }();
-    return game;
+    static const GameEngine game;
+    return game.engine;
 }
 
 inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
