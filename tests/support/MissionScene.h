@@ -1,5 +1,5 @@
 #pragma once
-// A small gameplay scene built in code, wired like "DeathMode 1": the four maps with their level
+// A small gameplay scene built in code, wired like "DeathMode 1": the five maps with their level
 // lists and kill canvases, NPCs with a damage component, a body box and a head box, the player,
 // the HUD under "UI Canvas" and the panels outside it. Tests pick the mode and level through the
 // saved keys and step frames as a player would.
@@ -14,6 +14,7 @@
 #include "game/common/SavedKeys.h"
 #include "game/missions/Gameplay1.h"
 #include "game/missions/MissionComponents.h"
+#include "game/missions/RangeRound.h"
 #include "game/missions/ScriptedPlay.h"
 #include "game/npc/AI.h"
 #include "platform/engine/Engine.h"
@@ -172,7 +173,18 @@ inline std::unique_ptr<engine::Scene> buildMissionScene(const MissionSceneOption
     g.SurvivalMode = &survivalMode;
     for (int n = 0; n < 4; ++n)
         addNpc(survivalMode, "Raider " + std::to_string(n), {static_cast<float>(n) * 3.f, 0, 25});
-    g.Map = {&sandCity, &tunnel, &shipment, &survival};
+    // The shooting range: its round against the clock over four targets, its HUD panel.
+    SceneObject& range = scene->createRoot("Range");
+    range.setActive(false);
+    SceneObject& rangeMode = addChild(range, "RangeMode");
+    auto& round = rangeMode.addComponent<game::RangeRound>();
+    for (int n = 0; n < 4; ++n)
+        addNpc(rangeMode, "Target " + std::to_string(n), {static_cast<float>(n) * 3.f - 4.5f, 0, 15});
+    SceneObject& rangePanel = addChild(hud, "RangePanel", false);
+    round.panel = &rangePanel;
+    round.clockText = &addWidget<engine::Text>(rangePanel, "Clock");
+    round.targetsText = &addWidget<engine::Text>(rangePanel, "Targets");
+    g.Map = {&sandCity, &tunnel, &shipment, &survival, &range};
     SceneObject& tdm = scene->createRoot("TDM");
     tdm.setActive(false);
     g.TDM = &tdm;

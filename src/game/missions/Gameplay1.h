@@ -118,6 +118,14 @@ class Gameplay1 : public fps::Mission {
     void showDefeatBanner(bool shown) override { show(TdmLoseTag, shown); }
     void openFailedPanel() override { show(MissionFailedPanel); }
 
+    // The outcome, for a mode whose own rule decides it (the range's clock and targets), as the
+    // kill-target rules and the player's death end a mission. Completing shows the victory
+    // banner, pays the reward at once, advances the mode's level and opens the result panel 5 s
+    // later; failing shows the defeat banner and opens the failed panel 5 s later, paying
+    // nothing. Each freezes the game at its panel; once an outcome is up, both do nothing.
+    void completeMission();
+    void failMission();
+
     // Buttons and scheduled operations.
     void PauseBtn();
     void ResumeBtn();
@@ -133,6 +141,8 @@ class Gameplay1 : public fps::Mission {
     engine::Sequence LoadAsyncrounslyHome();
     // Waits 5 s behind the victory banner, then opens the result panel and freezes the game.
     engine::Sequence Missioncomplete();
+    // Waits 5 s behind the defeat banner, then opens the failed panel and freezes the game.
+    engine::Sequence MissionFailed();
     // Hides the head-shot icon 1 s later.
     engine::Sequence headShotdeactive();
     // Team-deathmatch result panel with both scores; freezes the game.
@@ -166,6 +176,7 @@ class Gameplay1 : public fps::Mission {
     void takeDownAndRespawn(fps::PlayerCharacter& player);
     void applySurvivalRules();
     void rewardStep();
+    void celebrate();  // the victory banner, the result panel 5 s later, the reward
 
     fps::PlayerCharacter* player();  // first active one, found on first use while none is kept
     void setMusicVolume(float volume);

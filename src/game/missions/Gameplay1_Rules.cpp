@@ -26,6 +26,7 @@ constexpr float kRespawnHitPoints = 200.0f;
 constexpr int kWinningScore = 30;
 constexpr float kTdmResultDelay = 3;
 constexpr float kVictoryBannerSeconds = 5;
+constexpr float kDefeatBannerSeconds = 5;
 constexpr float kHeadShotIconSeconds = 1;
 
 void writeNumber(const engine::Ref<engine::Text>& text, int value) {
@@ -104,9 +105,7 @@ void Gameplay1::applyKillTargetRules() {
 
     if (killTargetMet(kills, targetText->text) && !missioncomplete && Comppanel) {
         missioncomplete = true;
-        show(TdmWinTag);
-        startSequence("Missioncomplete", Missioncomplete());
-        rewardStep();
+        celebrate();
     }
     if (missioncomplete) {
         if (const ModeInfo* mode = savedMode(engine())) advanceLevel(prefs, *mode);
@@ -178,6 +177,33 @@ void Gameplay1::rewardStep() {
         add(prefs, keys::kCoins, get(prefs, keys::kRewardCoin));
         countScore = false;
     }
+}
+
+void Gameplay1::celebrate() {
+    show(TdmWinTag);
+    startSequence("Missioncomplete", Missioncomplete());
+    rewardStep();
+}
+
+void Gameplay1::completeMission() {
+    if (missioncomplete || !Comppanel || resultShowing()) return;
+    celebrate();
+    if (const ModeInfo* mode = savedMode(engine())) advanceLevel(engine().prefs(), *mode);
+    Comppanel = false;
+}
+
+void Gameplay1::failMission() {
+    if (resultShowing()) return;
+    Comppanel = false;  // the mission can no longer be won
+    show(TdmLoseTag);
+    startSequence("MissionFailed", MissionFailed());
+}
+
+engine::Sequence Gameplay1::MissionFailed() {
+    co_await engine::Wait{kDefeatBannerSeconds};
+    show(TdmLoseTag, false);
+    show(MissionFailedPanel);
+    engine().clock().setTimeScale(0);
 }
 
 engine::Sequence Gameplay1::Missioncomplete() {

@@ -2,6 +2,7 @@
 
 #include "game/missions/GamePlay.h"
 #include "game/missions/Gameplay1.h"
+#include "game/missions/RangeRound.h"
 #include "game/missions/SurvivalWaves.h"
 #include "game/npc/AI.h"
 #include "game/npc/NpcVoice.h"
@@ -20,6 +21,7 @@ void registerMissionComponents(engine::ComponentRegistry& registry) {
         .op("AutoFireOff", &Gameplay1::AutoFireOff)
         .op("Fadeout", &Gameplay1::Fadeout);
     registry.add<SurvivalWaves>("SurvivalWaves");
+    registry.add<RangeRound>("RangeRound");
     registry.add<GamePlay>("GamePlay").op("NextButton", &GamePlay::NextButton);
     // The mission scenes place soldiers, so their agent type is registered with them.
     registry.add<AI>("AI");

@@ -45,7 +45,8 @@ TEST_P(Gameplay1ModeTest, ActivatesTheModesObjectsAndZeroesItsCounters) {
         setInt(*key, 7);
     play(c.mode, c.level);
 
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(own(g().Map[i]), i == c.map) << "Map entry " << i;
+    for (int i = 0; i < static_cast<int>(g().Map.size()); ++i)
+        EXPECT_EQ(own(g().Map[i]), i == c.map) << "Map entry " << i;
     EXPECT_EQ(own(g().TDM), c.tdm);
     EXPECT_EQ(own(g().TdmPanel), c.tdm);
     EXPECT_EQ(own(g().SurvivalMode), c.survival);
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"SandCityLevel3", 1, 3, 0, "Sand City/LevelParent/Level 3", false, false, true, true, true},
         ModeCase{"Survival", 2, 0, 3, nullptr, false, true, false, true, true},
         ModeCase{"TunnelLevel2", 3, 2, 1, "Tunnel/TunnelMode/Level 2", false, false, true, true, true},
-        ModeCase{"ShipmentLevel5", 4, 5, 2, "Shipment/ShipmentMode/Level 5", false, false, true, true, true}),
+        ModeCase{"ShipmentLevel5", 4, 5, 2, "Shipment/ShipmentMode/Level 5", false, false, true, true, true},
+        ModeCase{"Range", 5, 0, 4, nullptr, false, false, false, true, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Gameplay1SetupTest, ALevelIndexPastItsListPlaysTheLastLevelAndSaysSo) {

@@ -34,14 +34,16 @@ TEST_P(PlayerDeathTest, AMissionDeathShowsTheDefeatBannerThenTheFailedPanel) {
         EXPECT_FALSE(own(g().TdmLoseTag));
         EXPECT_FLOAT_EQ(timeScale(), 0);
         EXPECT_EQ(getInt(keys::kCoins), 20);  // a failed mission pays nothing
-        EXPECT_EQ(getInt(*test::gameMode(c.mode).levelKey()), 2);
+        if (const game::IntKey* level = test::gameMode(c.mode).levelKey()) {
+            EXPECT_EQ(getInt(*level), 2);
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayerDeathTest,
                          ::testing::Values(DeathCase{"SandCity", 1, true}, DeathCase{"Shipment", 4, true},
                                            DeathCase{"TeamDeathmatch", 0, false},
-                                           DeathCase{"Survival", 2, false}),
+                                           DeathCase{"Survival", 2, false}, DeathCase{"Range", 5, true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct HeadShotCase {
