@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "game/missions/RangeRound.h"
 #include "game/missions/SurvivalWaves.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/scenefile/JsonReader.h"
@@ -187,6 +188,20 @@ SurvivalPlan survival(const Json& v, const JsonPlace& place) {
     return s;
 }
 
+RangePlan range(const Json& v, const JsonPlace& place, const MapPlan& map) {
+    const game::RangeRound rules;  // the defaults live with the rules
+    Reader r(v, place);
+    RangePlan plan;
+    plan.seconds = r.number("seconds", rules.seconds, 1, 3600);
+    plan.panel = r.text("panel", "");
+    plan.clockText = r.text("clockText", "");
+    plan.targetsText = r.text("targetsText", "");
+    r.done();
+    if (map.hasLevels || map.levels.empty() || map.levels[0].sureEnemies() == 0)
+        place.fail("a range needs its targets: the map's \"npcs\", hostile and sure to be there");
+    return plan;
+}
+
 }  // namespace
 
 int LevelPlan::sureEnemies() const {
@@ -232,11 +247,13 @@ MapPlan parseMapPlan(const Json& document, const std::string& file) {
         } else {
             Json group = Json::object();
             group["npcs"] = r.raw("npcs");
+            if (r.has("routes")) group["routes"] = r.raw("routes");  // the group's own patrol routes
             m.levels.push_back(level(group, JsonPlace(), false));
         }
         if (r.has("teamDeathmatch"))
             m.teamDeathmatch = teamDeathmatch(r.raw("teamDeathmatch"), r.at("teamDeathmatch"));
         if (r.has("survival")) m.survival = survival(r.raw("survival"), r.at("survival"));
+        if (r.has("range")) m.range = range(r.raw("range"), r.at("range"), m);
         r.done();
         return m;
     } catch (const engine::DataError& e) {

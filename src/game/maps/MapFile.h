@@ -23,6 +23,8 @@
 //                                  "npcs": ["Soldier 1"], "destination": [6, 0, 30],
 //                                  "faceTowards": [0, 0, 20]}]}]}
 //
+// A map without levels has one group of NPCs instead, "npcs" (and their "routes") at the top.
+//
 // A map that hosts team deathmatch adds its teams' spawn points, and the survival arena its
 // waves' spawn points:
 //
@@ -34,6 +36,12 @@
 //                "spawners": [{"name": "Wave Spawner 1", "position": [-30, 0, 50]}]}
 //
 // ("waveText": the path of the scene's text that counts the waves, if any.)
+//
+// A shooting range makes its one NPC group the round's targets, against its clock, and names the
+// scene's HUD panel that shows the time and the targets down (paths, all optional):
+//
+//   "range": {"seconds": 60, "panel": "UI Canvas/RangePanel", "clockText": "UI Canvas/RangePanel/Clock",
+//             "targetsText": "UI Canvas/RangePanel/Targets"}
 //
 // Positions are local to the map's origin; yaw is degrees about the up axis.
 #include <filesystem>
@@ -105,6 +113,14 @@ struct SurvivalPlan {
     std::vector<SpawnerPlacement> spawners;
 };
 
+// The round of a shooting range: every target of its NPC group down before the clock runs out.
+struct RangePlan {
+    float seconds = 0;  // the round's length
+    std::string panel;  // paths of the scene's HUD panel and its two texts; empty: none
+    std::string clockText;
+    std::string targetsText;
+};
+
 struct Route {
     std::string name;
     std::vector<engine::Vec3> points;
@@ -153,6 +169,7 @@ struct MapPlan {
     bool hasLevels = true;
     std::optional<TeamDeathmatchPlan> teamDeathmatch;
     std::optional<SurvivalPlan> survival;
+    std::optional<RangePlan> range;
 };
 
 // Reads one map file; throws engine::SceneError "FILE: place: reason".

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/missions/RangeRound.h"
 #include "game/missions/SurvivalWaves.h"
 #include "game/npc/AI.h"
 #include "game/npc/NpcVoice.h"
@@ -162,6 +163,7 @@ void MapBuilder::build(const std::vector<MapPlan>& maps, engine::Scene& scene) {
     for (const MapPlan& plan : maps) buildMap(plan, scene);
     for (const MapPlan& plan : maps) {
         if (plan.survival) survivalWaves(scene, plan);
+        if (plan.range) rangeRound(scene, plan);
         if (plan.teamDeathmatch) teamDeathmatch(scene, plan);
     }
 }
@@ -179,7 +181,8 @@ std::shared_ptr<SceneObject> MapBuilder::instance(const std::string& prefab) {
 }
 
 // A map as its file describes it: root at its origin, "Player Start", ground, pieces, ambience and
-// its levels (inactive; the mission shows the one played) or its one group of NPCs.
+// its levels (inactive; the mission shows the one played) or its one group of NPCs (inactive but
+// on a range, whose round runs whenever its map is shown: the map serves the range alone).
 void MapBuilder::buildMap(const MapPlan& plan, engine::Scene& scene) {
     SceneObject& map = scene.createRoot(plan.root);
     map.setActive(false);
@@ -190,7 +193,7 @@ void MapBuilder::buildMap(const MapPlan& plan, engine::Scene& scene) {
     ground(map, plan);
     pieces(map, plan);
     ambience(map, plan);
-    SceneObject& parent = child(map, plan.levelsParent, false);
+    SceneObject& parent = child(map, plan.levelsParent, plan.range.has_value());
     for (std::size_t i = 0; i < plan.levels.size(); ++i) {
         const LevelPlan& l = plan.levels[i];
         SceneObject& holder = plan.hasLevels ? child(parent, "Level " + std::to_string(i), false) : parent;
@@ -279,6 +282,13 @@ void MapBuilder::survivalWaves(engine::Scene& scene, const MapPlan& plan) {
     for (const SpawnerPlacement& p : s.spawners)
         waves.spawners.emplace_back(
             spawner(group, p, kSoldierPrefab, 0, true, 3).getComponent<fps::NpcSpawner>());
+}
+
+// A shooting range on the map: its round on the NPC group, which are its targets. Its HUD panel
+// lives in the scene, out of the map (wired by path when the scene is assembled).
+void MapBuilder::rangeRound(engine::Scene& scene, const MapPlan& plan) {
+    SceneObject& group = *scene.findByPath(plan.root + "/" + plan.levelsParent);
+    group.addComponent<game::RangeRound>().seconds = plan.range->seconds;
 }
 
 // Team deathmatch on the map: its own root at the map's origin with the player's spawn point and

@@ -1,8 +1,8 @@
 #pragma once
 // The scene objects of the maps as their files describe them (MapFile.h), for the tool that
 // assembles the mission scene: each map's root with its "Player Start", ground, pieces, ambience
-// and levels (or its one group of NPCs), then the survival waves and the team-deathmatch roots
-// of the maps that host them. Pieces and NPCs are instances of their prefabs under
+// and levels (or its one group of NPCs), then the survival waves, the range's round and the
+// team-deathmatch roots of the maps that host them. Pieces and NPCs are instances of their prefabs under
 // assets/prefabs, and the builder remembers which, so that the scene writer writes them as
 // instances with the fields where they differ.
 //
@@ -46,6 +46,7 @@ class MapBuilder {
              const std::map<std::string, engine::SceneObject*>& routes);
     void ambience(engine::SceneObject& map, const MapPlan& plan);
     void survivalWaves(engine::Scene& scene, const MapPlan& plan);
+    void rangeRound(engine::Scene& scene, const MapPlan& plan);
     void teamDeathmatch(engine::Scene& scene, const MapPlan& plan);
     std::shared_ptr<engine::SceneObject> instance(const std::string& prefab);
 

@@ -69,13 +69,22 @@ Json& describedAt(Json& objects, std::string_view path) {
     return *found;
 }
 
-// A survival group's wave counter lives in the scene, out of the map: the map file names it by
-// path, which the scene's load then checks.
-void wireWaveTexts(Json& described, const std::vector<MapPlan>& maps) {
-    for (const MapPlan& m : maps) {
-        if (!m.survival || m.survival->waveText.empty()) continue;
+// The HUD of a map's rules lives in the scene, out of the map (survival's wave counter, the range's
+// clock): the map file names it by path, which the scene's load then checks.
+void wireHudPaths(Json& described, const std::vector<MapPlan>& maps) {
+    const auto wire = [&described](const MapPlan& m, std::string_view type, const char* field,
+                                   const std::string& path) {
+        if (path.empty()) return;
         for (Json& component : describedAt(described, m.root + "/" + m.levelsParent)["components"])
-            if (component["type"] == "SurvivalWaves") component["fields"]["waveText"] = m.survival->waveText;
+            if (component["type"] == type) component["fields"][field] = path;
+    };
+    for (const MapPlan& m : maps) {
+        if (m.survival) wire(m, "SurvivalWaves", "waveText", m.survival->waveText);
+        if (m.range) {
+            wire(m, "RangeRound", "panel", m.range->panel);
+            wire(m, "RangeRound", "clockText", m.range->clockText);
+            wire(m, "RangeRound", "targetsText", m.range->targetsText);
+        }
     }
 }
 
@@ -97,7 +106,7 @@ Json assembleMissionScene(const std::filesystem::path& assets, std::string_view 
     options.leaveOutDefaults = true;
     options.prefabOf = [&builder](const engine::SceneObject& o) { return builder.prefabOf(o); };
     Json described = engine::describeScene(built, registry, options)["objects"];
-    wireWaveTexts(described, maps);
+    wireHudPaths(described, maps);
 
     try {
         const JsonPlace top;

@@ -82,6 +82,42 @@ TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
     EXPECT_EQ(plan.survival->spawners[0].position, engine::Vec3(5, 0, 5));
 }
 
+// A range's targets are the map's one group of NPCs, with patrol routes of their own; the
+// round's clock left out keeps the range rules' minute.
+TEST(MapFileTest, AShootingRangeIsItsGroupOfTargetsAgainstAClock) {
+    const auto plan = parseMapPlan(doc(R"({
+        "root": "Range", "order": 4, "levelsParent": "RangeMode", "range": {"clockText": "UI/Range/Clock"},
+        "routes": {"Lane": [[-5, 0, 20], [5, 0, 20]]},
+        "npcs": [{"name": "T1", "position": [0, 0, 10]}, {"name": "T2", "route": "Lane"}]})"),
+                                   "range.json");
+    ASSERT_TRUE(plan.range);
+    EXPECT_FLOAT_EQ(plan.range->seconds, 60);
+    EXPECT_EQ(plan.range->clockText, "UI/Range/Clock");
+    EXPECT_EQ(plan.range->panel, "") << "a HUD left out is none";
+    ASSERT_EQ(plan.levels.size(), 1u);
+    EXPECT_EQ(plan.levels[0].npcs[1].route, "Lane");
+    ASSERT_EQ(plan.levels[0].routes.size(), 1u);
+    EXPECT_EQ(plan.levels[0].routes[0].points[1], engine::Vec3(5, 0, 20));
+
+    const std::pair<const char*, const char*> broken[] = {
+        {R"({"root": "R", "order": 0, "levelsParent": "L", "range": {"seconds": 0}, "npcs": [{"name": "T"}]})",
+         "range.json: range.seconds: expected 1"},
+        {R"({"root": "R", "order": 0, "levelsParent": "L", "range": {}, "npcs": [{"name": "T", "faction": 1}]})",
+         "range.json: range: a range needs its targets"},
+        {R"({"root": "R", "order": 0, "levelsParent": "L", "range": {},
+           "levels": [{"target": 1, "npcs": [{"name": "T"}]}]})",
+         "range.json: range: a range needs its targets"},
+    };
+    for (const auto& [text, message] : broken) {
+        try {
+            parseMapPlan(doc(text), "range.json");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+        }
+    }
+}
+
 // Each broken file names itself and the place of the fault.
 TEST(MapFileTest, ABrokenFileNamesTheFileAndThePlace) {
     struct Case {

@@ -74,14 +74,14 @@ class MissionSceneTest : public ::testing::Test {
     engine::Engine types{{.quietLog = true}};  // the game's component types
 };
 
-// A small practice map dropped into the folder beside the game's four: the scene holds it after
-// them, as the controller's fifth map, with its level, its soldiers and its kill canvas.
+// A small practice map dropped into the folder beside the game's five: the scene holds it after
+// them, as the controller's sixth map, with its level, its soldiers and its kill canvas.
 TEST_F(MissionSceneTest, AMapAddedToTheFolderIsTheControllersNextMap) {
     Assets assets;
     assets.realMaps();
     assets.realSource();
     assets.write("maps/Practice Yard.json", R"({
-        "root": "Practice Yard Map", "order": 4, "levelsParent": "Practice Levels", "origin": [800, 0, 0],
+        "root": "Practice Yard Map", "order": 5, "levelsParent": "Practice Levels", "origin": [1000, 0, 0],
         "ambience": ["wind"],
         "pieces": [{"piece": "Crate", "name": "Cover", "position": [0, 0, 8]}],
         "levels": [{"target": 1, "npcs": [{"name": "Target Soldier", "position": [0, 0, 16], "hitPoints": 40}]}]})");
@@ -94,7 +94,7 @@ TEST_F(MissionSceneTest, AMapAddedToTheFolderIsTheControllersNextMap) {
     std::vector<std::string> maps;
     for (const auto& map : mission->Map) maps.push_back(map->name());
     EXPECT_EQ(maps, (std::vector<std::string>{"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map",
-                                              "Practice Yard Map"}));
+                                              "Range Map", "Practice Yard Map"}));
     const engine::SceneObject* level = scene->findByPath("Practice Yard Map/Practice Levels/Level 0");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->findChild("KillCanvas")->child(0)->getComponent<engine::Text>()->text, "1");

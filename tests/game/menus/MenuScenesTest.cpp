@@ -134,13 +134,13 @@ TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndEveryGunOfTheWeaponData) {
                 ui.UnlockEverthing);
     EXPECT_EQ(ui.MainMenuCoins.size(), 2u);
 
-    std::vector<std::string> modes;
-    for (int m = 0; m < 5; ++m)
-        if (SceneObject* b =
-                e.activeScene()->findByPath("Main Menu Canvas/ModeButtons/Mode " + std::to_string(m)))
-            modes.push_back(boundTo(*b));
-    EXPECT_EQ(modes, (std::vector<std::string>{"UiManager.Mode(0)", "UiManager.Mode(1)", "UiManager.Mode(2)",
-                                               "UiManager.Mode(3)", "UiManager.Mode(4)"}));
+    // A button per mode of the table, each storing its number.
+    for (const game::ModeInfo& mode : test::gameModes().all()) {
+        const std::string number = std::to_string(mode.mode);
+        const SceneObject* b = e.activeScene()->findByPath("Main Menu Canvas/ModeButtons/Mode " + number);
+        ASSERT_TRUE(b) << mode.name;
+        EXPECT_EQ(boundTo(*b), "UiManager.Mode(" + number + ")");
+    }
 }
 
 // The reward buttons name no target: the ad manager is kept from the start-up scene.
@@ -212,21 +212,27 @@ TEST_F(MenuScenesTest, MenuScreensFitALandscapeScreenWithoutOverlappingButtons) 
 // level grid while team deathmatch and survival show their description and one start button.
 TEST_F(MenuScenesTest, TheChosenModeIsMarkedAndShowsItsPanel) {
     auto& ui = openMenu();
-    ASSERT_EQ(ui.ModeChosenMarkers.size(), 5u);
-    ASSERT_EQ(ui.ModePanels.size(), 5u);
+    // Every mode of the table has its button's marker and its panel, by its number.
+    const std::size_t modes = test::gameModes().all().size();
+    ASSERT_EQ(ui.ModeChosenMarkers.size(), modes);
+    ASSERT_EQ(ui.ModePanels.size(), modes);
+    for (const game::ModeInfo& mode : test::gameModes().all())
+        EXPECT_LT(static_cast<std::size_t>(mode.mode), modes) << mode.name;
     SceneObject* grid = e.activeScene()->findByPath("Main Menu Canvas/LevelGrid");
     SceneObject* tdm = e.activeScene()->findByPath("Main Menu Canvas/TdmInfo");
     SceneObject* survival = e.activeScene()->findByPath("Main Menu Canvas/SurvivalInfo");
-    ASSERT_TRUE(grid && tdm && survival);
-    for (int mode : {1, 0, 3, 2, 4}) {
+    SceneObject* range = e.activeScene()->findByPath("Main Menu Canvas/RangeInfo");
+    ASSERT_TRUE(grid && tdm && survival && range);
+    for (int mode : {1, 0, 3, 2, 4, 5}) {
         SCOPED_TRACE(mode);
         ui.Mode(mode);
         e.step();
-        for (int m = 0; m < 5; ++m)
+        for (int m = 0; m < static_cast<int>(modes); ++m)
             EXPECT_EQ(ui.ModeChosenMarkers[m]->ownActive(), m == mode) << "marker " << m;
         EXPECT_EQ(grid->ownActive(), mode == 1 || mode == 3 || mode == 4);
         EXPECT_EQ(tdm->ownActive(), mode == 0);
         EXPECT_EQ(survival->ownActive(), mode == 2);
+        EXPECT_EQ(range->ownActive(), mode == 5);
     }
 
     // Survival's start button is the level button of its mode: no level stored, the gun panel a

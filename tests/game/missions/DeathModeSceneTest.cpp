@@ -10,6 +10,7 @@
 #include "game/ads/showAds.h"
 #include "game/camera/CameraControl.h"
 #include "game/missions/GamePlay.h"
+#include "game/missions/RangeRound.h"
 #include "game/props/RandomSounds.h"
 #include "game/props/Rotate.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -77,11 +78,11 @@ class DeathModeSceneTest : public ::testing::Test {
     engine::Engine e{{.quietLog = true}};
 };
 
-TEST_F(DeathModeSceneTest, HoldsTheFourMapsAndEveryLevelWithARisingKillTarget) {
+TEST_F(DeathModeSceneTest, HoldsTheFiveMapsAndEveryLevelWithARisingKillTarget) {
     load(1, 0);
-    const char* maps[] = {"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map"};
-    ASSERT_EQ(g().Map.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g().Map[i]->name(), maps[i]);
+    const char* maps[] = {"Sand City Map", "Tunnel Map", "Shipment Map", "Survival Map", "Range Map"};
+    ASSERT_EQ(g().Map.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g().Map[i]->name(), maps[i]);
 
     for (auto* list : {&g().Levels, &g().TunnelModeLevels, &g().ShipmentModeLevels}) {
         ASSERT_EQ(list->size(), 11u);  // the unlock keys reach 10
@@ -341,6 +342,22 @@ TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     e.step();
     EXPECT_EQ(g().PlayerKillCounter->text, "2");
     EXPECT_EQ(g().EnemyKillCounter->text, "0");
+}
+
+// The range plays on its own map: its round runs with it over the map's targets, its panel up.
+TEST_F(DeathModeSceneTest, TheRangeRunsItsRoundOnItsOwnMap) {
+    load(5);
+    e.step();  // the round starts in the frame after set-up shows its map
+    EXPECT_TRUE(g().Map[4]->ownActive());
+    const auto* round = e.findComponent<game::RangeRound>();
+    ASSERT_TRUE(round);
+    EXPECT_EQ(&round->object(), g().Map[4]->findChild("RangeMode"));
+    EXPECT_EQ(round->targets(), 12);
+    EXPECT_TRUE(round->panel->ownActive());
+    EXPECT_FALSE(g().TopLeftPanel->ownActive()) << "no kill-target panel over the range's";
+    ASSERT_EQ(game::killNpcs(e, 12, false), "");
+    e.step();
+    EXPECT_TRUE(g().TdmWinTag->ownActive());
 }
 
 // Each map sounds and moves a little on its own, and the result panels show an interstitial.
