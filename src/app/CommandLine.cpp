@@ -110,7 +110,7 @@ std::string usageText(const game::ModeTable& modes) {
            "--seconds or --screenshot; scripts/run plays scenarios/demo.txt then.\n"
            "\n"
            "Game modes (the saved key \"Mode\", as the menu's mode buttons store it; --mode takes the\n"
-           "number or the name, " +
+           "number or the word: " +
            modes.names() + "):\n" + modeList(modes) +
            "Scenes (for --scene and load-scene): \"Start\" (the start-up scene, first in the build),\n"
            "  \"Main Menu\", \"DeathMode 1\" (where every mode is played), \"GamePlay\"\n"
