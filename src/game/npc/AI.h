@@ -208,7 +208,6 @@ class AI : public fps::NpcAgent, private SightLine {
     bool targetIsLeanPoint() const;
     bool targetIsPlayer() const { return targetIsPlayerBody() || targetIsLeanPoint(); }
     bool targetHasEnabledAgent() const;
-    bool hostileToPlayer() const { return factionNum != 1 || playerAttacked_; }
     engine::Vec3 eye() const;
     engine::Vec3 position() const;
     void setAnimState(int state);

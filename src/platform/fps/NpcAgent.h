@@ -49,6 +49,7 @@ struct Hit;
 
 class NpcAgent : public engine::Component {
   public:
+    static constexpr int kPlayersFaction = 1;  // the side the player fights on
     // The player's body is aimed at this fraction of his capsule's height above his feet.
     static constexpr float kPlayerAimHeight = 0.25f;
     // Every voice line is said at a pitch drawn in [kVoicePitchMin, 1].
@@ -57,7 +58,7 @@ class NpcAgent : public engine::Component {
     static constexpr float kEvenDraw = 0.5f;
 
     // --- Tuning the package reads (scene fields, described by the game's agent) -------------
-    int factionNum = 1;  // 1 friendly to the player; 2 and 3 hostile to him and to each other
+    int factionNum = kPlayersFaction;  // 1 friendly to the player; 2 and 3 hostile to him and to each other
     bool ignoreFriendlyFire = false;  // false: hurt by the player, it turns on him
     bool huntPlayer = false;          // hunts the player across the map from the start
     bool leadPlayer = false;          // the registry's move order skips it
@@ -133,6 +134,8 @@ class NpcAgent : public engine::Component {
     const engine::Vec3& lastVisibleTargetPosition() const { return lastVisibleTargetPosition_; }
     bool damaged() const { return damaged_; }
     bool playerAttacked() const { return playerAttacked_; }
+    // Every side but the player's own fights him, and so does a friend he attacked.
+    bool hostileToPlayer() const { return factionNum != kPlayersFaction || playerAttacked_; }
     double attackedTime() const { return attackedTime_; }
     double attackTime() const { return attackTime_; }
     float attackRangeAmt() const { return attackRangeAmt_; }

@@ -147,8 +147,9 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             if (belongsTo(struck, self)) continue;  // its own body never stops its rounds
             end = hit.point;
             if (auto* player = struck.findInAncestry<PlayerCharacter>()) {
-                // His own side's rounds stop at him unhurt, as they stop at its own NPCs.
-                if (NpcRegistry::hostile(shooter.factionNum, kPlayersFaction))
+                // A friend's rounds stop at him unhurt, as they stop at its own NPCs; a friend
+                // he turned against him hurts as any enemy does.
+                if (shooter.hostileToPlayer())
                     player->applyDamage(damage, from, &self);
                 break;
             }

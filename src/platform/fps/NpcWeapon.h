@@ -11,9 +11,10 @@
 //                      after `aimTime` seconds on the same target
 //
 // The round stops at the first collider it meets that is not the shooter's own. It hurts the
-// player's character when it meets him and the shooter is hostile to his side (faction 1), and an
-// NPC through its hit box when the NPC's side is hostile to the shooter's; the shooter's own side,
-// the player included, takes nothing (the round stops). Each
+// player's character when it meets him and the shooter is hostile to him (another side, or a
+// friend he attacked), and an NPC through its hit box when the NPC's side is hostile to the
+// shooter's; the shooter's own side, the player included while he is a friend, takes nothing
+// (the round stops). Each
 // round plays the shot sound (other NPCs hear the agent fighting through its `attackTime`,
 // which the agent sets) and shows the muzzle flash and a tracer to where the round ended; a round
 // that strikes anything but the player sounds there like its ImpactSurface, else `impactSound`.
@@ -37,8 +38,6 @@ class NpcAgent;
 
 class NpcWeapon : public engine::Component {
   public:
-    static constexpr int kPlayersFaction = 1;  // the side the player fights on
-
     // Layers a round can meet: the level and its cover, the player's capsule and the hit boxes.
     static constexpr physics::LayerMask kDefaultHitMask =
         physics::layerMask({"World", "Player", "Terrain", "Buildings", "HitBoxes", "Props"});

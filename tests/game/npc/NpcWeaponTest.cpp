@@ -130,19 +130,26 @@ TEST_F(NpcGun, RoundsHurtNpcsOfAHostileSideOnlyAndTurnThemOnTheShooter) {
     EXPECT_FALSE(buddy.damaged());
 }
 
-// A squad mate firing past the player at an enemy: its rounds stop at him and hurt neither.
-TEST_F(NpcGun, ThePlayersOwnSideNeverHurtsHim) {
+// A squad mate firing past the player at an enemy: its rounds stop at him and hurt neither. A
+// squad mate he shot has turned on him: its rounds hurt him as an enemy's do.
+TEST_F(NpcGun, ThePlayersOwnSideNeverHurtsHimUnlessHeTurnedItAgainstHim) {
     placePlayer({0, 0, 5});
     game::AI& enemy = addSoldier("Enemy", {0, 0, 10}, {.yaw = 180});
     enemy.stopAllSequences();
-    for (const int side : {1, 2}) {
-        game::AI& npc = gunner({0, 0, 0}, enemy.object(), side);
+    const struct {
+        int side;
+        bool attackedByPlayer;
+        bool hurts;
+    } cases[] = {{1, false, false}, {1, true, true}, {2, false, true}};
+    for (const auto& c : cases) {
+        game::AI& npc = gunner({0, 0, 0}, enemy.object(), c.side);
+        if (c.attackedByPlayer) Arrange::attackedByPlayer(npc);
         fps::NpcWeapon& weapon = gunOf(npc);
         weapon.baseSpread = weapon.rangeSpread = 0;
         character->hitPoints = 100;
         ASSERT_TRUE(weapon.fire());
         seconds(1);
-        EXPECT_EQ(character->hitPoints == 100, side == 1) << "side " << side;
+        EXPECT_EQ(character->hitPoints < 100, c.hurts) << "side " << c.side << ", attacked " << c.attackedByPlayer;
         EXPECT_FLOAT_EQ(enemy.object().getComponent<fps::NpcDamage>()->hitPoints, 100);
         e.destroy(npc.object());
         e.step();
