@@ -77,9 +77,9 @@ std::string_view NpcView::describe(const AI& agent, double now) {
 }
 
 void NpcView::show(const AI& agent, engine::DebugShapes& shapes, double now) {
+    if (agent.mind() == AI::Mind::Dead) return;
     const engine::Vec3 at = agent.transform().position();
     shapes.label(at + engine::kUp * kLabelHeight, describe(agent, now), kLabelColor);
-    if (agent.mind() == AI::Mind::Dead) return;
     if (agent.target())
         shapes.line(agent.eyePosition(), agent.lastVisibleTargetPosition(),
                     agent.targetVisible() ? engine::debugcolor::kGreen : engine::debugcolor::kRed);

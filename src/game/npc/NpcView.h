@@ -16,7 +16,8 @@
 // shapes keep their buffers, so a steady frame allocates nothing.
 //
 // Agents join the view's roster when they start (weak references: a destroyed NPC leaves by
-// itself), so the dead are shown too until their bodies go.
+// itself). The dead show nothing: a label over every body of a long fight would hide the living.
+// Where labels would overlap each other or the HUD, the renderer moves them apart.
 #include <array>
 #include <string_view>
 #include <vector>

@@ -119,7 +119,7 @@ void DebugShapeRenderer::drawLines(const engine::Engine& engine, int width, int 
 }
 
 void DebugShapeRenderer::paintLabels(const engine::Engine& engine, const FontAtlas& atlas, UiPainter& painter,
-                                     engine::Vec2 window) const {
+                                     engine::Vec2 window) {
     const engine::DebugShapes* shapes = shapesOf(engine);
     const engine::Camera* camera = mainCamera(engine);
     if (!shapes || !camera || shapes->labels().empty() || window.x <= 0 || window.y <= 0) return;
@@ -127,10 +127,12 @@ void DebugShapeRenderer::paintLabels(const engine::Engine& engine, const FontAtl
     const float scale = std::max(window.y / 720.f, 0.5f);
     const float size = kLabelSize * scale, margin = kLabelMargin * scale;
     const float lineHeight = atlas.lineHeight(FontFace::Regular) * size / FontAtlas::kBakeSize;
-    for (const engine::DebugShapes::Label& label : shapes->labels()) {
-        const engine::Vec3 at = worldToScreen(m.viewProjection, m.view, label.at + engine::kUp * kLabelLift, window);
+    labels_.clear();
+    const std::vector<engine::DebugShapes::Label>& all = shapes->labels();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const engine::Vec3 at = worldToScreen(m.viewProjection, m.view, all[i].at + engine::kUp * kLabelLift, window);
         if (at.z <= camera->nearClipPlane) continue;
-        const std::string_view text = shapes->labelText(label);
+        const std::string_view text = shapes->labelText(all[i]);
         float width = 0;
         int lines = 0;
         for (std::size_t begin = 0; begin <= text.size(); ++lines) {
@@ -142,10 +144,23 @@ void DebugShapeRenderer::paintLabels(const engine::Engine& engine, const FontAtl
         const engine::Rect box{at.x - width * 0.5f - margin, at.y - lineHeight * float(lines) - 2 * margin,
                                width + 2 * margin, lineHeight * float(lines) + 2 * margin};
         if (box.x > window.x || box.y > window.y || box.x + box.width < 0 || box.y + box.height < 0) continue;
+        labels_.push_back({.place = {.box = box}, .label = i, .depth = at.z});
+    }
+    // The nearest soldier's label keeps its place; farther ones make way.
+    std::sort(labels_.begin(), labels_.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.label < b.label;
+    });
+    places_.clear();
+    for (const PlacedLabel& l : labels_) places_.push_back(l.place);
+    placeLabels(places_, painter.drawnRects(), window, margin);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        if (!places_[i].shown) continue;
+        const engine::Rect& box = places_[i].box;
+        const engine::DebugShapes::Label& label = all[labels_[i].label];
         painter.addPanel(box, {0, 0, 0, 0.6f}, 4 * scale, UiPainter::kFlat);
         // A little wider than measured, so that rounding never wraps a line.
-        const engine::Rect inner{box.x + margin, box.y + margin, width + margin, box.height - 2 * margin};
-        painter.addText(text, FontFace::Regular, size, inner, 0, label.color);
+        const engine::Rect inner{box.x + margin, box.y + margin, box.width - margin, box.height - 2 * margin};
+        painter.addText(shapes->labelText(label), FontFace::Regular, size, inner, 0, label.color);
     }
 }
 

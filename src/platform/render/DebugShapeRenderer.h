@@ -1,8 +1,9 @@
 #pragma once
 // Draws the engine's debug shapes (engine/DebugShapes.h) from the main camera: the segments as
 // lines over the scene, never hidden by it (what is being watched is often behind a wall), and
-// the labels as small dark tags of text centred above their points, painted with the UI. Shapes
-// behind the camera or off the frame are left out. Needs a current GL context; reads the shapes
+// the labels as small dark tags of text centred above their points, painted with the UI and laid
+// out clear of each other and of what the UI drew (LabelLayout.h). Shapes behind the camera or off
+// the frame are left out. Needs a current GL context; reads the shapes
 // and never changes them. Its buffers keep their size between frames.
 #include <epoxy/gl.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/LabelLayout.h"
 
 namespace engine {
 class Engine;
@@ -32,7 +34,7 @@ class DebugShapeRenderer {
     void drawLines(const engine::Engine& engine, int width, int height);
     // Adds the labels to the UI's triangles (before the console, which stays on top).
     void paintLabels(const engine::Engine& engine, const FontAtlas& atlas, UiPainter& painter,
-                     engine::Vec2 window) const;
+                     engine::Vec2 window);
 
     std::size_t drawnSegments() const { return drawnSegments_; }
 
@@ -48,6 +50,13 @@ class DebugShapeRenderer {
     std::size_t capacity_ = 0;  // vertices the buffer holds
     std::vector<Vertex> vertices_;
     std::size_t drawnSegments_ = 0;
+    struct PlacedLabel {
+        LabelPlace place;
+        std::size_t label = 0;  // in the shapes' labels
+        float depth = 0;        // from the camera
+    };
+    std::vector<PlacedLabel> labels_;
+    std::vector<LabelPlace> places_;
 };
 
 }  // namespace render

@@ -30,6 +30,7 @@ float luminance(engine::Color c) {
 
 void UiPainter::paint(const engine::Engine& engine, engine::Vec2 window, const engine::Button* held) {
     vertices_.clear();
+    drawnRects_.clear();
     ++paints_;
     forgetGoneTexts();
     now_ = engine.clock().unscaledNow();
@@ -59,6 +60,7 @@ void UiPainter::paintImage(const engine::Image& image, const engine::UiElement& 
     const engine::Color color = tinted(image.color, tint, e.alpha);
     if (color.a <= 0.f) return;
     const engine::Rect r = e.windowRect();
+    if (e.rect != e.frame->rect) drawnRects_.push_back(r);
     if (image.type == engine::Image::Type::Rim) {
         // The clear radius rides in the corner radius, the softness in the fill method (no fill cut).
         addPanel(r, color, std::max(image.clearRadius, 0.f) * e.frame->scale, kRim,
@@ -95,7 +97,18 @@ void UiPainter::paintText(const engine::Text& text, const engine::UiElement& e) 
     const float size = text.fontSize * e.frame->scale;
     if (size <= 0) return;
     const FontFace face = text.bold ? FontFace::Bold : FontFace::Regular;
-    addGlyphs(runOf(text, face, size, e.frame->toWindow(e.rect)), size, color);
+    const std::vector<GlyphQuad>& glyphs = runOf(text, face, size, e.frame->toWindow(e.rect));
+    addGlyphs(glyphs, size, color);
+    // The words themselves, not the box they are laid out in: a wide title box leaves room beside.
+    if (glyphs.empty() || e.rect == e.frame->rect) return;
+    float x0 = glyphs[0].x0, y0 = glyphs[0].y0, x1 = glyphs[0].x1, y1 = glyphs[0].y1;
+    for (const GlyphQuad& g : glyphs) {
+        x0 = std::min(x0, g.x0);
+        y0 = std::min(y0, g.y0);
+        x1 = std::max(x1, g.x1);
+        y1 = std::max(y1, g.y1);
+    }
+    drawnRects_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 const std::vector<UiPainter::GlyphQuad>& UiPainter::runOf(const engine::Text& text, FontFace face, float size,

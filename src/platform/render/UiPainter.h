@@ -53,6 +53,9 @@ class UiPainter {
     void paintConsole(const std::vector<std::string>& lines, std::string_view input, engine::Vec2 window);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
+    // Where the last paint() drew an image or a text, window pixels: what labels over the scene
+    // keep clear of. Backdrops (an element spanning its whole canvas) are left out.
+    const std::vector<engine::Rect>& drawnRects() const { return drawnRects_; }
 
     // Text laid out in a window rectangle: wrapped at spaces to its width, lines
     // centred vertically, aligned left, centred or right.
@@ -100,6 +103,7 @@ class UiPainter {
     const FontAtlas& atlas_;
     engine::UiWalker walker_;
     std::vector<UiVertex> vertices_;
+    std::vector<engine::Rect> drawnRects_;
     std::vector<engine::LayerPanel> layerPanels_;
     struct Line {
         std::size_t begin, end;

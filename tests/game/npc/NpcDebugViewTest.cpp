@@ -131,7 +131,7 @@ TEST_F(DebugView, TheViewLabelsEveryNpcWithWhatItThinks) {
     EXPECT_TRUE(hasLine(enemy.eyePosition(), enemy.lastVisibleTargetPosition(), kGreen)) << "its sight ray";
 }
 
-TEST_F(DebugView, TheViewShowsAnAlertWhatWasHeardTheCornerRunForAndTheDead) {
+TEST_F(DebugView, TheViewShowsAnAlertWhatWasHeardTheCornerRunForAndNothingOfTheDead) {
     placePlayer({0, 0, -22});  // behind it, out of sight but within hearing
     game::AI& npc = addSoldier("Listener", {0, 0, 0});
     seconds(1.2f);
@@ -147,7 +147,10 @@ TEST_F(DebugView, TheViewShowsAnAlertWhatWasHeardTheCornerRunForAndTheDead) {
     hit.damage = 1000;
     npc.object().getComponent<fps::NpcDamage>()->applyDamage(hit);
     e.step();
-    EXPECT_EQ(labelOf("Listener").rfind("Listener: dead\n", 0), 0u) << labelOf("Listener");
+    EXPECT_TRUE(shapes.empty()) << "a body carries no label and no lines: " << labelOf("Listener");
+    view.pick(npc);
+    e.step();
+    EXPECT_TRUE(shapes.empty()) << "nor when it was picked";
 }
 
 TEST_F(DebugView, TheKeyTogglesTheViewAndAPickShowsOneNpc) {

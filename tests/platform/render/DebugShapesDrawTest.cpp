@@ -1,10 +1,13 @@
 // The engine's debug shapes in a drawn frame: a line shows over the scene even where a wall
-// stands in front of it, and a label paints its text over its point; nothing shows without them.
+// stands in front of it, and a label paints its text over its point, clear of what the UI draws;
+// nothing shows without them.
 #include <gtest/gtest.h>
 
 #include "GlFixture.h"
 #include "RenderTestScene.h"
 #include "platform/engine/DebugShapes.h"
+#include "platform/engine/ui/Image.h"
+#include "support/UiKit.h"
 
 namespace {
 
@@ -56,6 +59,20 @@ TEST_F(DebugShapesDrawTest, ALabelPaintsItsTextAboveItsPoint) {
     const render::RgbImage drawn = frame();
     EXPECT_GT(greenPixelsInRows(drawn, 20, 60), 10) << "the text, above the middle";
     EXPECT_EQ(greenPixelsInRows(drawn, 61, 120), 0) << "nothing below its point";
+}
+
+// A HUD panel over the top half of the screen: the label that would sit there moves below it.
+TEST_F(DebugShapesDrawTest, ALabelKeepsClearOfWhatTheUiDraws) {
+    engine::SceneObject& hud = e.createObject("HUD");
+    hud.addComponent<engine::Canvas>();
+    engine::SceneObject& panel = engine::testing::child(hud, "Panel");
+    engine::testing::place(panel, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
+    engine::testing::image(panel, {0.1f, 0.1f, 0.6f, 1});
+    e.step();
+    shapes.label({0, 0, 10}, "Soldier 1: hunting\ntarget Player", engine::debugcolor::kGreen);
+    const render::RgbImage drawn = frame();
+    EXPECT_EQ(greenPixelsInRows(drawn, 0, 59), 0) << "nothing over the panel";
+    EXPECT_GT(greenPixelsInRows(drawn, 60, 120), 10) << "the text, below it";
 }
 
 }  // namespace
