@@ -216,6 +216,7 @@ class AI : public fps::NpcAgent, private SightLine {
     void travelAt(float speed, const engine::Vec3& destination);  // speedAmt, then TravelToPoint
     void followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation);
     void haltAgent();            // stop the navigation agent
+    bool hasLineOfFire();        // a round fired now would reach the target (no gun: yes)
     bool beginPosturePass();     // common start of a pass; true: attack now
     void updateWorkingRange();
     void ignorePlayerCapsule();

@@ -84,7 +84,11 @@ engine::Sequence AI::AttackTarget() {
 
         if (targetVisible() && target_) {
             senses.alert(t);
-            if (dist > shootRange) {
+            // It sees from its eyes but shoots from its gun: a target seen under a rail or past
+            // a corner that the muzzle cannot reach is closed in on, not fired at.
+            const bool inRange = dist <= shootRange;
+            const bool lineOfFire = inRange && hasLineOfFire();
+            if (!lineOfFire) {
                 if (!huntPlayer) SearchTarget(target_->transform().position());
             } else {
                 startTurn(lastVisibleTargetPosition_, kAttackTurnSpeed, kAttackTurnTime, true);
@@ -98,7 +102,7 @@ engine::Sequence AI::AttackTarget() {
             engine::Vec3 toAim = lastVisibleTargetPosition_ - eye();
             toAim.y = 0;
             const float angle = engine::angleBetween(transform().forward(), toAim);
-            if (dist < shootRange && angle < kShootAngle) {
+            if (lineOfFire && dist < shootRange && angle < kShootAngle) {
                 if (attackFinished) {
                     co_await startSequence(npcseq::kShoot, Shoot());
                 } else {
@@ -151,6 +155,12 @@ engine::Sequence AI::Shoot() {
 
     attackFinished = true;
     setAnimState(0);
+}
+
+bool AI::hasLineOfFire() {
+    fps::NpcWeapon* weapon = WeaponComponent_.get();
+    const engine::SceneObject* aimed = target_.get();
+    return !weapon || !aimed || weapon->hasLineOfFire(lastVisibleTargetPosition_, *aimed);
 }
 
 void AI::startTurn(const engine::Vec3& point, float rotationSpeed, float turnTimer, bool attacking) {

@@ -83,6 +83,32 @@ engine::Sequence NpcWeapon::Burst() {
     }
 }
 
+bool NpcWeapon::hasLineOfFire(const engine::Vec3& point, const engine::SceneObject& target) {
+    auto* physics = engine().system<physics::PhysicsSystem>();
+    if (!physics) return true;
+    // From the muzzle as it will be once the NPC faces the point, as it does before it fires.
+    const engine::Transform& t = transform();
+    engine::Vec3 facing = point - t.position();
+    facing -= t.up() * glm::dot(facing, t.up());
+    const float flat = glm::length(facing);
+    facing = flat > 0 ? facing / flat : t.forward();
+    const engine::Vec3 from = t.position() + t.up() * muzzleHeight + facing * muzzleForward;
+    const engine::Vec3 along = point - from;
+    const float distance = glm::length(along);
+    if (distance <= 0) return true;
+    const physics::QueryFilter filter{hitMask, physics::TriggerHits::Ignore, {}};
+    physics->world().raycastAll(from, along / distance, distance, filter, hits_);
+    const engine::SceneObject& self = object();
+    for (const physics::RayHit& hit : hits_) {
+        if (!hit.collider) continue;
+        const engine::SceneObject& struck = hit.collider->object();
+        if (belongsTo(struck, self)) continue;
+        // The target's own colliders (an NPC's hit boxes), or the body a lean point belongs to.
+        return belongsTo(struck, target) || belongsTo(target, struck);
+    }
+    return true;  // nothing before the point: the round gets there
+}
+
 engine::Vec3 NpcWeapon::muzzle() const {
     const engine::Transform& t = transform();
     return t.position() + t.up() * muzzleHeight + t.forward() * muzzleForward;

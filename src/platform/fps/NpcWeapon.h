@@ -70,6 +70,12 @@ class NpcWeapon : public engine::Component {
     int roundsFired() const { return roundsFired_; }
     float lastSpread() const { return lastSpread_; }  // degrees, of the last round
 
+    // Whether a round fired at `point`, from the muzzle as it stands once the NPC faces the point,
+    // would reach `target` (an NPC, the player's body or his lean point) before anything else:
+    // cover, or another soldier, in the way says no. The agent sees from its eyes and shoots from here; it asks
+    // this before it fires, so a soldier whose eyes see under a rail does not shoot into it.
+    bool hasLineOfFire(const engine::Vec3& point, const engine::SceneObject& target);
+
     // The spread of a round, from the formula above.
     float spreadFor(float distance, float targetSpeed, float secondsOnTarget) const;
 

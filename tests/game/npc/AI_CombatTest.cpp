@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "NpcWorld.h"
+#include "platform/fps/RoundImpacts.h"
 
 namespace {
 using namespace npctest;
@@ -48,6 +49,29 @@ TEST_F(Combat, AtFourteenTheNpcStopsTurnsWithinTwoSecondsAndFiresOnceInTheCone) 
     EXPECT_LT(angleTo(npc, player->transform().position()), 3.f);
     EXPECT_LT(glm::distance(position(npc), at), 0.5f);  // it stopped where it saw him
     EXPECT_NEAR(npc.attackTime(), firstRound + 2, 0.05);
+}
+
+// Its eyes see the player under a rail that its gun, higher up, would strike: it holds its fire
+// and closes in until its rounds have a clear way, then shoots him.
+TEST_F(Combat, ATargetSeenWhereTheGunCannotReachIsClosedInOnNotFiredAt) {
+    struct Impacts final : fps::RoundImpactListener {
+        explicit Impacts(engine::Engine& engine) : feed(fps::RoundImpacts::of(engine)) { feed.add(*this); }
+        ~Impacts() override { feed.remove(*this); }
+        void roundStruck(const fps::RoundImpact& impact) override {
+            if (impact.point.z < 1) ++onTheRail;
+        }
+        fps::RoundImpacts& feed;
+        int onTheRail = 0;
+    } impacts{e};
+    placePlayer({0, 0, 10});
+    game::AI& npc = soldier("Under the rail", {0, 0, 0});
+    fps::NpcWeapon& weapon = *npc.object().getComponent<fps::NpcWeapon>();
+    weapon.baseSpread = weapon.rangeSpread = 0;  // every round on the line
+    addWall("Rail", position(npc) + Vec3{0, 1.35f, 0.8f}, {2, 0.15f, 0.1f});  // the muzzle at 1.4, 0.5 ahead
+    seconds(6);
+    EXPECT_EQ(impacts.onTheRail, 0) << "no round into the rail";
+    EXPECT_GT(position(npc).z, 0.8f) << "it moved past the rail";
+    EXPECT_LT(character->hitPoints, 100) << "and then hit the player";
 }
 
 TEST_F(Combat, AShotWindsUpFiresAndPausesWithTheAttackPoseThenGoesIdle) {
