@@ -163,7 +163,10 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
         return;
     }
     // Hurt, it holds its corner facing the last shot a while: the shooter comes to it one at a time.
-    if (skill_.takesCover && healthShare < kCoverHealthShare && now - threatTime_ < kHoldSeconds) {
+    // The while counts from the last hit or sight, not from the last shot heard: a soldier firing
+    // at something else, or into cover, would otherwise keep it there for good.
+    if (skill_.takesCover && healthShare < kCoverHealthShare &&
+        now - std::max(view.hurtTime, lastSight_) < kHoldSeconds) {
         intent.move = BotMove::Stay;
         faceThreat(view, intent);
         return;

@@ -101,6 +101,24 @@ TEST(BotBrainTest, HurtUnderFireItTakesCoverFromTheShooterWhenItKnowsHow) {
     }
 }
 
+// Hurt, it holds its corner a while; a soldier it keeps hearing fire, who never hits it again,
+// does not hold it there for good: it goes after him.
+TEST(BotBrainTest, ShotsHeardWithoutHitsDoNotHoldItInCoverForGood) {
+    BotBrain brain(BotSkill::at(0.3f));
+    engine::Random random(6);
+    BotView v = openGround();
+    v.health = 30;
+    v.hurtTime = 10;
+    v.hurtFrom = {-20, 0, 5};
+    v.gunfire = engine::Vec3{-20, 0, 5};
+    BotIntent intent;
+    for (v.now = 10; v.now < 12; v.now += 0.1) intent = brain.decide(v, random);
+    EXPECT_TRUE(intent.move == BotMove::TakeCover || intent.move == BotMove::Stay) << botMoveName(intent.move);
+    for (; v.now < 40; v.now += 0.1) intent = brain.decide(v, random);
+    EXPECT_EQ(intent.move, BotMove::Approach) << botMoveName(intent.move);
+    EXPECT_FLOAT_EQ(intent.place.x, -20);
+}
+
 TEST(BotBrainTest, AHitFromOutOfSightTurnsItFromAFartherSoldier) {
     struct Case {
         float hitBearing, hitDistance;
