@@ -227,6 +227,8 @@ MapPlan parseMapPlan(const Json& document, const std::string& file) {
             m.groundSize = g.vec2("size", m.groundSize);
             if (g.has("color")) m.groundColor = g.color("color");
             m.groundMaterial = g.text("material", m.groundMaterial);
+            m.edgeWall = g.number("edgeWall", m.edgeWall, 0, 100);
+            m.killFloor = g.number("killFloor", m.killFloor, -1000, -1);
             g.done();
         }
         if (r.has("playerStart")) {

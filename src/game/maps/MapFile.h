@@ -12,7 +12,8 @@
 // 2, ... with none left out or taken twice.
 //
 //   {"root": "Sand City Map", "order": 0, "levelsParent": "Sand City Levels", "origin": [0, 0, 0],
-//    "ground": {"center": [0, 20], "size": [80, 80], "color": [0.76, 0.66, 0.46, 1]},
+//    "ground": {"center": [0, 20], "size": [80, 80], "color": [0.76, 0.66, 0.46, 1],
+//               "edgeWall": 4, "killFloor": -20},
 //    "playerStart": {"position": [0, 0, 0], "yaw": 0},
 //    "ambience": ["wind"],
 //    "pieces": [{"piece": "House", "name": "Bakery", "position": [12, 0, 20], "yaw": 90}],
@@ -42,6 +43,10 @@
 //
 //   "range": {"seconds": 60, "panel": "UI Canvas/RangePanel", "clockText": "UI Canvas/RangePanel/Clock",
 //             "targetsText": "UI Canvas/RangePanel/Targets"}
+//
+// The ground's edges carry an unseen wall `edgeWall` high (0: they are open), so no one walks or
+// jumps off the map; a player who still gets below `killFloor` (under the map's origin) has left
+// the world and dies there, as a death in his mode ends.
 //
 // Positions are local to the map's origin; yaw is degrees about the up axis.
 #include <filesystem>
@@ -161,6 +166,8 @@ struct MapPlan {
     engine::Vec2 groundSize{80};
     engine::Color groundColor{0.5f, 0.5f, 0.5f, 1};
     std::string groundMaterial = "Plain";  // a surface the renderer knows by name
+    float edgeWall = 4;     // height of the unseen wall round the ground; 0: open edges
+    float killFloor = -20;  // below the origin: the player down there has left the world
     engine::Vec3 playerStart{0};
     float playerYaw = 0;
     std::vector<std::string> ambience;

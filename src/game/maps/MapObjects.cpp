@@ -15,6 +15,7 @@
 #include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps/KillFloor.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcMoveTrigger.h"
 #include "platform/fps/NpcSpawner.h"
@@ -78,6 +79,38 @@ void ground(SceneObject& map, const MapPlan& plan) {
     auto& slab = o.addComponent<physics::BoxCollider>();
     slab.size = Vec3(1);
     slab.center = Vec3(0, -0.5f, 0);
+}
+
+// The ground's edges closed by unseen walls, each just outside the ground and reaching a little
+// below it, so no gap is left at the rim; they overlap at the corners.
+void edges(SceneObject& map, const MapPlan& plan) {
+    if (plan.edgeWall <= 0) return;
+    constexpr float kThickness = 1, kBelow = 1;
+    SceneObject& walls = child(map, "Edge Walls");
+    const engine::Vec2 c = plan.groundCenter, half = plan.groundSize * 0.5f;
+    const float height = plan.edgeWall + kBelow, y = plan.edgeWall - 0.5f * height;
+    const float across = plan.groundSize.x + 2 * kThickness;
+    const struct {
+        const char* name;
+        Vec3 center, size;
+    } sides[] = {
+        {"North Edge", {c.x, y, c.y + half.y + 0.5f * kThickness}, {across, height, kThickness}},
+        {"South Edge", {c.x, y, c.y - half.y - 0.5f * kThickness}, {across, height, kThickness}},
+        {"East Edge", {c.x + half.x + 0.5f * kThickness, y, c.y}, {kThickness, height, plan.groundSize.y}},
+        {"West Edge", {c.x - half.x - 0.5f * kThickness, y, c.y}, {kThickness, height, plan.groundSize.y}},
+    };
+    for (const auto& side : sides) {
+        SceneObject& o = child(walls, side.name);
+        place(o, side.center);
+        o.addComponent<physics::BoxCollider>().size = side.size;
+    }
+}
+
+// The floor under the floor: the player's fall out of the world ends there.
+void killFloor(SceneObject& map, const MapPlan& plan) {
+    SceneObject& o = child(map, "Kill Floor");
+    place(o, Vec3(plan.groundCenter.x, plan.killFloor, plan.groundCenter.y));
+    o.addComponent<fps::KillFloor>();
 }
 
 void paint(SceneObject& o, const engine::Color& color) {
@@ -191,6 +224,8 @@ void MapBuilder::buildMap(const MapPlan& plan, engine::Scene& scene) {
     place(start, plan.playerStart);
     if (plan.playerYaw != 0) start.transform().setLocalEulerAngles(Vec3(0, plan.playerYaw, 0));
     ground(map, plan);
+    edges(map, plan);
+    killFloor(map, plan);
     pieces(map, plan);
     ambience(map, plan);
     SceneObject& parent = child(map, plan.levelsParent, plan.range.has_value());

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerLook.h"
 #include "platform/fps/WeaponController.h"
@@ -144,7 +145,14 @@ void Gameplay1::takeDownAndRespawn(fps::PlayerCharacter& p) {
         if (fps::PlayerLook* look = cam->getComponent<fps::PlayerLook>()) look->setEnabled(true);
     engine::SceneObject* body = Playerpos.get();
     const engine::SceneObject* spawn = TDMPlayerSpawnPoint.get();
-    if (body && spawn) body->transform().setPosition(spawn->transform().position());
+    if (body && spawn) {
+        // Put down at rest: a player taken down in a long fall out of the world would otherwise
+        // arrive still falling and go through the ground.
+        if (fps::PlayerBody* moving = body->getComponent<fps::PlayerBody>())
+            moving->teleport(spawn->transform().position());
+        else
+            body->transform().setPosition(spawn->transform().position());
+    }
     schedule("Fadeout", kFadeSeconds, &Gameplay1::Fadeout);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fps/HitBox.h"
 #include "platform/fps/HurtVignette.h"
 #include "platform/fps/ImpactSurface.h"
+#include "platform/fps/KillFloor.h"
 #include "platform/fps/NpcDamage.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/NpcSpawner.h"
@@ -45,6 +46,7 @@ void registerFpsComponents(engine::ComponentRegistry& registry) {
     registry.add<PlayerTeleporter>("PlayerTeleporter");
     registry.add<NpcMoveTrigger>("NpcMoveTrigger");
     registry.add<WaterZone>("WaterZone");
+    registry.add<KillFloor>("KillFloor");
     registry.add<PlayerHud>("PlayerHud");
     registry.add<HurtVignette>("HurtVignette");
     registry.add<WaypointGroup>("WaypointGroup");

@@ -20,8 +20,11 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/UiHitTest.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/fps/PlayerModel.h"
+#include "platform/fps/PlayerTeleporter.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/touch/InputHub.h"
 #include "support/MissionScene.h"
 #include "support/ScenarioRun.h"
@@ -358,6 +361,32 @@ TEST_F(DeathModeSceneTest, TheRangeRunsItsRoundOnItsOwnMap) {
     ASSERT_EQ(game::killNpcs(e, 12, false), "");
     e.step();
     EXPECT_TRUE(g().TdmWinTag->ownActive());
+}
+
+// Past the edge of any map the player falls out of the world; the floor under it ends the fall as
+// a death in his mode: team deathmatch brings him back, a mission fails, survival is over.
+TEST_F(DeathModeSceneTest, AFallOutOfTheWorldEndsAsADeathInEveryMode) {
+    e.addSystem(std::make_unique<physics::PhysicsSystem>());  // he falls
+    for (int mode = 0; mode <= 5; ++mode) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        load(mode);
+        if (HasFatalFailure()) return;
+        e.stepSeconds(1);
+        const auto map = static_cast<std::size_t>(game::modeInfo(mode)->mapIndex);
+        const engine::Vec3 origin = g().Map[map]->transform().position();
+        ASSERT_TRUE(fps::PlayerTeleporter::teleportPlayer(e, origin + engine::Vec3{0, 0, -150}, nullptr));
+        e.stepSeconds(7);
+        const auto* player = fps::CameraRig::findPlayer(e)->getComponent<fps::PlayerCharacter>();
+        if (mode == 0) {
+            EXPECT_EQ(game::get(e.prefs(), keys::kEnemyScore), 1);
+            EXPECT_FALSE(player->isDead());
+            EXPECT_LT(glm::distance(player->transform().position(), g().TDMPlayerSpawnPoint->transform().position()), 1);
+        } else if (mode == 2) {
+            EXPECT_TRUE(g().MissionCompletedPanel->ownActive()) << "the run is over";
+        } else {
+            EXPECT_TRUE(g().MissionFailedPanel->ownActive());
+        }
+    }
 }
 
 // Each map sounds and moves a little on its own, and the result panels show an interstitial.
