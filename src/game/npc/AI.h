@@ -215,6 +215,8 @@ class AI : public fps::NpcAgent, private SightLine {
     void stopMoving();           // the stopping of a posture pass
     void travelAt(float speed, const engine::Vec3& destination);  // speedAmt, then TravelToPoint
     void followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation);
+    bool clearPlayersLineOfFire(bool fighting);  // a friend in the player's aim runs aside; true: it does
+    bool playerIsShooting();  // his gun fired within kRecentShot
     void haltAgent();            // stop the navigation agent
     bool hasLineOfFire();        // a round fired now would reach the target (no gun: yes)
     bool beginPosturePass();     // common start of a pass; true: attack now

@@ -82,7 +82,9 @@ engine::Sequence AI::AttackTarget() {
         t = now();
         endPass(huntPlayer ? Mind::Hunting : Mind::Attacking);
 
-        if (targetVisible() && target_) {
+        if (clearPlayersLineOfFire(true)) {
+            // Out of the player's way first; the fight goes on from beside his aim.
+        } else if (targetVisible() && target_) {
             senses.alert(t);
             // It sees from its eyes but shoots from its gun: a target seen under a rail or past
             // a corner that the muzzle cannot reach is closed in on, not fired at.

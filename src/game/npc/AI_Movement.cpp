@@ -7,9 +7,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/WaypointGroup.h"
+#include "platform/fps/WeaponController.h"
+#include "platform/fps/WeaponInventory.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -59,12 +62,41 @@ bool AI::beginPosturePass() {
 // A follower stops close to the player, runs when it has fallen behind and keeps running a while
 // after, and walks once it has caught up.
 void AI::followPlayerStep(const engine::Vec3& playerAt, double t, bool startAnimation) {
-    if (!locomotion.follow(glm::distance(playerAt, position()), t, pickNextDestDist, runSpeed, walkSpeed)) {
+    if (clearPlayersLineOfFire(false)) return;
+    engine::Vec3 goal = playerAt;
+    if (!hostileToPlayer() && playerIsShooting())
+        if (const fps::CameraRig* rig = cameraRig.get())
+            goal = NpcLocomotion::followGoal(rig->transform().position(), rig->transform().forward(), playerAt,
+                                             position());
+    if (!locomotion.follow(glm::distance(goal, position()), t, pickNextDestDist, runSpeed, walkSpeed)) {
         stopMoving();
         return;
     }
     if (startAnimation) InitializeAnim();
-    TravelToPoint(playerAt);
+    TravelToPoint(goal);
+}
+
+// A squad mate does not stand where the player shoots: in his line of fire it runs to beside it,
+// always while it fights, and while he is shooting when it follows him (a mate he looks at to
+// give an order stays put).
+bool AI::clearPlayersLineOfFire(bool fighting) {
+    if (hostileToPlayer() || (!fighting && !playerIsShooting())) return false;
+    const fps::CameraRig* rig = cameraRig.get();
+    if (!rig) return false;
+    const engine::Transform& view = rig->transform();
+    const std::optional<engine::Vec3> aside =
+        NpcLocomotion::outOfLineOfFire(view.position(), view.forward(), position());
+    if (!aside) return false;
+    because("in the player's line of fire");
+    travelAt(runSpeed, *aside);
+    return true;
+}
+
+bool AI::playerIsShooting() {
+    if (!InventoryComponent_) findPlayerWeapons();
+    const fps::WeaponInventory* inventory = InventoryComponent_.get();
+    const fps::WeaponController* gun = inventory ? inventory->current() : nullptr;
+    return gun && now() < gun->fireStartTime + kRecentShot;
 }
 
 void AI::stopMoving() {

@@ -36,6 +36,9 @@ inline constexpr double kCommandDebounce = 0.5;  // s between two accepted use c
 inline constexpr double kJokePressGap = 0.5;     // s: quicker presses count toward the joke
 inline constexpr float kCommandTurnSpeed = 10;   // turn rate factor toward the commanding player
 inline constexpr float kCommandTurnTime = 2;     // s: the longest such turn
+inline constexpr float kLineOfFireReach = 40;     // units ahead of the player's view that a squad mate keeps clear
+inline constexpr float kLineOfFireHalfWidth = 1.5f;  // units either side of his aim that count as in it
+inline constexpr float kLineOfFireClearance = 3;  // units from his aim where a squad mate steps to
 
 // --- Spawning and enable ---------------------------------------------------------------------
 inline constexpr float kSpawnDelay = 0.1f;         // s before a spawning NPC seats itself on the mesh

@@ -4,7 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <optional>
+
 #include "NpcWorld.h"
+#include "game/npc/NpcLocomotion.h"
 
 namespace {
 using namespace npctest;
@@ -53,6 +56,62 @@ TEST_F(Movement, AFollowerRunsBeyondTwiceTheRadiusKeepsRunningForTwoSecondsThenW
     EXPECT_EQ(animState(mate), 1);  // walk
     holdPlayerAhead(mate, 2, 0.7f);
     EXPECT_EQ(animState(mate), 0);  // within 2.5: stop
+}
+
+// Where a squad mate steps to out of the player's aim: the player's eye at the origin looking
+// along +z (or along +x), the mate somewhere on the ground.
+TEST(LineOfFire, ASquadMateInThePlayersAimStepsBesideItOnItsOwnSide) {
+    struct Case {
+        Vec3 aim, mate;
+        std::optional<Vec3> spot;
+    } cases[] = {
+        {{0, 0, 1}, {0.5f, 0, 10}, Vec3{3, 0, 10}},     // in the line, a little right: further right
+        {{0, 0, 1}, {-1, 0, 20}, Vec3{-3, 0, 20}},      // a little left: left
+        {{0, 0, 1}, {0, 0, 5}, Vec3{3, 0, 5}},          // dead on it: to the right
+        {{1, 0, 0}, {12, 0, 0.2f}, Vec3{12, 0, 3}},     // looking along +x: his left is +z
+        {{0, -0.5f, 1}, {0, 0, 6}, Vec3{3, 0, 6}},      // looking down at the ground ahead
+        {{0, 0, 1}, {0, 0, -4}, std::nullopt},           // behind him
+        {{0, 0, 1}, {2, 0, 10}, std::nullopt},           // beside the line already
+        {{0, 0, 1}, {0, 0, 45}, std::nullopt},           // beyond the reach
+        {{0, 1, 0}, {0, 0, 5}, std::nullopt},            // looking straight up: no line on the ground
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mate at " << c.mate.x << ", " << c.mate.z);
+        const std::optional<Vec3> spot = game::NpcLocomotion::outOfLineOfFire({0, 1.6f, 0}, c.aim, c.mate);
+        ASSERT_EQ(spot.has_value(), c.spot.has_value());
+        if (spot) {
+            EXPECT_LT(glm::distance(*spot, *c.spot), 1e-4f);
+        }
+    }
+}
+
+// The squad mate that follows the player into his aim while he shoots does not stay there: it
+// runs aside, and a mate the player turned against him keeps no such care.
+TEST_F(Movement, AFollowerInThePlayersLineOfFireRunsOutOfIt) {
+    for (const bool attacked : {false, true}) {
+        placePlayer({0, 0, -10});  // looking down +z, at the mate
+        game::AI& mate = addSoldier(attacked ? "Turned" : "Mate", {0, 0, 0}, {.faction = 1});
+        if (attacked) Arrange::attackedByPlayer(mate);
+        mate.followPlayer = true;
+        playerFires();
+        seconds(1);
+        playerFires();
+        seconds(1);
+        EXPECT_EQ(std::abs(position(mate).x) >= 1.5f, !attacked) << "at " << position(mate).x;
+        e.destroy(mate.object());
+        e.step();
+    }
+}
+
+// A squad mate fighting an enemy ahead of the player, right in his aim, moves out of it to fight
+// from beside it, whether or not he shoots.
+TEST_F(Movement, ASquadMateFightingInThePlayersLineOfFireMovesOutOfIt) {
+    placePlayer({0, 0, -8});  // looking down +z, past the mate at the enemy
+    game::AI& mate = addSoldier("Mate", {0, 0, 0}, {.faction = 1});
+    game::AI& enemy = addSoldier("Enemy", {0, 0, 12}, {.yaw = 180});
+    seconds(2.5f);
+    EXPECT_EQ(mate.target().get(), &enemy.object());
+    EXPECT_GE(std::abs(position(mate).x), 1.5f) << "at " << position(mate).x;
 }
 
 class Routes : public Movement {

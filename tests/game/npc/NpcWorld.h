@@ -177,7 +177,11 @@ class NpcWorld : public ::testing::Test {
         return wall;
     }
 
-    void placePlayer(Vec3 at) { player->transform().setPosition(at); }
+    // The view goes with him, at his eye, looking the way it looked (+z unless a test turned it).
+    void placePlayer(Vec3 at) {
+        player->transform().setPosition(at);
+        if (SceneObject* view = e.findObject("Main Camera")) view->transform().setPosition(at + Vec3{0, 1.6f, 0});
+    }
     // The player pulls the trigger now (an ordinary or a silenced gun).
     void playerFires(bool silenced = false) {
         gun->silent = silenced;
