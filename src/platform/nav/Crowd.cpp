@@ -14,6 +14,13 @@
 // separation. A stopped agent is given a zero velocity target rather than losing
 // its destination, so that it brakes with its own acceleration and resumes to
 // the same place.
+//
+// Avoidance steers round others, but in a way one agent wide (a catwalk between
+// rails, a lane beside a truck) an agent standing in it leaves no way round, and
+// the best velocity the sampler finds is none: the walker would wait behind him
+// for good. A walker that has made no way for kBlockedSeconds walks on without
+// avoidance for kShoulderSeconds; the crowd's collision handling then shoulders
+// the one in the way along (both move on the mesh) until there is room.
 
 namespace nav {
 
@@ -24,8 +31,16 @@ namespace {
 constexpr int kAvoidanceMedium = 0;
 constexpr float kMinSpeed = 1e-3f;  // the crowd's avoidance divides by top speed
 constexpr int kMaxRemainingCorners = 256;
+constexpr float kBlockedSeconds = 1.f;   // on a path with no way made: blocked
+constexpr float kShoulderSeconds = 2.f;  // then without avoidance this long
+constexpr float kWayMade = 0.3f;         // m: what counts as way made
+// Separation pushes an agent off its neighbours by up to its weight (m/s, over the
+// query range); a push as strong as a walk would hold a walking agent still in
+// front of one standing near his way, so it is kept to a share of the agent's speed.
+constexpr float kSeparationWeight = 2.f;
+constexpr float kSeparationShare = 0.5f;
 
-dtCrowdAgentParams toDetour(const AgentParams& p) {
+dtCrowdAgentParams toDetour(const AgentParams& p, bool avoiding = true) {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
@@ -33,9 +48,9 @@ dtCrowdAgentParams toDetour(const AgentParams& p) {
     d.maxSpeed = std::max(p.speed, kMinSpeed);
     d.collisionQueryRange = p.radius * 12.f;
     d.pathOptimizationRange = p.radius * 30.f;
-    d.separationWeight = 2.f;
+    d.separationWeight = std::min(kSeparationWeight, kSeparationShare * d.maxSpeed);
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_SEPARATION | (avoiding ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     d.obstacleAvoidanceType = kAvoidanceMedium;
     d.queryFilterType = 0;
     return d;
@@ -171,6 +186,7 @@ bool Crowd::warp(AgentId agent, const Vec3& position) {
     slot->crowdIndex = index;
     slot->hasDestination = false;
     slot->pathKnown = false;
+    slot->blockedFor = slot->shoulderFor = 0.f;
     if (slot->stopped) {
         const float zero[3] = {0.f, 0.f, 0.f};
         crowd_->requestMoveVelocity(index, zero);
@@ -182,8 +198,7 @@ void Crowd::setParams(AgentId agent, const AgentParams& params) {
     Slot* slot = find(agent);
     if (!slot) return;
     slot->params = params;
-    const dtCrowdAgentParams detourParams = toDetour(params);
-    crowd_->updateAgentParameters(slot->crowdIndex, &detourParams);
+    setAvoiding(*slot, slot->shoulderFor <= 0.f);
 }
 
 const AgentParams& Crowd::params(AgentId agent) const {
@@ -268,11 +283,41 @@ void Crowd::update(float frameTime) {
     if (frameTime <= 0.f || agentCount_ == 0) return;
     crowd_->update(frameTime, nullptr);
     for (Slot& slot : slots_) {
-        if (!slot.live || !slot.hasDestination || slot.stopped) continue;
-        const unsigned char state = crowd_->getAgent(slot.crowdIndex)->targetState;
-        if (state == DT_CROWDAGENT_TARGET_VALID) slot.pathKnown = true;
-        if (state == DT_CROWDAGENT_TARGET_FAILED) slot.pathKnown = false;
+        if (!slot.live) continue;
+        const bool walking = slot.hasDestination && !slot.stopped;
+        if (walking) {
+            const unsigned char state = crowd_->getAgent(slot.crowdIndex)->targetState;
+            if (state == DT_CROWDAGENT_TARGET_VALID) slot.pathKnown = true;
+            if (state == DT_CROWDAGENT_TARGET_FAILED) slot.pathKnown = false;
+        }
+        watchWay(slot, walking && slot.pathKnown, frameTime);
     }
+}
+
+// See the notes at the top: a blocked walker shoulders through for a while.
+void Crowd::watchWay(Slot& slot, bool walking, float frameTime) {
+    const Vec3 at = toVec(crowd_->getAgent(slot.crowdIndex)->npos);
+    if (slot.shoulderFor > 0.f) {
+        slot.shoulderFor -= frameTime;
+        if (slot.shoulderFor > 0.f && walking) return;
+        slot.shoulderFor = 0.f;
+        setAvoiding(slot, true);
+    }
+    if (!walking || glm::length(at - slot.wayFrom) > kWayMade) {
+        slot.wayFrom = at;
+        slot.blockedFor = 0.f;
+        return;
+    }
+    slot.blockedFor += frameTime;
+    if (slot.blockedFor < kBlockedSeconds) return;
+    slot.blockedFor = 0.f;
+    slot.shoulderFor = kShoulderSeconds;
+    setAvoiding(slot, false);
+}
+
+void Crowd::setAvoiding(const Slot& slot, bool avoiding) {
+    const dtCrowdAgentParams detourParams = toDetour(slot.params, avoiding);
+    crowd_->updateAgentParameters(slot.crowdIndex, &detourParams);
 }
 
 int Crowd::steeringCorners(AgentId agent, Vec3* corners, int maxCorners) const {

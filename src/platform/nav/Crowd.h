@@ -104,11 +104,16 @@ class Crowd {
         bool hasDestination = false;
         bool stopped = false;
         bool pathKnown = false;  // a path has been solved since the destination was set
+        engine::Vec3 wayFrom{0.f};  // where the walker last made way
+        float blockedFor = 0.f;     // seconds on its path since then
+        float shoulderFor = 0.f;    // seconds left without avoidance
     };
 
     Slot* find(AgentId agent);
     const Slot* find(AgentId agent) const;
     void requestMove(Slot& slot);
+    void watchWay(Slot& slot, bool walking, float frameTime);
+    void setAvoiding(const Slot& slot, bool avoiding);
     void applyParams(const Slot& slot);
 
     std::shared_ptr<const NavMesh> mesh_;

@@ -130,5 +130,39 @@ TEST_F(CrowdScene, RemovedAgentsLeaveStaleIdsAndFreeTheirPlace) {
     EXPECT_EQ(small.agentCount(), 2);
 }
 
+// A walkway one soldier wide (a catwalk between rails), a soldier standing on it and another
+// walking through: the walker is not held behind him for good, and the one standing is shouldered
+// along rather than walked through.
+TEST(CrowdWalkway, AWalkerGetsPastAnAgentStandingInANarrowWay) {
+    NavGeometry geometry;
+    geometry.addBox({0, -0.5f, 0}, {20, 0.5f, 20});
+    geometry.addBox({-1.05f, 1.5f, 0}, {0.05f, 1.5f, 12});  // the rails, 2 m apart
+    geometry.addBox({1.05f, 1.5f, 0}, {0.05f, 1.5f, 12});
+    geometry.addBox({0, 1.5f, -12.5f}, {1.1f, 1.5f, 0.5f});  // the walkway's closed end
+    const BakeResult baked = bakeNavMesh(geometry, {});
+    ASSERT_TRUE(baked) << baked.error;
+    Crowd crowd(baked.mesh, 4);
+    const AgentParams soldier{.radius = 0.4f, .height = 1.8f, .speed = 6, .acceleration = 60};
+    const AgentId standing = crowd.add({0, 0, -6}, soldier);
+    const AgentId walker = crowd.add({0, 0, -10}, soldier);
+    ASSERT_TRUE(standing && walker);
+    crowd.setStopped(standing, true);
+    ASSERT_TRUE(crowd.setDestination(walker, {0, 0, 14}));
+    for (float t = 0; t < 10; t += kFrame) crowd.update(kFrame);
+    EXPECT_GT(crowd.position(walker).z, 10) << "held at " << crowd.position(walker).z;
+    EXPECT_GT(glm::distance(crowd.position(walker), crowd.position(standing)), 0.7f);
+}
+
+// A soldier walking up to a spot near one who stands: the push that keeps agents apart is no
+// match for a walk, so he gets there instead of stopping a body length short of it for good.
+TEST_F(CrowdScene, AWalkerReachesASpotNearAnAgentStandingThere) {
+    const AgentId standing = crowd.add({-6, 0, -4}, {});
+    const AgentId walker = crowd.add({-6, 0, -8.5f}, {.speed = 1});
+    ASSERT_TRUE(standing && walker);
+    crowd.setStopped(standing, true);
+    ASSERT_TRUE(crowd.setDestination(walker, {-6, 0, -5.8f}));
+    EXPECT_LT(runUntilNear(walker, {-6, 0, -5.8f}, 0.5f, 10), 10) << "held at " << crowd.position(walker).z;
+}
+
 }  // namespace
 }  // namespace nav
