@@ -367,12 +367,13 @@ TEST_F(DeathModeSceneTest, TheRangeRunsItsRoundOnItsOwnMap) {
 // a death in his mode: team deathmatch brings him back, a mission fails, survival is over.
 TEST_F(DeathModeSceneTest, AFallOutOfTheWorldEndsAsADeathInEveryMode) {
     e.addSystem(std::make_unique<physics::PhysicsSystem>());  // he falls
-    for (int mode = 0; mode <= 5; ++mode) {
+    for (const game::ModeInfo& row : test::gameModes().all()) {
+        const int mode = row.mode;
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         load(mode);
         if (HasFatalFailure()) return;
         e.stepSeconds(1);
-        const auto map = static_cast<std::size_t>(game::modeInfo(mode)->mapIndex);
+        const auto map = static_cast<std::size_t>(row.mapIndex);
         const engine::Vec3 origin = g().Map[map]->transform().position();
         ASSERT_TRUE(fps::PlayerTeleporter::teleportPlayer(e, origin + engine::Vec3{0, 0, -150}, nullptr));
         e.stepSeconds(7);
