@@ -1,5 +1,6 @@
 #include "app/OptionReader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace app {
@@ -14,6 +15,14 @@ bool OptionReader::next() {
             inlineValue_ = option_.substr(eq + 1);
             option_ = option_.substr(0, eq);
         }
+    // A second value would silently win (or lose): say so instead of guessing which was meant.
+    if (option_.starts_with("-")) {
+        if (std::find(given_.begin(), given_.end(), option_) != given_.end()) {
+            fail(std::string(option_) + " is given twice");
+            return false;
+        }
+        given_.push_back(option_);
+    }
     return true;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Reads a command line one option at a time, as `--name value` or `--name=value`, and words what
 // is wrong alike for every option: "--name needs WHAT IT NEEDS, not 'WHAT WAS GIVEN'". The first
-// problem is the one reported; reading stops there.
+// problem is the one reported; reading stops there. An option given twice is a problem too.
 #include <cstddef>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ParseNumber.h"
 
@@ -73,6 +74,7 @@ class OptionReader {
     std::size_t next_ = 0;
     std::string_view option_;
     std::optional<std::string_view> inlineValue_;
+    std::vector<std::string_view> given_;  // the options read so far
     std::string error_;
 };
 

@@ -204,6 +204,9 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
          "--safe-area leaves too little of the 2400x1080 screen: the left and right insets may take at "
          "most half its width, the top and bottom half its height"},
         {{"--frames", "1", "--seconds", "1"}, "give --frames or --seconds, not both"},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        {{"--headless", "--prefs=a.sqlite", "--headless"}, "--headless is given twice"},
+        {{"--prefs", "a.sqlite", "--prefs=b.sqlite"}, "--prefs is given twice"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script="}, "--script needs a non-empty value"},
         {{"--windowed"}, "unknown option '--windowed'"},

@@ -2,6 +2,7 @@
 // that fails, a script that does not parse, bad arguments, and saved progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstdlib>
@@ -30,7 +31,9 @@ class GameTest : public ::testing::Test {
   protected:
     RunResult run(std::vector<std::string> args, const std::atomic<bool>* interrupt = nullptr) {
         const std::string prefs = (temp.root() / "prefs.sqlite").string();
-        std::vector<std::string> all = {"--headless", "--assets", kData + "/assets", "--prefs", prefs};
+        std::vector<std::string> all = {"--headless", "--prefs", prefs};
+        // The test's own assets unless the case names others (an option is given once).
+        if (std::find(args.begin(), args.end(), "--assets") == args.end()) all.insert(all.end(), {"--assets", kData + "/assets"});
         all.insert(all.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (const auto& a : all) argv.push_back(a.c_str());
