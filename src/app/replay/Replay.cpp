@@ -1,6 +1,11 @@
 #include "app/replay/Replay.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
+
+#include "platform/engine/console/ConsoleCommand.h"
 
 namespace app {
 
@@ -19,6 +24,11 @@ void Replay::addInput(const touch::ActionFrame& frame) {
 
 namespace {
 
+constexpr std::array<std::string_view, 8> kNotRecorded = {"hold", "release", "tap",        "move",
+                                                          "wait", "frames",  "screenshot", "quit"};
+// Every check of the console is named so ("expect-int", "expect-scene", ...).
+constexpr std::string_view kCheckPrefix = "expect-";
+
 bool needsQuotes(std::string_view word) {
     if (word.empty() || word.front() == '#') return true;
     for (const char c : word)
@@ -27,6 +37,11 @@ bool needsQuotes(std::string_view word) {
 }
 
 }  // namespace
+
+bool isRecordedCommand(const engine::ConsoleCommand& command) {
+    return !command.name.starts_with(kCheckPrefix) &&
+           std::find(kNotRecorded.begin(), kNotRecorded.end(), command.name) == kNotRecorded.end();
+}
 
 std::string consoleLineOf(const std::string& name, const std::vector<std::string>& words) {
     std::string line = name;

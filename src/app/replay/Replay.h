@@ -20,6 +20,10 @@
 #include "platform/engine/PrefsTypes.h"
 #include "platform/touch/InputActions.h"
 
+namespace engine {
+struct ConsoleCommand;
+}
+
 namespace app {
 
 struct ReplayStart {
@@ -62,6 +66,14 @@ struct Replay {
 
 // Bit for bit, so that -0 and 0 differ as they may in what follows.
 bool sameInput(const touch::ActionFrame& a, const touch::ActionFrame& b);
+
+// Whether a recording holds this command when it ran: what acted on the world outside the
+// player's controls. Not the controls themselves (the input frames carry what they did), waits
+// (the frames are counted anyway), checks (they change nothing), quitting (the recording's
+// length ends the run) and pictures (a file written outside the game). A replay that holds any
+// other command is not a recording and is refused: played, its commands would act on the
+// machine for whoever made the file.
+bool isRecordedCommand(const engine::ConsoleCommand& command);
 
 // The console line of a recorded command: words quoted where they need it.
 std::string consoleLineOf(const std::string& name, const std::vector<std::string>& words);

@@ -21,7 +21,8 @@ namespace app {
 
 class ReplayPlayer final : public touch::FrameTap {
   public:
-    // Throws ReplayError when a recorded command does not read in this build.
+    // Throws ReplayError when a recorded command does not read in this build or is not one that
+    // a recording holds (isRecordedCommand).
     ReplayPlayer(engine::Engine& engine, Replay replay, std::string fileName);
     ~ReplayPlayer();
     ReplayPlayer(const ReplayPlayer&) = delete;

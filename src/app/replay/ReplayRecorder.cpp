@@ -1,10 +1,8 @@
 #include "app/replay/ReplayRecorder.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
-#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
@@ -12,12 +10,6 @@
 
 namespace app {
 namespace {
-
-// Commands a replay does not run again: the player's controls (the input frames carry what
-// they did), waits (the frames are counted anyway), and pictures that need a renderer a replay
-// does not have.
-constexpr std::array<std::string_view, 7> kNotReplayed = {"hold", "release", "tap",      "move",
-                                                          "wait", "frames",  "screenshot"};
 
 touch::InputHub& hubOf(engine::Engine& engine) {
     touch::InputHub* hub = touch::InputHub::of(engine);
@@ -52,11 +44,10 @@ void ReplayRecorder::noteCommand(const engine::ParsedCommand& command, const eng
     // Checks that held changed nothing; a failed command did nothing. A load runs a frame too.
     using Kind = engine::CommandOutcome::Kind;
     if (finished_ || !command.command || (outcome.kind != Kind::Done && outcome.kind != Kind::RunFrames)) return;
-    const std::string& name = command.command->name;
-    if (std::find(kNotReplayed.begin(), kNotReplayed.end(), name) != kNotReplayed.end()) return;
+    if (!isRecordedCommand(*command.command)) return;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < command.args.size(); ++i) words.push_back(command.args[i].text);
-    replay_.commands.push_back({frameNow(engine_) + 1, consoleLineOf(name, words)});
+    replay_.commands.push_back({frameNow(engine_) + 1, consoleLineOf(command.command->name, words)});
 }
 
 void ReplayRecorder::tapFrame(engine::Engine& engine, touch::ActionFrame& frame) {

@@ -1,8 +1,9 @@
 // Whole runs of the game recorded and played back: a scripted Sand City mission replays to the
 // same state, the same seed plays the same way twice in one process, a changed input is caught
-// at the check that follows it with the object it moved, and a damaged file is refused.
+// at the check that follows it with the object it moved, and a damaged or forged file is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +134,30 @@ TEST_F(ReplayRunTest, ADamagedFileIsRefusedWithAMessage) {
     const RunResult r = run({"--replay", file});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "deathmode: replay " + file + ": the file is damaged or cut short (its checksum does not match)\n");
+}
+
+// The player runs what the file says between frames, and a checksum is easy to recompute: a file
+// holding a command that no recording holds is not a recording, and is refused before it plays.
+TEST_F(ReplayRunTest, ACommandNoRecordingHoldsRefusesTheFileNamingItAndItsFrame) {
+    const std::string file = (temp.path() / "short.dmr").string();
+    ASSERT_EQ(run({"--headless", "--scene", "Main Menu", "--frames", "5", "--prefs",
+                   (temp.path() / "short.sqlite").string(), "--record", file})
+                  .status,
+              0);
+    const std::string picture = (temp.path() / "written-by-the-file.png").string();
+    const std::string forgedLines[] = {"screenshot " + picture, "expect-int Coins 0", "hold fire", "wait 1",
+                                       "quit"};
+    for (const std::string& line : forgedLines) {
+        Replay forged = readReplayFile(file);
+        forged.commands.push_back({3, line});
+        const std::string forgedFile = (temp.path() / "forged.dmr").string();
+        ASSERT_EQ(writeReplayFile(forgedFile, forged), "");
+        const RunResult r = run({"--replay", forgedFile});
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_EQ(r.err, "deathmode: replay " + forgedFile + ": the command of frame 3 '" + line +
+                             "' is not one a recording holds; the file was not made by --record\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 }  // namespace
