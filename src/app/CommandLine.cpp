@@ -8,17 +8,10 @@
 #include "app/OptionReader.h"
 #include "app/autoplay/RunReport.h"
 #include "game/common/GameMode.h"
-#include "platform/engine/Clock.h"
 #include "platform/fps/FpsKeys.h"
 #include "platform/render/Screenshot.h"
 
 namespace app {
-namespace {
-
-constexpr float kLeastFrameTime = 1e-6f;
-
-}  // namespace
-
 bool readSkill(OptionReader& in, std::optional<float>& skill) {
     return in.number(skill, between(0.f, 1.f), "a number from 0 to 1");
 }
@@ -188,10 +181,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         } else if (in.is("--seconds")) {
             in.number(o.seconds, above(0.0), "a number of seconds above 0");
         } else if (in.is("--frame-time")) {
-            // Below a microsecond (a denormal, say) the clock would hardly move and a capped run
-            // could never end.
-            frameTimeGiven = in.number(o.frameTime, between(kLeastFrameTime, engine::Clock::kMaxFrameTime),
-                                       "seconds from 0.000001 to 1/3");
+            frameTimeGiven =
+                in.number(o.frameTime, between(kLeastFrameTime, kMostFrameTime), kFrameTimeRangeText);
         } else if (in.is("--seed")) {
             seedGiven = in.number(o.seed, atLeast<std::uint64_t>(0), "a whole number of at least 0");
         } else if (in.is("--prefs") || in.is("--script") || in.is("--assets") || in.is("--scene") ||

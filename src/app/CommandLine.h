@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/ui/Screen.h"
 
 namespace game {
@@ -50,6 +51,12 @@ struct RunOptions {
     // cap or a screenshot. A run without a window needs one of them.
     bool playsByItself() const { return script || frameLimit() || screenshot || autoplay; }
 };
+
+// Seconds a fixed frame takes, for --frame-time and a replay's recorded frame time: below a
+// microsecond (a denormal, say) the clock would hardly move and a capped run could never end.
+inline constexpr float kLeastFrameTime = 1e-6f;
+inline constexpr float kMostFrameTime = engine::Clock::kMaxFrameTime;
+inline constexpr const char* kFrameTimeRangeText = "seconds from 0.000001 to 1/3";
 
 inline constexpr int kLeastWindowSide = 64;
 inline constexpr int kMostWindowSide = 8192;

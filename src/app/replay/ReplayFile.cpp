@@ -1,14 +1,20 @@
 #include "app/replay/ReplayFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <bit>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
 
-#include <zlib.h>
+#include "app/CommandLine.h"
+#include "platform/engine/SpecialFile.h"
 
 namespace app {
 namespace {
@@ -21,6 +27,8 @@ constexpr std::uint64_t kMostFrames = 1ull << 32;
 constexpr std::uint64_t kMostText = 1 << 16;
 // The body unpacked: far above a day of play, far below what a damaged size could make us claim.
 constexpr std::uint64_t kMostBody = 1ull << 28;
+// The file itself: a day of the bot's busiest play is about 13 MiB.
+constexpr std::size_t kMostFileBytes = 64u << 20;
 // Axis values that are whole steps of this take one or two bytes: keys (-1, 0, 1), mouse counts,
 // touch pixels, an 8-bit stick's positions.
 constexpr float kAxisStep = 64;
@@ -168,11 +176,15 @@ ReplayStart readStart(Reader& r) {
     s.version = r.text("the version");
     s.seed = r.varint("the seed");
     s.frameTime = r.number("the frame time");
-    if (!(s.frameTime > 0) || !std::isfinite(s.frameTime)) r.fail("the frame time is not a number of seconds above 0");
+    // The range the command line takes: a replay runs as the run it recorded could have.
+    if (!(s.frameTime >= kLeastFrameTime && s.frameTime <= kMostFrameTime))
+        r.fail("the frame time is not " + std::string(kFrameTimeRangeText));
     s.scene = r.text("the start scene");
     if (s.scene.empty()) r.fail("no start scene");
-    s.screenWidth = static_cast<int>(r.count("the screen width", 1 << 16));
-    s.screenHeight = static_cast<int>(r.count("the screen height", 1 << 16));
+    s.screenWidth = static_cast<int>(r.count("the screen width", kMostWindowSide));
+    s.screenHeight = static_cast<int>(r.count("the screen height", kMostWindowSide));
+    if (s.screenWidth < kLeastWindowSide || s.screenHeight < kLeastWindowSide)
+        r.fail("the screen is smaller than " + std::to_string(kLeastWindowSide) + " pixels a side");
     s.checkEvery = r.number("the check interval");
     if (!(s.checkEvery > 0) || !std::isfinite(s.checkEvery)) r.fail("the check interval is not a number of seconds above 0");
     s.commandLine = r.text("the command line");
@@ -317,6 +329,37 @@ std::vector<ReplayCheck> readChecks(Reader& r, long long frames) {
     return checks;
 }
 
+// The magic bytes and the format, which is all that the first bytes of a file need to say.
+void checkHeader(std::string_view bytes, const std::string& fileName) {
+    const std::string name = "replay " + fileName + ": ";
+    if (!bytes.starts_with(kMagic))
+        throw ReplayError(name + "not a deathmode replay (it does not start with \"" + std::string(kMagic) + "\")");
+    if (bytes.size() < kMagic.size() + 1) throw ReplayError(name + "the file is cut short");
+    const auto format = static_cast<std::uint8_t>(bytes[kMagic.size()]);
+    if (format != kReplayFormat)
+        throw ReplayError(name + "written in replay format " + std::to_string(format) + "; this build reads format " +
+                          std::to_string(kReplayFormat));
+}
+
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() { ::close(fd); }
+};
+
+// Reads until `size` bytes are in or the file ends; the count read.
+template <class Refuse>
+std::size_t readUpTo(int fd, char* out, std::size_t size, const Refuse& refuse) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, out + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw refuse("reading it failed (" + std::string(std::strerror(errno)) + ")");
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 }  // namespace
 
 std::string encodeReplay(const Replay& replay) {
@@ -345,13 +388,8 @@ std::string encodeReplay(const Replay& replay) {
 
 Replay decodeReplay(std::string_view bytes, const std::string& fileName) {
     const std::string name = "replay " + fileName + ": ";
-    if (!bytes.starts_with(kMagic))
-        throw ReplayError(name + "not a deathmode replay (it does not start with \"" + std::string(kMagic) + "\")");
+    checkHeader(bytes, fileName);
     if (bytes.size() < kMagic.size() + 1 + kCrcSize) throw ReplayError(name + "the file is cut short");
-    const auto format = static_cast<std::uint8_t>(bytes[kMagic.size()]);
-    if (format != kReplayFormat)
-        throw ReplayError(name + "written in replay format " + std::to_string(format) + "; this build reads format " +
-                          std::to_string(kReplayFormat));
     const std::string_view covered = bytes.substr(0, bytes.size() - kCrcSize);
     Reader crcReader(bytes.substr(covered.size()), fileName);
     if (crcReader.word("the checksum") != checksum(covered))
@@ -380,31 +418,69 @@ Replay decodeReplay(std::string_view bytes, const std::string& fileName) {
 }
 
 Replay readReplayFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const std::error_code ec(errno, std::generic_category());
-        throw ReplayError("replay " + path.string() + ": cannot be read (" + ec.message() + ")");
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ReplayError("replay " + path.string() + ": reading it failed");
-    return decodeReplay(bytes, path.string());
+    const std::string name = path.string();
+    auto refuse = [&](const std::string& why) { return ReplayError("replay " + name + ": " + why); };
+    // Non-blocking, so that a FIFO with no writer is refused below instead of hanging the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw refuse("cannot be read (" + std::string(std::strerror(errno)) + ")");
+    const FileDescriptor file{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0) throw refuse("cannot be read (" + std::string(std::strerror(errno)) + ")");
+    if (const char* kind = engine::specialFileKind(info.st_mode))
+        throw refuse(std::string("is ") + kind + ", not a replay file");
+    if (static_cast<std::uint64_t>(info.st_size) > kMostFileBytes)
+        throw refuse("it holds " + std::to_string(info.st_size) + " bytes; a replay is at most " +
+                     std::to_string(kMostFileBytes >> 20) + " MiB");
+    // The header first: anything else is refused before the rest of it is read.
+    std::string bytes(kMagic.size() + 1, '\0');
+    bytes.resize(readUpTo(fd, bytes.data(), bytes.size(), refuse));
+    checkHeader(bytes, name);
+    // Up to one byte past the limit, in case the file grew since it was measured.
+    const std::size_t header = bytes.size();
+    bytes.resize(kMostFileBytes + 1);
+    bytes.resize(header + readUpTo(fd, bytes.data() + header, bytes.size() - header, refuse));
+    if (bytes.size() > kMostFileBytes)
+        throw refuse("it holds more than " + std::to_string(kMostFileBytes >> 20) + " MiB; a replay is at most that");
+    return decodeReplay(bytes, name);
+}
+
+std::string recordTargetProblem(const std::filesystem::path& path) {
+    // A rename replaces whatever has the name: a device, a FIFO or a link would be gone.
+    if (auto kind = engine::specialFileAt(path, engine::Links::AreSpecial))
+        return path.string() + " is " + *kind + "; a recording goes to a new file or replaces a regular one";
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return "there is no folder " + folder.string();
+    return {};
 }
 
 std::string writeReplayFile(const std::filesystem::path& path, const Replay& replay) {
+    if (std::string problem = recordTargetProblem(path); !problem.empty()) return problem;
     const std::string bytes = encodeReplay(replay);
     std::filesystem::path temporary = path;
     temporary += ".part";
+    // A leftover of an interrupted run is ours to replace; anything else by that name is not.
+    if (auto kind = engine::specialFileAt(temporary, engine::Links::AreSpecial))
+        return temporary.string() + " is " + *kind + ", in the way of the recording";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot write " + temporary.string() + " (" + std::strerror(errno) + ")";
+    std::size_t written = 0;
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            const std::error_code ec(errno, std::generic_category());
-            return "cannot write " + temporary.string() + " (" + ec.message() + ")";
+        const FileDescriptor file{fd};
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
         }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) return "writing " + temporary.string() + " failed";
     }
+    const int writeError = errno;
     std::error_code ec;
+    if (written != bytes.size()) {
+        std::filesystem::remove(temporary, ec);
+        return "writing " + temporary.string() + " failed (" + std::strerror(writeError) + ")";
+    }
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
         std::error_code ignored;

@@ -34,9 +34,14 @@ std::string encodeReplay(const Replay& replay);
 // `fileName` names the file in errors. Throws ReplayError.
 Replay decodeReplay(std::string_view bytes, const std::string& fileName);
 
-// Throws ReplayError when the file cannot be read or is not a good replay.
+// Throws ReplayError when the file cannot be read or is not a good replay: not a regular file (a
+// folder, a FIFO, a device), over 64 MiB, not starting as a replay of this format, damaged.
 Replay readReplayFile(const std::filesystem::path& path);
-// Writes through a temporary beside it, so a failed write leaves no half file; the reason on failure.
+// Why a recording could not be written to `path`, before the run: no such folder, or something
+// there that is not a regular file. Empty when it can.
+std::string recordTargetProblem(const std::filesystem::path& path);
+// Writes through a temporary beside it, so a failed write leaves no half file, and replaces only
+// a regular file; the reason on failure.
 std::string writeReplayFile(const std::filesystem::path& path, const Replay& replay);
 
 }  // namespace app

@@ -87,9 +87,8 @@ std::unique_ptr<RunWatcher> recordRun(engine::Engine& engine, const RunOptions& 
                                       std::span<const char* const> args, ScenarioRunner* scenario,
                                       std::string& error) {
     const std::filesystem::path& file = *options.record;
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    if (!std::filesystem::is_directory(folder)) {
-        error = "--record " + file.string() + ": there is no folder " + folder.string();
+    if (std::string problem = recordTargetProblem(file); !problem.empty()) {
+        error = "--record " + file.string() + ": " + problem;
         return nullptr;
     }
     std::vector<std::string> words(args.begin(), args.end());

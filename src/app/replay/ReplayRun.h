@@ -33,7 +33,7 @@ std::unique_ptr<engine::Prefs> replaySave(const Replay& replay);
 
 // Records the run into options.record from now on (call it before the first frame, with the
 // start scene asked for). `args` is the command line, kept for the reader. A non-empty `error`
-// (the file's folder does not exist) means no recording.
+// (the file's folder does not exist, a device or a FIFO is in its place) means no recording.
 std::unique_ptr<RunWatcher> recordRun(engine::Engine& engine, const RunOptions& options, const std::string& scene,
                                       std::span<const char* const> args, ScenarioRunner* scenario,
                                       std::string& error);

@@ -2,14 +2,19 @@
 // and a file that is not a good replay is refused with what is wrong with it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "app/replay/ReplayFile.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "support/TempFolder.h"
 
 namespace app::test {
 namespace {
 
+namespace fs = std::filesystem;
 using touch::Action;
 using touch::Axis;
 
@@ -113,6 +118,12 @@ TEST(ReplayFileTest, AFileThatIsNotAGoodReplayIsRefusedWithWhatIsWrong) {
     flipped[good.size() / 2] ^= 0x10;
     std::string newer = good;
     newer[8] = static_cast<char>(kReplayFormat + 1);
+    // Good files of a start no run could have had: the command line's ranges hold here too.
+    auto startedWith = [](auto change) {
+        Replay r = sampleReplay();
+        change(r.start);
+        return encodeReplay(r);
+    };
     struct Case {
         const char* what;
         std::string bytes;
@@ -125,6 +136,16 @@ TEST(ReplayFileTest, AFileThatIsNotAGoodReplayIsRefusedWithWhatIsWrong) {
         {"a newer format", newer, "written in replay format 4; this build reads format 3"},
         {"a flipped byte", flipped, "damaged or cut short (its checksum does not match)"},
         {"cut short", good.substr(0, good.size() - 9), "damaged or cut short"},
+        {"half a second a frame", startedWith([](ReplayStart& s) { s.frameTime = 0.5f; }),
+         "the frame time is not seconds from 0.000001 to 1/3"},
+        {"a huge frame time", startedWith([](ReplayStart& s) { s.frameTime = 3e38f; }),
+         "the frame time is not seconds from 0.000001 to 1/3"},
+        {"a denormal frame time", startedWith([](ReplayStart& s) { s.frameTime = 1e-40f; }),
+         "the frame time is not seconds from 0.000001 to 1/3"},
+        {"no screen", startedWith([](ReplayStart& s) { s.screenWidth = 0; }),
+         "the screen is smaller than 64 pixels a side"},
+        {"a screen too wide", startedWith([](ReplayStart& s) { s.screenWidth = 8193; }),
+         "the count of the screen width (8193) is impossible"},
     };
     for (const Case& c : cases) {
         try {
@@ -145,6 +166,62 @@ TEST(ReplayFileTest, AMissingFileSaysItCannotBeRead) {
     } catch (const ReplayError& e) {
         EXPECT_STREQ(e.what(), "replay /nonexistent/run.dmr: cannot be read (No such file or directory)");
     }
+}
+
+// Anything but a regular file is refused before it is read (a FIFO would hang the open, a device
+// read without end), and so is a file too big to be a replay, whatever its first bytes.
+TEST(ReplayFileTest, OnlyARegularFileOfAtMost64MiBIsRead) {
+    const ::test::TempFolder temp("replay-odd");
+    const fs::path fifo = temp.path() / "fifo.dmr";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = temp.write("huge.dmr", encodeReplay(sampleReplay()));
+    fs::resize_file(huge, (64u << 20) + 1);  // sparse: no disk and no memory taken
+    const fs::path ofTheLimit = temp.write("limit.dmr", "DMREPLAY");
+    fs::resize_file(ofTheLimit, 64u << 20);
+    struct Case {
+        fs::path path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {temp.path(), "is a folder, not a replay file"},
+        {fifo, "is a FIFO, not a replay file"},
+        {"/dev/zero", "is a device, not a replay file"},
+        {huge, "it holds 67108865 bytes; a replay is at most 64 MiB"},
+        // At the limit it is read, and found to be no replay.
+        {ofTheLimit, "written in replay format 0; this build reads format " + std::to_string(kReplayFormat)},
+    };
+    for (const Case& c : cases) {
+        try {
+            readReplayFile(c.path);
+            ADD_FAILURE() << c.path << ": read as a replay";
+        } catch (const ReplayError& e) {
+            EXPECT_EQ(e.what(), "replay " + c.path.string() + ": " + c.message);
+        }
+    }
+}
+
+// A recording is written beside its target and renamed over it, which would replace a device, a
+// FIFO or a link with a regular file; only a regular file (or none) may be replaced.
+TEST(ReplayFileTest, ARecordingReplacesOnlyARegularFile) {
+    const ::test::TempFolder temp("replay-target");
+    const fs::path fifo = temp.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path real = temp.write("real.dmr", "keep");
+    const fs::path link = temp.path() / "link.dmr";
+    fs::create_symlink(real, link);
+    EXPECT_EQ(writeReplayFile(fifo, sampleReplay()),
+              fifo.string() + " is a FIFO; a recording goes to a new file or replaces a regular one");
+    EXPECT_EQ(writeReplayFile(link, sampleReplay()),
+              link.string() + " is a symbolic link; a recording goes to a new file or replaces a regular one");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::file_size(real), 4u);
+    EXPECT_EQ(writeReplayFile(temp.path() / "nowhere" / "run.dmr", sampleReplay()),
+              "there is no folder " + (temp.path() / "nowhere").string());
+
+    EXPECT_EQ(writeReplayFile(real, sampleReplay()), "");
+    EXPECT_EQ(readReplayFile(real).frames, sampleReplay().frames);
+    EXPECT_FALSE(fs::exists(temp.path() / "real.dmr.part"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Whole runs of the game recorded and played back: a scripted Sand City mission replays to the
 // same state, the same seed plays the same way twice in one process, a changed input is caught
-// at the check that follows it with the object it moved, and a damaged or forged file is refused.
+// at the check that follows it with the object it moved, and a damaged or forged file, or one
+// that is no file at all, is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +160,22 @@ TEST_F(ReplayRunTest, ACommandNoRecordingHoldsRefusesTheFileNamingItAndItsFrame)
                              "' is not one a recording holds; the file was not made by --record\n");
     }
     EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
+TEST_F(ReplayRunTest, AFolderOrAFifoIsNoReplayAndNoPlaceForARecording) {
+    const std::string fifo = (temp.path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const RunResult folder = run({"--replay", temp.path().string()});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "deathmode: replay " + temp.path().string() + ": is a folder, not a replay file\n");
+    EXPECT_EQ(run({"--replay", fifo}).status, 2);
+
+    const RunResult record = run({"--headless", "--frames", "2", "--prefs", (temp.path() / "p.sqlite").string(),
+                                  "--record", fifo});
+    EXPECT_EQ(record.status, 2);
+    EXPECT_EQ(record.err, "deathmode: --record " + fifo + ": " + fifo +
+                              " is a FIFO; a recording goes to a new file or replaces a regular one\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace
