@@ -370,15 +370,18 @@ std::string encodeReplay(const Replay& replay) {
     writeCommands(body, replay.commands);
     writeChecks(body, replay.checks);
 
+    return packReplayBody(body.bytes());
+}
+
+std::string packReplayBody(std::string_view body) {
     Writer w;
     w.bytes() += kMagic;
     w.byte(kReplayFormat);
-    w.varint(body.bytes().size());
-    uLongf packedSize = compressBound(static_cast<uLong>(body.bytes().size()));
+    w.varint(body.size());
+    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(body.bytes().data()), static_cast<uLong>(body.bytes().size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(body.data()),
+                  static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
         throw std::logic_error("the recording could not be packed");  // only when out of memory
     packed.resize(packedSize);
     w.bytes() += packed;

@@ -31,6 +31,9 @@ class ReplayError : public std::runtime_error {
 };
 
 std::string encodeReplay(const Replay& replay);
+// The file around a body already written: header, deflated body and checksum (what encodeReplay
+// ends with; the fuzz target wraps bytes of its own in it to reach the body's reader).
+std::string packReplayBody(std::string_view body);
 // `fileName` names the file in errors. Throws ReplayError.
 Replay decodeReplay(std::string_view bytes, const std::string& fileName);
 
