@@ -57,7 +57,7 @@ void printHelp(std::ostream& out, const RunOptions& options) {
 }  // namespace
 
 int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& err,
-            const std::atomic<bool>* interrupt, const MoreComponentTypes& moreTypes) {
+            const std::atomic<int>* stopSignal, const MoreComponentTypes& moreTypes) {
     // The balance runner is a program of its own that starts this one as its children.
     if (asksForBalance(args)) {
         const BalanceCommandLine balance = parseBalanceCommandLine(args);
@@ -72,7 +72,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         BalanceOptions options = balance.options;
         // A bar redrawn in place only where someone watches it; tests pass streams of their own.
         options.terminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
-        return runBalance(options, out, err, interrupt);
+        return runBalance(options, out, err, stopSignal);
     }
 
     const CommandLine commandLine = parseCommandLine(args);
@@ -256,7 +256,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
 
     engine.setStatsEnabled(options.stats);
-    Session session(engine, options.frameLimit(), std::move(scenario), out, err, interrupt);
+    Session session(engine, options.frameLimit(), std::move(scenario), out, err, stopSignal);
     if (autoplay) session.setAutoplay(std::move(autoplay));
     if (watcher) session.watch(*watcher);
     frontEnd->run(session);

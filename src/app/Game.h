@@ -17,7 +17,8 @@ using MoreComponentTypes = std::function<void(engine::ComponentRegistry&)>;
 
 // `args` without the program name. Prints to `out` (help, prints, the scenario
 // summary) and `err` (errors); returns the exit status (Session.h).
+// `stopSignal` is set from outside (a signal handler) to the signal that asks the run to end.
 int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& err,
-            const std::atomic<bool>* interrupt = nullptr, const MoreComponentTypes& moreTypes = {});
+            const std::atomic<int>* stopSignal = nullptr, const MoreComponentTypes& moreTypes = {});
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <signal.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 
@@ -7,13 +9,26 @@ namespace app {
 
 Session::Session(engine::Engine& engine, std::optional<long long> frameLimit,
                  std::unique_ptr<ScenarioRunner> scenario, std::ostream& out, std::ostream& err,
-                 const std::atomic<bool>* interrupt)
+                 const std::atomic<int>* stopSignal)
     : engine_(engine),
       frameLimit_(frameLimit),
       scenario_(std::move(scenario)),
       out_(out),
       err_(err),
-      interrupt_(interrupt) {}
+      stopSignal_(stopSignal) {}
+
+int exitStatusOfSignal(int signal) {
+    return 128 + (signal == SIGHUP ? SIGTERM : signal);
+}
+
+std::string whatSignalDid(int signal) {
+    switch (signal) {
+        case SIGINT: return "interrupted";
+        case SIGTERM: return "terminated";
+        case SIGHUP: return "the terminal closed";
+        default: return "stopped by signal " + std::to_string(signal);
+    }
+}
 
 void Session::stop(int status, std::string message) {
     if (over_) return;
@@ -24,9 +39,9 @@ void Session::stop(int status, std::string message) {
 
 bool Session::beforeFrame() {
     if (over_) return false;
-    if (interrupt_ && interrupt_->load()) {
-        if (scenario_) scenario_->stopEarly("the run was interrupted");
-        stop(kExitInterrupted, "deathmode: interrupted");
+    if (const int signal = stopSignal_ ? stopSignal_->load() : 0) {
+        if (scenario_) scenario_->stopEarly("the run was " + whatSignalDid(signal));
+        stop(exitStatusOfSignal(signal), "deathmode: " + whatSignalDid(signal));
         return false;
     }
     if (engine_.app().quitRequested()) {

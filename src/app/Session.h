@@ -21,7 +21,11 @@ namespace app {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // a failed check, a scene that did not load, a failed save
 inline constexpr int kExitBadUsage = 2;  // bad arguments or a script that does not parse
-inline constexpr int kExitInterrupted = 130;
+// A run ended by a signal exits as shells report one, 128 + its number: SIGINT 130, SIGTERM 143.
+// The terminal closing (SIGHUP) ends it as SIGTERM does, 143.
+int exitStatusOfSignal(int signal);
+// "interrupted", "terminated", "the terminal closed".
+std::string whatSignalDid(int signal);
 
 // Watches a run between frames besides a script: a recording being made, or one played back.
 class RunWatcher {
@@ -35,10 +39,11 @@ class RunWatcher {
 
 class Session {
   public:
-    // `interrupt` is raised from outside (a signal) to end the run cleanly.
+    // `stopSignal` is set from outside (by a signal handler, to its signal) to end the run
+    // cleanly: the save is committed and folded all the same.
     Session(engine::Engine& engine, std::optional<long long> frameLimit,
             std::unique_ptr<ScenarioRunner> scenario, std::ostream& out, std::ostream& err,
-            const std::atomic<bool>* interrupt = nullptr);
+            const std::atomic<int>* stopSignal = nullptr);
 
     engine::Engine& engine() { return engine_; }
     // The autoplay bot drives this run; its outcome line is the last line of the output.
@@ -64,7 +69,7 @@ class Session {
     RunWatcher* watcher_ = nullptr;
     std::ostream& out_;
     std::ostream& err_;
-    const std::atomic<bool>* interrupt_;
+    const std::atomic<int>* stopSignal_;
     long long framesRun_ = 0;
     bool over_ = false;
     int status_ = kExitOk;

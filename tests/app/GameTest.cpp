@@ -1,6 +1,7 @@
 // The whole program against the tiny test assets: a scenario that passes, one
 // that fails, a script that does not parse, bad arguments, and saved progress.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,7 @@ struct RunResult {
 
 class GameTest : public ::testing::Test {
   protected:
-    RunResult run(std::vector<std::string> args, const std::atomic<bool>* interrupt = nullptr) {
+    RunResult run(std::vector<std::string> args, const std::atomic<int>* interrupt = nullptr) {
         const std::string prefs = (temp.root() / "prefs.sqlite").string();
         std::vector<std::string> all = {"--headless", "--prefs", prefs};
         // The test's own assets unless the case names others (an option is given once).
@@ -139,7 +140,7 @@ TEST_F(GameTest, BadArgumentsAndMissingThingsSayWhatIsWrong) {
 // Headless with nothing to play and no end, a run would go on for ever showing nothing. (The
 // run is interrupted from the start, so that a run that wrongly starts ends at once.)
 TEST_F(GameTest, AHeadlessRunWithNothingToDoSaysWhatItCanDo) {
-    const std::atomic<bool> interrupted{true};
+    const std::atomic<int> interrupted{SIGINT};
     const RunResult r = run({"--seed", "3"}, &interrupted);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--headless and nothing to run: give --script FILE"), std::string::npos) << r.err;

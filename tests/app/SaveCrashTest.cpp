@@ -3,13 +3,7 @@
 // opens clean, nothing written longer than the commit interval before the kill is lost, and no
 // value is garbage. DEATHMODE_CRASH_ROUNDS sets the number of rounds (scripts/crash-test --long
 // runs 1,000).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,11 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/RunningGame.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,67 +39,12 @@ void writeAssets(const test::TempFolder& folder) {
     folder.write("assets/scenes/build.json", R"({"scenes": ["A", "B"]})");
 }
 
-// The game running a script, its standard output read line by line as it comes.
-class RunningGame {
-  public:
-    RunningGame(const test::TempFolder& folder, const fs::path& script, int seed) {
-        const std::string assets = (folder.path() / "assets").string();
-        const std::string prefs = (folder.path() / "prefs.sqlite").string();
-        const std::string scriptPath = script.string();
-        const std::string seedText = std::to_string(seed);
-        const char* argv[] = {DEATHMODE_EXECUTABLE, "--headless", "--assets", assets.c_str(),
-                              "--prefs", prefs.c_str(), "--script", scriptPath.c_str(),
-                              "--seed", seedText.c_str(), nullptr};
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        // Arguments as a vector, never through a shell.
-        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-    }
-    ~RunningGame() {
-        kill();
-        if (out_ >= 0) close(out_);
-    }
-
-    // The next line of output, or nothing at the end of it (or after `timeout`).
-    std::optional<std::string> line(std::chrono::milliseconds timeout = 20000ms) {
-        for (;;) {
-            if (const auto end = pending_.find('\n'); end != std::string::npos) {
-                std::string text = pending_.substr(0, end);
-                pending_.erase(0, end + 1);
-                return text;
-            }
-            pollfd ready{out_, POLLIN, 0};
-            if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
-            char buffer[4096];
-            const ssize_t n = read(out_, buffer, sizeof buffer);
-            if (n <= 0) return std::nullopt;
-            pending_.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
-    // Kills the game at once; true when it was still running.
-    bool kill() {
-        if (pid_ <= 0) return false;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-  private:
-    pid_t pid_ = 0;
-    int out_ = -1;
-    std::string pending_;
-};
+// The game running a script.
+app::test::RunningGame runScript(const test::TempFolder& folder, const fs::path& script, int seed) {
+    return app::test::RunningGame({"--headless", "--assets", (folder.path() / "assets").string(), "--prefs",
+                                   (folder.path() / "prefs.sqlite").string(), "--script", script.string(), "--seed",
+                                   std::to_string(seed)});
+}
 
 int roundsWanted(int fallback) {
     const char* text = std::getenv("DEATHMODE_CRASH_ROUNDS");
@@ -149,7 +87,7 @@ TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {
         }
         const fs::path scriptFile = folder.write("crash.txt", script);
 
-        RunningGame game(folder, scriptFile, round);
+        app::test::RunningGame game(runScript(folder, scriptFile, round));
         std::map<int, Clock::time_point> printedAt;
         const int killAfter = random.range(1, kSteps / 3);
         while (static_cast<int>(printedAt.size()) < killAfter) {
@@ -208,7 +146,7 @@ TEST(SaveCrash, KilledJustAfterASceneChangeKeepsWhatWasSetBeforeIt) {
         script += "frames 1000000\n";
         const fs::path scriptFile = folder.write("scene.txt", script);
 
-        RunningGame game(folder, scriptFile, round);
+        app::test::RunningGame game(runScript(folder, scriptFile, round));
         for (;;) {
             const auto text = game.line();
             ASSERT_TRUE(text) << "the game stopped before the scene changed";

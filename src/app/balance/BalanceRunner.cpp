@@ -1,5 +1,7 @@
 #include "app/balance/BalanceRunner.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -141,7 +143,7 @@ BalanceCommandLine parseBalanceCommandLine(std::span<const char* const> args) {
 }
 
 int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& err,
-               const std::atomic<bool>* interrupt) {
+               const std::atomic<int>* stopSignal) {
     const AssetsFolder assets = findAssetsFolder(options.assets);
     if (!assets.error.empty()) {
         err << "deathmode: " << assets.error << "\n";
@@ -191,7 +193,7 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
     std::size_t done = 0, failed = 0;
     BalanceProgress progress(err, options.terminal, runs.size());
     const auto started = std::chrono::steady_clock::now();
-    ChildPool pool({.jobs = jobs, .timeoutSeconds = options.runTimeoutSeconds, .interrupt = interrupt});
+    ChildPool pool({.jobs = jobs, .timeoutSeconds = options.runTimeoutSeconds, .stopSignal = stopSignal});
     const std::size_t notRun = pool.run(commands, [&](std::size_t index, const ChildEnd& end) {
         if (end.kind == ChildEnd::Kind::Stopped) return;  // neither played nor failed
         BalanceRow row = rowOf(runs[index], end);
@@ -232,9 +234,10 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
     const bool written = writeFile(options.out / "balance.txt", table.str(), err) &&
                          writeFile(options.out / "balance.csv", levelCsv.str(), err) &&
                          writeFile(options.out / "runs.csv", runCsv.str(), err);
-    if (notRun || (interrupt && interrupt->load())) {
-        err << "balance: interrupted; the table holds the " << rows.size() << " runs that ended\n";
-        return kExitInterrupted;
+    if (const int signal = stopSignal ? stopSignal->load() : 0; notRun || signal) {
+        err << "balance: " << whatSignalDid(signal ? signal : SIGINT) << "; the table holds the " << rows.size()
+            << " runs that ended\n";
+        return exitStatusOfSignal(signal ? signal : SIGINT);
     }
     return written ? kExitOk : kExitFailed;
 }

@@ -46,6 +46,6 @@ std::string balanceUsageText();
 // Runs the set; the table goes to `out`, progress and problems to `err`. Returns the exit status
 // (0 when the set was played, whatever it found).
 int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& err,
-               const std::atomic<bool>* interrupt = nullptr);
+               const std::atomic<int>* stopSignal = nullptr);
 
 }  // namespace app

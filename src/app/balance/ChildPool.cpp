@@ -170,7 +170,7 @@ ChildPool::ChildPool(Options options) : options_(options) {
 }
 
 std::size_t ChildPool::run(const std::vector<std::vector<std::string>>& commands, const EndHandler& ended) {
-    const auto interrupted = [&] { return options_.interrupt && options_.interrupt->load(); };
+    const auto interrupted = [&] { return options_.stopSignal && options_.stopSignal->load() != 0; };
     const auto limit = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(options_.timeoutSeconds));
     std::vector<Running> running;

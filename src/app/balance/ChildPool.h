@@ -6,7 +6,7 @@
 // and the others go on. Standard input is /dev/null; the environment is the caller's; each child
 // runs in a process group of its own, so a terminal's Ctrl-C reaches the caller only.
 //
-// When `interrupt` is raised no further child starts, those running are killed, and run() returns
+// When `stopSignal` is set no further child starts, those running are killed, and run() returns
 // the number of children that never ran. Units: wall-clock seconds. One thread.
 #include <atomic>
 #include <cstddef>
@@ -42,7 +42,7 @@ class ChildPool {
     struct Options {
         int jobs = 1;                 // at least 1
         double timeoutSeconds = 300;  // per child, > 0
-        const std::atomic<bool>* interrupt = nullptr;
+        const std::atomic<int>* stopSignal = nullptr;  // a signal's number once one asks to stop
     };
     // Called on the caller's thread as each child ends, with its index in `commands`.
     using EndHandler = std::function<void(std::size_t index, const ChildEnd& end)>;

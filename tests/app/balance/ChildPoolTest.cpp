@@ -89,21 +89,21 @@ TEST(ChildPoolTest, ChildrenRunInProcessGroupsOfTheirOwn) {
 }
 
 TEST(ChildPoolTest, AnInterruptStopsTheRunningAndStartsNoMore) {
-    std::atomic<bool> interrupt{false};
+    std::atomic<int> interrupt{0};
     std::vector<std::vector<std::string>> commands(5, sh("exec sleep 30"));
     std::size_t notRun = 0;
     std::map<std::size_t, ChildEnd> ends;
-    ChildPool pool({.jobs = 2, .timeoutSeconds = 60, .interrupt = &interrupt});
-    interrupt = true;  // raised before the first child: nothing starts
+    ChildPool pool({.jobs = 2, .timeoutSeconds = 60, .stopSignal = &interrupt});
+    interrupt = SIGINT;  // raised before the first child: nothing starts
     notRun = pool.run(commands, [&](std::size_t i, const ChildEnd& end) { ends[i] = end; });
     EXPECT_EQ(notRun, 5u);
     EXPECT_TRUE(ends.empty());
 
     // Raised while two run: both are stopped, the other three never start.
-    interrupt = false;
+    interrupt = 0;
     std::thread raiser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        interrupt = true;
+        interrupt = SIGINT;
     });
     notRun = pool.run(commands, [&](std::size_t i, const ChildEnd& end) { ends[i] = end; });
     raiser.join();
