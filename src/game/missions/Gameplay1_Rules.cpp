@@ -178,7 +178,7 @@ void Gameplay1::rewardStep() {
     writeNumber(ResultKills, get(prefs, keys::kKillCount));
     writeNumber(KillReward, killReward);
     writeNumber(Headshot, headshotReward);
-    set(prefs, keys::kTotalreward, headshotReward + killReward);
+    set(prefs, keys::kTotalreward, engine::saturatingSum(headshotReward, killReward));
     writeNumber(TotalReward, get(prefs, keys::kTotalreward));
     set(prefs, keys::kRewardCoin, get(prefs, keys::kTotalreward));
     if (countScore) {

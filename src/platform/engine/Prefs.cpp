@@ -108,6 +108,16 @@ void Prefs::setFloat(std::string_view key, float value) {
     set(key, PrefValue::ofFloat(value));
 }
 
+void Prefs::addInt(std::string_view key, int delta) {
+    const int before = getInt(key);
+    const int sum = saturatingSum(before, delta);
+    setInt(key, sum);
+    if (static_cast<long long>(before) + delta == sum) return;
+    if (std::exchange(entries_.find(key)->second.saturated, true)) return;
+    log_("prefs: " + std::string(key) + " reached " + std::to_string(sum) +
+         ", the most a saved number holds; what is added beyond it is not counted");
+}
+
 void Prefs::set(std::string_view key, PrefValue value) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {

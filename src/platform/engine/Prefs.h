@@ -66,6 +66,9 @@ class Prefs {
     void setInt(std::string_view key, int value);
     float getFloat(std::string_view key) const;
     void setFloat(std::string_view key, float value);
+    // Adds to the key's int value, stopping at the int range instead of wrapping round (coins past
+    // 2147483647 would turn into a debt). The first time a key stops there, the log says so.
+    void addInt(std::string_view key, int delta);
 
     // The value with the type it was last written with; none for a missing key.
     std::optional<PrefValue> value(std::string_view key) const;
@@ -88,7 +91,8 @@ class Prefs {
   private:
     struct Entry {
         PrefValue value;
-        bool changed = false;  // listed in changed_ since the last flush
+        bool changed = false;    // listed in changed_ since the last flush
+        bool saturated = false;  // an addInt stopped at the int range (said once)
     };
     struct KeyHash {
         using is_transparent = void;

@@ -63,6 +63,15 @@ struct PrefValue {
     }
 };
 
+// a + b, stopping at the int range instead of wrapping round: saved counters only ever grow by
+// sums, and a balance past the top must not turn into a debt.
+inline int saturatingSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
 // A changed key on its way to the file. The key views the store's own copy, which lives as long
 // as the store and is never deleted or changed.
 struct PrefRecord {

@@ -31,9 +31,10 @@ inline void set(Prefs& prefs, const IntKey& key, int value) {
 inline void set(Prefs& prefs, const FloatKey& key, float value) {
     prefs.setFloat(key.name, value);
 }
-// Read-modify-write on the main thread, as every counter of the game is raised.
+// Read-modify-write on the main thread, as every counter of the game is raised; stops at the int
+// range (Prefs::addInt).
 inline void add(Prefs& prefs, const IntKey& key, int delta) {
-    prefs.setInt(key.name, prefs.getInt(key.name) + delta);
+    prefs.addInt(key.name, delta);
 }
 // Writes the key's default when it does not exist yet, as the components that create keys do.
 template <class T>

@@ -63,6 +63,40 @@ TEST(PrefsMemory, MissingKeysReadZeroAndSetsShowAtOnce) {
     EXPECT_TRUE(prefs->location().empty());
 }
 
+// Coins and counters are raised by adding; past the int range a sum would wrap round into a
+// debt (and is undefined behaviour). It stops at the edge, and the log says so once a key.
+TEST(PrefsMemory, AddingStopsAtTheIntRangeAndSaysSoOnceAKey) {
+    struct Case {
+        int start, delta, after;
+        bool stopped;  // at the edge: said once, also when added to again
+    };
+    const Case cases[] = {
+        {2000, 1000, 3000, false},
+        {INT_MAX - 100, 100, INT_MAX, false},
+        {INT_MAX - 100, 101, INT_MAX, true},
+        {INT_MAX, INT_MAX, INT_MAX, true},
+        {INT_MIN + 5, -6, INT_MIN, true},
+    };
+    for (const Case& c : cases) {
+        LogLines log;
+        auto prefs = Prefs::inMemory({log.sink()});
+        prefs->setInt("Coins", c.start);
+        prefs->addInt("Coins", c.delta);
+        EXPECT_EQ(prefs->getInt("Coins"), c.after) << c.start << " + " << c.delta;
+        EXPECT_EQ(log.count("prefs: Coins reached"), c.stopped ? 1 : 0) << c.start << " + " << c.delta;
+        if (!c.stopped) continue;
+        prefs->addInt("Coins", c.delta);
+        prefs->addInt("KillReward", 5);
+        EXPECT_EQ(log.lines.size(), 1u) << c.start << " + " << c.delta;
+    }
+    LogLines log;
+    auto prefs = Prefs::inMemory({log.sink()});
+    prefs->setInt("Coins", INT_MAX);
+    prefs->addInt("Coins", 100);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"prefs: Coins reached 2147483647, the most a saved number holds; "
+                                                  "what is added beyond it is not counted"});
+}
+
 TEST(PrefsMemory, ReadingTheOtherTypeConvertsTheLastWrittenValue) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
