@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/engine/PrefsLayout.h"
+#include "platform/engine/SpecialFile.h"
 
 namespace engine {
 
@@ -326,6 +327,11 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
     };
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return refuse("it is a folder");
+    // Before anything opens them: a FIFO blocks an open for ever, deaf to signals.
+    for (const char* suffix : {"", "-wal", "-shm", ".backup"})
+        if (auto kind = specialFileAt(withSuffix(path, suffix)))
+            return refuse(withSuffix(path, suffix).string() + " is " + *kind +
+                          ", not a regular file; nothing was changed");
     if (auto problem = writeProblem(path))
         return refuse(*problem + "; nothing was changed, so that no progress is played and then lost");
     if (auto version = headerVersion(path); version && *version > kFormatVersion && *version < 1u << 31)

@@ -47,8 +47,10 @@ class PrefsFile {
     // Opens the database at `path`, creating it when missing (its folder must exist).
     //
     // Refused, changing nothing, with the reason in `error`: a file that cannot be reached (a
-    // folder in its place, no permission), a file, folder or -wal/-shm that cannot be written
-    // (the run's progress would be lost), and a file saved by a newer version of the game.
+    // folder in its place, no permission), anything but a regular file in the place of the file,
+    // its -wal, -shm or last-good copy (a FIFO would hang the open), a file, folder or -wal/-shm
+    // that cannot be written (the run's progress would be lost), and a file saved by a newer
+    // version of the game.
     //
     // A -wal that is not this file's own latest log (another store's, or older than the file)
     // is moved aside to "<name>-wal.ignored-..." and the file opened without it, saying so.

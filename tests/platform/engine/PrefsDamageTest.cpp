@@ -132,11 +132,13 @@ std::string openAsPlayer(const fs::path& db) {
     return error;
 }
 
-// Each file of the folder with its bytes (folders as "<folder>").
+// Each file of the folder with its bytes (anything else as "<folder>", "<fifo>").
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : readBytes(entry.path());
+        files[entry.path().filename().string()] = entry.is_regular_file() ? readBytes(entry.path())
+                                                  : entry.is_directory()  ? "<folder>"
+                                                                          : "<fifo>";
     return files;
 }
 
@@ -262,6 +264,24 @@ const DamageCase kCases[] = {
          fs::create_directory(db);
      },
      Outcome::Refuses, "prefs.sqlite: it is a folder", 0, false, [](const fs::path& db) { fs::remove(db); }},
+    // A FIFO would hang the open for ever, deaf to signals; as the -wal, play and then lose the run.
+    {"a FIFO in its place",
+     [](const fs::path& db) {
+         fs::remove(db);
+         ASSERT_EQ(mkfifo(db.c_str(), 0600), 0);
+     },
+     Outcome::Refuses, "prefs.sqlite is a FIFO, not a regular file; nothing was changed", 0, false,
+     [](const fs::path& db) { fs::remove(db); }},
+    {"a FIFO as its -wal", [](const fs::path& db) { ASSERT_EQ(mkfifo(withSuffix(db, "-wal").c_str(), 0600), 0); },
+     Outcome::Refuses, "prefs.sqlite-wal is a FIFO, not a regular file; nothing was changed", 0, false,
+     [](const fs::path& db) { fs::remove(withSuffix(db, "-wal")); }},
+    {"a FIFO as its last-good copy",
+     [](const fs::path& db) {
+         fs::remove(lastGoodCopyPath(db));
+         ASSERT_EQ(mkfifo(lastGoodCopyPath(db).c_str(), 0600), 0);
+     },
+     Outcome::Refuses, "prefs.sqlite.backup is a FIFO, not a regular file; nothing was changed", 0, false,
+     [](const fs::path& db) { fs::remove(lastGoodCopyPath(db)); }},
     {"a read-only file",
      [](const fs::path& db) {
          chmodOrFail(db, 0444);
