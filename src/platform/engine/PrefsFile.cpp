@@ -212,6 +212,10 @@ Recovery recover(const std::filesystem::path& path, const std::string& reason, c
         copyProblem = "there is no last-good copy";
     } else if (auto failure = readSoundCopy(copy, restored)) {
         copyProblem = "the last-good copy " + copy.string() + " is unusable too (" + failure->message + ")";
+        // The next checkpoint writes a new copy: this one goes aside first, as the file did.
+        const auto copyMoved = moveAsideDamaged(copy, std::chrono::system_clock::now(), {});
+        copyProblem += copyMoved.error.empty() ? "; moved it to " + copyMoved.movedTo.string()
+                                               : "; it could not be moved aside: " + copyMoved.error;
     } else {
         std::error_code ec;
         std::filesystem::copy_file(copy, path, ec);

@@ -58,8 +58,9 @@ class PrefsFile {
     // A damaged file (not a database, failed integrity check, unknown layout, a row whose
     // checksum does not match, an empty file when a last-good copy exists) is moved aside with
     // whichever of its -wal and -shm were there before, the last-good copy is restored, and
-    // every row of the damaged file that still checks out is saved over it. `log` says what was
-    // kept aside and what was restored.
+    // every row of the damaged file that still checks out is saved over it; a last-good copy that
+    // is unusable too is moved aside to "<name>.backup.damaged-...". `log` says what was kept
+    // aside and what was restored.
     static PrefsFileOpenResult open(const std::filesystem::path& path, const PrefsLogSink& log);
 
     ~PrefsFile();

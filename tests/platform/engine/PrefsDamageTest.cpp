@@ -435,6 +435,35 @@ TEST(PrefsDamage, FullDiskRefusesAtStartAndKeepsChangesDuringPlay) {
     EXPECT_TRUE(movedAside(mountPoint).empty());
 }
 
+// With the file damaged, the last-good copy is what restores it; when that is damaged too, the
+// next checkpoint would write a new copy over it. It goes aside as the file does.
+TEST(PrefsDamage, ALastGoodCopyThatIsDamagedTooIsSetAsideAsWell) {
+    const TempFolder folder("both-damaged");
+    const fs::path db = folder.path() / "prefs.sqlite";
+    makeSave(db);
+    flipBit(db, find(db, kCoinsRow) + kCoinsRow.size() - 1, 0);
+    fs::resize_file(lastGoodCopyPath(db), 100);
+    const std::string damagedCopy = readBytes(lastGoodCopyPath(db));
+
+    LogLines log;
+    auto prefs = Prefs::open(db, {log.sink()}).prefs;
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->getInt("Level"), 4) << "the rows that still checked out are kept";
+    prefs->setInt("Coins", 10);
+    prefs.reset();  // a checkpoint: a new last-good copy
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("the last-good copy " + lastGoodCopyPath(db).string() + " is unusable too"),
+              std::string::npos)
+        << log.lines[0];
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("prefs.sqlite.backup.damaged-")) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(log.lines[0].find("moved it to " + copies[0].string()), std::string::npos) << log.lines[0];
+    EXPECT_EQ(readBytes(copies[0]), damagedCopy) << "set aside unchanged";
+    EXPECT_EQ(Prefs::open(lastGoodCopyPath(db), {quiet}).prefs->getInt("Coins"), 10) << "and a new copy written";
+}
+
 TEST(PrefsDamage, AVersionOneSaveIsUpgradedWithEveryValue) {
     const TempFolder folder("upgrade");
     const fs::path db = folder.path() / "prefs.sqlite";
