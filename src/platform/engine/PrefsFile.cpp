@@ -395,6 +395,12 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
         // Later rows of a key win in the store, as in a commit.
         for (StoredPref& row : salvaged) values.push_back(std::move(row));
     }
+    if (auto failure = beginRun(file->db_)) {
+        if (failure->code == kInUse)
+            return refuse("another program is using it (" + failure->message +
+                          "); close that program and start again, so that no progress is played and then lost");
+        return refuse(failure->message + fullDiskHint(path));
+    }
     return {std::move(file), std::move(values), {}};
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The preferences store's file: one SQLite database in WAL mode holding
 // prefs(key TEXT PRIMARY KEY, type INTEGER, ival INTEGER, fval REAL, sum INTEGER) and
-// store(salt INTEGER, commits INTEGER), format version 2 in user_version. A commit is one
-// transaction, so a crash or power cut leaves either the old or the new set of values, never half
-// of them.
+// store(salt, commits, run, base_run, base_commits: INTEGER), format version 3 in user_version
+// (version 2 had no runs). A commit is one transaction, so a crash or power cut leaves either the
+// old or the new set of values, never half of them.
 //
 // Every row carries a checksum of its key, type and value, salted per store, so a flipped bit in
 // a value or a key reads as damage rather than as a changed balance. Every commit also counts
-// itself in `store`, so a -wal that belongs to another store or is older than the file (put back
-// by a copy or sync tool) is told from the log of a crash, and set aside instead of replayed.
+// itself in `store`, and every run of the game marks the file as its own when it opens it, so a
+// -wal that belongs to another store, to a copy of this one that was played on its own, or is
+// older than the file (put back by a copy or sync tool) is told from the log of a crash, and set
+// aside instead of replayed.
 // Beside the file lies a last-good copy, "<name>.backup", refreshed at every checkpoint (scene
 // changes and exit).
 //
@@ -41,19 +43,20 @@ struct PrefsFileOpenResult {
 
 class PrefsFile {
   public:
-    // The format this build reads and writes; files of version 1 are upgraded in place.
-    static constexpr int kFormatVersion = 2;
+    // The format this build reads and writes; files of versions 1 and 2 are upgraded in place.
+    static constexpr int kFormatVersion = 3;
 
     // Opens the database at `path`, creating it when missing (its folder must exist).
     //
     // Refused, changing nothing, with the reason in `error`: a file that cannot be reached (a
     // folder in its place, no permission), anything but a regular file in the place of the file,
     // its -wal, -shm or last-good copy (a FIFO would hang the open), a file, folder or -wal/-shm
-    // that cannot be written (the run's progress would be lost), and a file saved by a newer
-    // version of the game.
+    // that cannot be written (the run's progress would be lost), a file that another program
+    // holds locked, and a file saved by a newer version of the game.
     //
-    // A -wal that is not this file's own latest log (another store's, or older than the file)
-    // is moved aside to "<name>-wal.ignored-..." and the file opened without it, saying so.
+    // A -wal that is not this file's own latest log (another store's, another run's, or older
+    // than the file) is moved aside to "<name>-wal.ignored-..." and the file opened without it,
+    // saying so.
     //
     // A damaged file (not a database, failed integrity check, unknown layout, a row whose
     // checksum does not match, an empty file when a last-good copy exists) is moved aside with
@@ -61,6 +64,8 @@ class PrefsFile {
     // every row of the damaged file that still checks out is saved over it; a last-good copy that
     // is unusable too is moved aside to "<name>.backup.damaged-...". `log` says what was kept
     // aside and what was restored.
+    //
+    // Once open, the file is marked as this run's (see PrefsLayout.h, beginRun).
     static PrefsFileOpenResult open(const std::filesystem::path& path, const PrefsLogSink& log);
 
     ~PrefsFile();

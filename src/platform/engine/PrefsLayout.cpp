@@ -1,6 +1,7 @@
 #include "platform/engine/PrefsLayout.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -17,6 +18,11 @@
 namespace engine::prefs_layout {
 
 namespace {
+
+// The store table of format 3 (format 2 had the first two columns).
+constexpr const char* kCreateStore =
+    "CREATE TABLE store(salt INTEGER NOT NULL, commits INTEGER NOT NULL, run INTEGER NOT NULL,"
+    " base_run INTEGER NOT NULL, base_commits INTEGER NOT NULL);";
 
 constexpr int kFormatVersion = PrefsFile::kFormatVersion;
 // Only another copy of the game shares the file, and its transactions are tiny.
@@ -41,6 +47,14 @@ std::int64_t newSalt(const std::filesystem::path& path) {
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(now) ^
                                      (std::hash<std::string>{}(path.string()) * 0x9e3779b97f4a7c15ull));
+}
+
+// Tells one run of the game from another, so that two copies of one save that were played each
+// on its own tell their logs apart. The time to the nanosecond and the process will do.
+std::int64_t newRun() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(now) ^
+                                     (static_cast<std::uint64_t>(getpid()) * 0x9e3779b97f4a7c15ull));
 }
 
 // ---------------------------------------------------------------------------
@@ -102,19 +116,18 @@ std::optional<Failure> checkIntegrity(sqlite3* db) {
 }
 
 std::optional<Failure> insertSalt(sqlite3* db, std::int64_t salt) {
-    Statement insert(db, "INSERT INTO store(salt, commits) VALUES(?1, 0)");
+    Statement insert(db, "INSERT INTO store(salt, commits, run, base_run, base_commits) VALUES(?1, 0, 0, 0, 0)");
     sqlite3_bind_int64(insert.get(), 1, salt);
     return insert.run();
 }
 
 std::optional<Failure> createLayout(sqlite3* db, std::int64_t salt) {
-    if (auto failure = exec(db,
-                            "BEGIN;"
-                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-                            " ival INTEGER, fval REAL, sum INTEGER) WITHOUT ROWID;"
-                            "CREATE TABLE store(salt INTEGER NOT NULL, commits INTEGER NOT NULL);"
-                            "PRAGMA user_version = 2;"))
-        return failure;
+    const std::string sql = std::string(
+                                "BEGIN;"
+                                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                                " ival INTEGER, fval REAL, sum INTEGER) WITHOUT ROWID;") +
+                            kCreateStore + "PRAGMA user_version = 3;";
+    if (auto failure = exec(db, sql.c_str())) return failure;
     if (auto failure = insertSalt(db, salt)) {
         exec(db, "ROLLBACK");
         return failure;
@@ -151,15 +164,27 @@ std::optional<Failure> checkLayout(sqlite3* db, int version) {
     return std::nullopt;
 }
 
-std::optional<Failure> readStamp(sqlite3* db, StoreStamp& stamp) {
-    Statement stmt(db, "SELECT salt, commits FROM store");
-    if (auto failure = stmt.prepareFailure()) return Failure{kNotOurLayout, "the store table is missing"};
-    if (stmt.step() != SQLITE_ROW || sqlite3_column_type(stmt.get(), 0) != SQLITE_INTEGER ||
-        sqlite3_column_type(stmt.get(), 1) != SQLITE_INTEGER)
-        return Failure{kNotOurLayout, "the store table holds no stamp"};
-    stamp = {sqlite3_column_int64(stmt.get(), 0), sqlite3_column_int64(stmt.get(), 1)};
+// Format 2 kept no runs: its files read as run 0, based on nothing.
+std::optional<Failure> readStamp(sqlite3* db, int version, StoreStamp& stamp) {
+    Statement stmt(db, version >= 3 ? "SELECT salt, commits, run, base_run, base_commits FROM store"
+                                    : "SELECT salt, commits, 0, 0, 0 FROM store");
+    if (auto failure = stmt.prepareFailure()) return Failure{kNotOurLayout, "the store table is missing or incomplete"};
+    bool whole = stmt.step() == SQLITE_ROW;
+    for (int column = 0; whole && column < 5; ++column)
+        whole = sqlite3_column_type(stmt.get(), column) == SQLITE_INTEGER;
+    if (!whole) return Failure{kNotOurLayout, "the store table holds no stamp"};
+    stamp = {sqlite3_column_int64(stmt.get(), 0), sqlite3_column_int64(stmt.get(), 1),
+             sqlite3_column_int64(stmt.get(), 2), sqlite3_column_int64(stmt.get(), 3),
+             sqlite3_column_int64(stmt.get(), 4)};
     if (stmt.step() != SQLITE_DONE) return Failure{kNotOurLayout, "the store table holds more than one stamp"};
     return std::nullopt;
+}
+
+// The format version of a sound database, or 0 when it is none of ours.
+int formatVersionOf(sqlite3* db) {
+    std::string version;
+    if (queryText(db, "PRAGMA user_version", version)) return 0;
+    return version == "1" || version == "2" || version == "3" ? std::stoi(version) : 0;
 }
 
 // The file's value of one row, or nothing when the row is not one this store writes.
@@ -227,11 +252,8 @@ std::optional<Failure> loadValues(sqlite3* db, std::optional<std::int64_t> salt,
 
 // Version 1 had no checksums: its rows are taken as they are and sealed now.
 std::optional<Failure> upgradeFromVersion1(sqlite3* db, std::int64_t salt, const std::vector<StoredPref>& values) {
-    if (auto failure = exec(db,
-                            "BEGIN IMMEDIATE;"
-                            "ALTER TABLE prefs ADD COLUMN sum INTEGER;"
-                            "CREATE TABLE store(salt INTEGER NOT NULL, commits INTEGER NOT NULL);"))
-        return failure;
+    const std::string sql = std::string("BEGIN IMMEDIATE; ALTER TABLE prefs ADD COLUMN sum INTEGER;") + kCreateStore;
+    if (auto failure = exec(db, sql.c_str())) return failure;
     auto fail = [&](Failure failure) {
         exec(db, "ROLLBACK");
         return failure;
@@ -245,8 +267,35 @@ std::optional<Failure> upgradeFromVersion1(sqlite3* db, std::int64_t salt, const
         sqlite3_bind_text(seal.get(), 2, stored.key.data(), static_cast<int>(stored.key.size()), SQLITE_STATIC);
         if (seal.step() != SQLITE_DONE) return fail(seal.failure());
     }
-    if (auto failure = exec(db, "PRAGMA user_version = 2")) return fail(*failure);
+    if (auto failure = exec(db, "PRAGMA user_version = 3")) return fail(*failure);
     return exec(db, "COMMIT");
+}
+
+// Version 2 kept no runs; its files start as run 0, which their logs share.
+std::optional<Failure> upgradeFromVersion2(sqlite3* db) {
+    if (auto failure = exec(db,
+                            "BEGIN IMMEDIATE;"
+                            "ALTER TABLE store ADD COLUMN run INTEGER NOT NULL DEFAULT 0;"
+                            "ALTER TABLE store ADD COLUMN base_run INTEGER NOT NULL DEFAULT 0;"
+                            "ALTER TABLE store ADD COLUMN base_commits INTEGER NOT NULL DEFAULT 0;"
+                            "PRAGMA user_version = 3;")) {
+        exec(db, "ROLLBACK");
+        return failure;
+    }
+    return exec(db, "COMMIT");
+}
+
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Folds the log into the file and empties it. Another program holding the file (a read that
+// is under way, a write lock) makes it busy.
+std::optional<Failure> foldLog(sqlite3* db) {
+    const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    return Failure{isBusy(rc) ? kInUse : rc, sqlite3_errmsg(db)};
 }
 
 }  // namespace
@@ -295,6 +344,35 @@ std::string newerFormatMessage(const std::string& version) {
 }
 
 
+std::optional<std::string> logDoesNotBelong(const StoreStamp& fileAlone, const StoreStamp& withLog) {
+    if (fileAlone.salt != withLog.salt) return "belongs to another store";
+    if (fileAlone.run == withLog.run) {
+        // The file only ever takes in commits from its log, so the log of a live or crashed run
+        // reaches at least as far. (A log that reaches exactly as far is replayed: it may be a
+        // live log already copied into the file, and replaying that changes nothing.)
+        if (fileAlone.commits > withLog.commits)
+            return "is older than the file (it reaches commit " + std::to_string(withLog.commits) +
+                   ", the file holds " + std::to_string(fileAlone.commits) + ")";
+        return std::nullopt;
+    }
+    // A later run began on exactly what the file holds (its own start had no time to fold in).
+    if (withLog.baseRun == fileAlone.run && withLog.baseCommits == fileAlone.commits) return std::nullopt;
+    return "was written by a run that did not begin on what the file holds (by a copy of this save that "
+           "was played on its own)";
+}
+
+std::optional<Failure> beginRun(sqlite3* db) {
+    // Folded first, so that the file alone holds what the run begins on.
+    if (auto failure = foldLog(db)) return failure;
+    Statement mark(db, "UPDATE store SET base_run = run, base_commits = commits, run = ?1, commits = commits + 1");
+    if (auto failure = mark.prepareFailure()) return failure;
+    sqlite3_bind_int64(mark.get(), 1, newRun());
+    if (mark.step() == SQLITE_DONE) return std::nullopt;
+    Failure failure = mark.failure();
+    if (isBusy(failure.code)) failure.code = kInUse;
+    return failure;
+}
+
 // Every check that the file is ours and sound, then its values. Read-only until the file is
 // known to be ours, so a file that is not is moved aside unchanged. `writable`: make the layout
 // of a new file and upgrade an old one. `fileAlone`: the stamp of the main file without its
@@ -316,19 +394,15 @@ std::optional<Failure> readStore(sqlite3* db, const std::filesystem::path& path,
         out.stamp.salt = newSalt(path);
         return upgradeFromVersion1(db, out.stamp.salt, out.values);
     }
-    if (version == std::to_string(kFormatVersion)) {
-        if (auto failure = checkLayout(db, kFormatVersion)) return failure;
-        if (auto failure = readStamp(db, out.stamp)) return failure;
-        if (fileAlone && fileAlone->salt != out.stamp.salt)
-            return Failure{kForeignLog, "belongs to another store"};
-        // The file only ever takes in commits from its log, so the log of a live or crashed run
-        // reaches at least as far. (A log that reaches exactly as far is replayed: it may be a
-        // live log already copied into the file, and replaying that changes nothing.)
-        if (fileAlone && fileAlone->commits > out.stamp.commits)
-            return Failure{kForeignLog, "is older than the file (it reaches commit " +
-                                            std::to_string(out.stamp.commits) + ", the file holds " +
-                                            std::to_string(fileAlone->commits) + ")"};
-        return loadValues(db, out.stamp.salt, RowCheck::AllOrFail, out.values);
+    if (version == "2" || version == std::to_string(kFormatVersion)) {
+        const int format = std::stoi(version);
+        if (auto failure = checkLayout(db, format)) return failure;
+        if (auto failure = readStamp(db, format, out.stamp)) return failure;
+        if (fileAlone)
+            if (auto why = logDoesNotBelong(*fileAlone, out.stamp)) return Failure{kForeignLog, *why};
+        if (auto failure = loadValues(db, out.stamp.salt, RowCheck::AllOrFail, out.values)) return failure;
+        if (format == 2 && writable) return upgradeFromVersion2(db);
+        return std::nullopt;
     }
     if (!version.empty() && version.front() != '-' && version.size() < 10 && std::stoi(version) > kFormatVersion)
         return Failure{kNewerFormat, newerFormatMessage(version)};
@@ -404,7 +478,9 @@ std::optional<StoreStamp> stampOfFileAlone(const std::filesystem::path& path) {
     if (bytes.size() < 100) return std::nullopt;
     Connection memory;
     StoreStamp stamp;
-    if (openImage(std::move(bytes), memory) || readStamp(memory.db, stamp)) return std::nullopt;
+    if (openImage(std::move(bytes), memory)) return std::nullopt;
+    const int version = formatVersionOf(memory.db);
+    if (version < 2 || readStamp(memory.db, version, stamp)) return std::nullopt;
     return stamp;
 }
 
@@ -413,13 +489,12 @@ std::vector<StoredPref> salvageRows(const std::filesystem::path& path) {
     std::vector<StoredPref> rows;
     Connection connection;
     if (connect(path, SQLITE_OPEN_READONLY, connection)) return rows;
-    std::string version;
-    if (queryText(connection.db, "PRAGMA user_version", version)) return rows;
+    const int version = formatVersionOf(connection.db);
     StoreStamp stamp;
-    if (version == std::to_string(kFormatVersion)) {
-        if (readStamp(connection.db, stamp)) return rows;  // nothing could be told good from bad
+    if (version >= 2) {
+        if (readStamp(connection.db, version, stamp)) return rows;  // nothing could be told good from bad
         loadValues(connection.db, stamp.salt, RowCheck::KeepGood, rows);
-    } else if (version == "1") {
+    } else if (version == 1) {
         loadValues(connection.db, std::nullopt, RowCheck::KeepGood, rows);
     }
     return rows;

@@ -23,6 +23,9 @@ constexpr int kNewerFormat = -2;
 // store's put back by a copy or sync tool. Replaying it would load another save or roll this one
 // back, so it is moved aside and the file opened without it.
 constexpr int kForeignLog = -3;
+// Another program has the file open (a write lock, a read under way) when the game starts: a run
+// played then could not be saved, so it is refused.
+constexpr int kInUse = -4;
 
 struct Failure {
     int code;  // SQLite result code or one of ours above
@@ -33,12 +36,28 @@ struct Failure {
 bool isDamage(const Failure& failure);
 Failure sqlFailure(sqlite3* db, int code);
 
-// Which store a file belongs to, and how many commits it has seen: every commit counts itself
-// in the same transaction, so each commit in a -wal carries the count it reached.
+// Which store a file belongs to, how many commits it has seen, and which run of the game opened
+// it last on what: every commit counts itself in the same transaction, so each commit in a -wal
+// carries the count it reached; every run folds the log into the file and then marks the file as
+// its own, noting the run and count it began on. A copy of the save that is played on its own
+// marks a run of its own on the copy, so its log does not pass for the log of the file it was
+// copied from once that has gone on without it.
 struct StoreStamp {
     std::int64_t salt = 0;
     std::int64_t commits = 0;
+    std::int64_t run = 0;
+    std::int64_t baseRun = 0;      // the run and count it began on
+    std::int64_t baseCommits = 0;
 };
+
+// Why a -wal whose commits read as `withLog` is not the log of a file whose own stamp (without
+// the log) is `fileAlone`: another store's, another run's, or older than the file. None when it is.
+std::optional<std::string> logDoesNotBelong(const StoreStamp& fileAlone, const StoreStamp& withLog);
+
+// Marks the open file as this run's: folds its log into it, then stamps it with a new run based
+// on what it holds. kInUse when another program holds the file (a write lock; a read under way
+// while the log holds commits to fold), with nothing changed.
+std::optional<Failure> beginRun(sqlite3* db);
 
 // What a file holds once every check has passed.
 struct Contents {

@@ -242,22 +242,33 @@ const DamageCase kCases[] = {
      Outcome::Opens, "belongs to another store; moved it to", kCoinsB, true},
     {"a stale -wal of the same store",
      [](const fs::path& db) {
+         // A sync tool copies the log of a run under way, and puts it back after the run ended.
          const TempFolder elsewhere("stale");
-         const fs::path copy = elsewhere.path() / "prefs.sqlite";
-         fs::copy_file(db, copy);
-         crashAfterCommit(copy, 1300);
          auto prefs = Prefs::open(db, {quiet}).prefs;
          prefs->setInt("Coins", 1550);
          prefs->commitNow();
+         fs::copy_file(withSuffix(db, "-wal"), elsewhere.path() / "stale-wal");
          prefs->setInt("Coins", 1600);
          prefs.reset();
+         fs::copy_file(elsewhere.path() / "stale-wal", withSuffix(db, "-wal"));
+     },
+     Outcome::Opens, "is older than the file (it reaches commit 6, the file holds 7)", 1600, true},
+    {"a -wal of a copy of the save that was played on its own",
+     [](const fs::path& db) {
+         // Both go on from where the copy was taken; then the copy's log is put beside the file.
+         const TempFolder elsewhere("copy");
+         const fs::path copy = elsewhere.path() / "prefs.sqlite";
+         fs::copy_file(db, copy);
+         crashAfterCommit(copy, 99999);
+         Prefs::open(db, {quiet}).prefs->setInt("Coins", 2000);
          fs::copy_file(withSuffix(copy, "-wal"), withSuffix(db, "-wal"));
      },
-     Outcome::Opens, "is older than the file (it reaches commit 3, the file holds 4)", 1600, true},
+     Outcome::Opens, "was written by a run that did not begin on what the file holds (by a copy of this save that "
+     "was played on its own)", 2000, true},
     {"a newer version of the game",
-     [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 3"); }, Outcome::Refuses,
-     "saved by a newer version of the game (save format 3; this version reads up to 2); nothing was changed", 0,
-     false, [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 2"); }},
+     [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 4"); }, Outcome::Refuses,
+     "saved by a newer version of the game (save format 4; this version reads up to 3); nothing was changed", 0,
+     false, [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 3"); }},
     {"a folder in its place",
      [](const fs::path& db) {
          fs::remove(db);
@@ -435,6 +446,22 @@ TEST(PrefsDamage, FullDiskRefusesAtStartAndKeepsChangesDuringPlay) {
     EXPECT_TRUE(movedAside(mountPoint).empty());
 }
 
+// Runs `sql` on the store's file from a child that then dies before closing, as a crash (of the
+// game, or of another program) leaves the file and its -wal.
+void runAndDie(const fs::path& db, const char* sql) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        sqlite3_open(db.c_str(), &other);
+        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+        _exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sql;
+}
+
 // With the file damaged, the last-good copy is what restores it; when that is damaged too, the
 // next checkpoint would write a new copy over it. It goes aside as the file does.
 TEST(PrefsDamage, ALastGoodCopyThatIsDamagedTooIsSetAsideAsWell) {
@@ -464,6 +491,36 @@ TEST(PrefsDamage, ALastGoodCopyThatIsDamagedTooIsSetAsideAsWell) {
     EXPECT_EQ(Prefs::open(lastGoodCopyPath(db), {quiet}).prefs->getInt("Coins"), 10) << "and a new copy written";
 }
 
+// Another program holding the file locked when the game starts: the run's commits would wait on
+// it, fail, and be lost at exit. Refused at start, changing nothing, and taken as soon as the
+// program lets go. A program that only reads does not stop the commits, and is no reason to refuse.
+TEST(PrefsDamage, ASaveThatAnotherProgramHoldsLockedIsRefusedAtStart) {
+    const TempFolder folder("held");
+    const fs::path db = folder.path() / "prefs.sqlite";
+    makeSave(db);
+    {
+        OtherConnection other(db);
+        other.exec("BEGIN EXCLUSIVE");
+        const auto before = snapshot(folder.path());
+        auto opened = Prefs::open(db, {quiet});
+        EXPECT_FALSE(opened.prefs);
+        EXPECT_NE(opened.error.find("prefs.sqlite: another program is using it (database is locked); close that "
+                                    "program and start again"),
+                  std::string::npos)
+            << opened.error;
+        EXPECT_EQ(snapshot(folder.path()), before);
+        other.exec("COMMIT");
+
+        other.exec("BEGIN; SELECT count(*) FROM prefs");
+        auto prefs = Prefs::open(db, {quiet}).prefs;
+        ASSERT_TRUE(prefs);
+        prefs->setInt("Coins", 1900);
+        EXPECT_TRUE(prefs->commitNow());
+        other.exec("COMMIT");
+    }
+    EXPECT_EQ(Prefs::open(db, {quiet}).prefs->getInt("Coins"), 1900);
+}
+
 TEST(PrefsDamage, AVersionOneSaveIsUpgradedWithEveryValue) {
     const TempFolder folder("upgrade");
     const fs::path db = folder.path() / "prefs.sqlite";
@@ -482,7 +539,32 @@ TEST(PrefsDamage, AVersionOneSaveIsUpgradedWithEveryValue) {
         EXPECT_EQ(prefs->getFloat("Music"), 0.25f);
         EXPECT_TRUE(std::isnan(prefs->getFloat("nan")));
     }
-    EXPECT_EQ(OtherConnection(db).userVersion(), 2);
+    EXPECT_EQ(OtherConnection(db).userVersion(), 3);
+}
+
+// Format 2 had no runs: a save of it, with the log its last run left, opens with every value and
+// is upgraded in place.
+TEST(PrefsDamage, AVersionTwoSaveAndItsLogAreUpgradedWithEveryValue) {
+    const TempFolder folder("upgrade-2");
+    const fs::path db = folder.path() / "prefs.sqlite";
+    makeSave(db);
+    OtherConnection(db).exec(
+        "ALTER TABLE store DROP COLUMN run; ALTER TABLE store DROP COLUMN base_run;"
+        "ALTER TABLE store DROP COLUMN base_commits; PRAGMA user_version = 2");
+    runAndDie(db, "UPDATE store SET commits = commits + 1");  // a commit of that version's last run
+    ASSERT_GT(fs::file_size(withSuffix(db, "-wal")), 0u);
+    for (int run = 0; run < 2; ++run) {
+        LogLines log;
+        auto prefs = Prefs::open(db, {log.sink()}).prefs;
+        ASSERT_TRUE(prefs);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        EXPECT_EQ(prefs->getInt("Coins"), kCoinsB);
+        EXPECT_EQ(prefs->getInt("Level"), 4);
+        EXPECT_EQ(prefs->getFloat("Music"), 0.5f);
+    }
+    EXPECT_EQ(OtherConnection(db).userVersion(), 3);
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".ignored-"), std::string::npos) << entry.path();
 }
 
 }  // namespace
