@@ -12,11 +12,13 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "platform/engine/PrefsLayout.h"
+#include "platform/engine/PrefsLog.h"
 #include "platform/engine/SpecialFile.h"
 
 namespace engine {
@@ -33,6 +35,11 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_
 bool isThere(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Attempt {
@@ -270,10 +277,10 @@ std::optional<Failure> writeCopy(sqlite3* source, const std::filesystem::path& t
 }
 
 // Renames the -wal (and the -shm that indexed it, when it was there before) to
-// "<name>-wal.ignored-YYYYMMDD-HHMMSS", never replacing a file.
-PrefsMoveAsideResult moveAsideForeignLog(const std::filesystem::path& db, std::chrono::system_clock::time_point when,
-                                         const FoundBefore& before) {
-    const std::string base = db.string() + "-wal.ignored-" + localStamp(when);
+// "<name>-wal.LABEL-YYYYMMDD-HHMMSS", never replacing a file.
+PrefsMoveAsideResult moveAsideLog(const std::filesystem::path& db, std::string_view label,
+                                  std::chrono::system_clock::time_point when, const FoundBefore& before) {
+    const std::string base = db.string() + "-wal." + std::string(label) + "-" + localStamp(when);
     for (int n = 1; n <= 1000; ++n) {
         const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
         if (isThere(target) || isThere(target + "-shm")) continue;
@@ -286,6 +293,42 @@ PrefsMoveAsideResult moveAsideForeignLog(const std::filesystem::path& db, std::c
         return result;
     }
     return {{}, {}, "no free name for it"};
+}
+
+// A -wal holding commits that SQLite would not replay: the rows of them that still check out, and
+// what to say about it.
+struct DamagedLogSalvage {
+    std::string reason;
+    std::vector<StoredPref> rows;  // what SQLite would replay, then what the forced replay adds
+};
+
+std::optional<DamagedLogSalvage> salvageDamagedLog(const std::filesystem::path& db,
+                                                   const std::optional<StoreStamp>& fileAlone) {
+    // The store folds its log at every scene change; SQLite's own folding starts at 4 MiB. A log
+    // far past that is not one this store wrote, and is not read into memory to find out.
+    constexpr std::uintmax_t kMostLogBytes = 64u << 20;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(withSuffix(db, "-wal"), ec); !ec && size > kMostLogBytes)
+        return DamagedLogSalvage{"it holds " + std::to_string(size) + " bytes, far more than a log of this store reaches",
+                                 {}};
+    std::optional<prefs_log::DamagedLog> damage =
+        prefs_log::findDamage(readWhole(db), readWhole(withSuffix(db, "-wal")));
+    if (!damage) return std::nullopt;
+    DamagedLogSalvage salvage{std::move(damage->reason), salvageImage(std::move(damage->replayed), fileAlone)};
+    for (StoredPref& row : salvageImage(std::move(damage->forced), fileAlone)) salvage.rows.push_back(std::move(row));
+    return salvage;
+}
+
+// The rows that change what `values` hold (later entries of a key win in both).
+std::vector<StoredPref> changesTo(const std::vector<StoredPref>& values, std::vector<StoredPref> rows) {
+    std::map<std::string_view, PrefValue> now;
+    for (const StoredPref& stored : values) now.insert_or_assign(stored.key, stored.value);
+    std::map<std::string, PrefValue> newest;
+    for (StoredPref& row : rows) newest.insert_or_assign(std::move(row.key), row.value);
+    std::vector<StoredPref> changes;
+    for (auto& [key, value] : newest)
+        if (const auto it = now.find(key); it == now.end() || !(it->second == value)) changes.push_back({key, value});
+    return changes;
 }
 
 }  // namespace
@@ -341,22 +384,34 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
     if (auto version = headerVersion(path); version && *version > kFormatVersion && *version < 1u << 31)
         return refuse(newerFormatMessage(std::to_string(*version)) + "; nothing was changed");
 
-    const FoundBefore before(path);
+    FoundBefore before(path);
     const bool hadFile = isThere(path);
+    const std::filesystem::path wal = withSuffix(path, "-wal");
+    std::vector<StoredPref> salvaged;  // rows to save over what the file opens with, oldest first
+    std::optional<StoreStamp> fileAlone;
+    if (hadFile && before.had("-wal") && std::filesystem::file_size(wal, ec) > 0) {
+        fileAlone = stampOfFileAlone(path);
+        if (auto damagedLog = salvageDamagedLog(path, fileAlone)) {
+            const auto moved = moveAsideLog(path, "damaged", std::chrono::system_clock::now(), before);
+            if (!moved.error.empty()) return refuse(wal.string() + " is damaged and could not be moved aside: " + moved.error);
+            log("prefs: " + wal.string() + " is damaged (" + damagedLog->reason + "); moved it to " +
+                moved.movedTo.string() + " and kept the " + plural(damagedLog->rows.size(), "row") +
+                " of it that still checked out");
+            salvaged = std::move(damagedLog->rows);
+            before = FoundBefore(path);
+            fileAlone.reset();
+        }
+    }
     const bool emptyFile = hadFile && !before.had("-wal") && std::filesystem::file_size(path, ec) == 0;
     Attempt attempt;
     std::optional<Failure> damage;
     if (emptyFile && isThere(lastGoodCopyPath(path))) {
         damage = Failure{kNotOurLayout, "it is empty"};
     } else {
-        const std::filesystem::path wal = withSuffix(path, "-wal");
-        std::optional<StoreStamp> fileAlone;
-        if (hadFile && before.had("-wal") && std::filesystem::file_size(wal, ec) > 0)
-            fileAlone = stampOfFileAlone(path);
         attemptOpen(path, attempt, fileAlone);
         if (attempt.failure && attempt.failure->code == kForeignLog) {
             before.removeWhatWeMade(path);
-            const auto moved = moveAsideForeignLog(path, std::chrono::system_clock::now(), before);
+            const auto moved = moveAsideLog(path, "ignored", std::chrono::system_clock::now(), before);
             if (!moved.error.empty()) return refuse(wal.string() + " " + attempt.failure->message + ": " + moved.error);
             log("prefs: " + wal.string() + " " + attempt.failure->message + "; moved it to " + moved.movedTo.string() +
                 " and opened the file without it");
@@ -366,11 +421,13 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
         if (attempt.failure && isDamage(*attempt.failure)) damage = attempt.failure;
     }
 
-    std::vector<StoredPref> salvaged;
     if (damage) {
         Recovery recovery = recover(path, damage->message, before);
         if (!recovery.error.empty()) return {nullptr, {}, std::move(recovery.error)};
         log(recovery.report);
+        // The damaged file's rows are older than its log's.
+        recovery.salvaged.insert(recovery.salvaged.end(), std::make_move_iterator(salvaged.begin()),
+                                 std::make_move_iterator(salvaged.end()));
         salvaged = std::move(recovery.salvaged);
         attempt = {};
         attemptOpen(path, attempt);
@@ -386,6 +443,7 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
     std::unique_ptr<PrefsFile> file(new PrefsFile(attempt.connection.release(), attempt.upsert,
                                                   attempt.countCommit, attempt.contents.stamp.salt, path));
     std::vector<StoredPref> values = std::move(attempt.contents.values);
+    salvaged = changesTo(values, std::move(salvaged));
     if (!salvaged.empty()) {
         std::vector<PrefRecord> records;
         for (const StoredPref& row : salvaged) records.push_back({row.key, row.value});

@@ -10,7 +10,8 @@
 // itself in `store`, and every run of the game marks the file as its own when it opens it, so a
 // -wal that belongs to another store, to a copy of this one that was played on its own, or is
 // older than the file (put back by a copy or sync tool) is told from the log of a crash, and set
-// aside instead of replayed.
+// aside instead of replayed. A -wal that holds commits SQLite would not replay
+// (flipped bits stop its replay silently) is set aside too, keeping the rows that still check out.
 // Beside the file lies a last-good copy, "<name>.backup", refreshed at every checkpoint (scene
 // changes and exit).
 //
@@ -56,7 +57,8 @@ class PrefsFile {
     //
     // A -wal that is not this file's own latest log (another store's, another run's, or older
     // than the file) is moved aside to "<name>-wal.ignored-..." and the file opened without it,
-    // saying so.
+    // saying so. A -wal holding commits that SQLite would not replay is moved aside to
+    // "<name>-wal.damaged-...", and the rows of it that still check out are saved over the file.
     //
     // A damaged file (not a database, failed integrity check, unknown layout, a row whose
     // checksum does not match, an empty file when a last-good copy exists) is moved aside with

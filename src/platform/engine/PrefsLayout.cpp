@@ -484,20 +484,36 @@ std::optional<StoreStamp> stampOfFileAlone(const std::filesystem::path& path) {
     return stamp;
 }
 
-// The rows of a damaged file that still check out; none when it cannot be read at all.
-std::vector<StoredPref> salvageRows(const std::filesystem::path& path) {
+namespace {
+
+// The rows of a database that still check out; none when they cannot be told good from bad.
+std::vector<StoredPref> rowsThatCheckOut(sqlite3* db, const std::optional<StoreStamp>& belongingTo) {
     std::vector<StoredPref> rows;
-    Connection connection;
-    if (connect(path, SQLITE_OPEN_READONLY, connection)) return rows;
-    const int version = formatVersionOf(connection.db);
+    const int version = formatVersionOf(db);
     StoreStamp stamp;
     if (version >= 2) {
-        if (readStamp(connection.db, version, stamp)) return rows;  // nothing could be told good from bad
-        loadValues(connection.db, stamp.salt, RowCheck::KeepGood, rows);
-    } else if (version == 1) {
-        loadValues(connection.db, std::nullopt, RowCheck::KeepGood, rows);
+        if (readStamp(db, version, stamp)) return rows;
+        if (belongingTo && logDoesNotBelong(*belongingTo, stamp)) return rows;  // another save's rows
+        loadValues(db, stamp.salt, RowCheck::KeepGood, rows);
+    } else if (version == 1 && !belongingTo) {
+        loadValues(db, std::nullopt, RowCheck::KeepGood, rows);
     }
     return rows;
+}
+
+}  // namespace
+
+// The rows of a damaged file that still check out; none when it cannot be read at all.
+std::vector<StoredPref> salvageRows(const std::filesystem::path& path) {
+    Connection connection;
+    if (connect(path, SQLITE_OPEN_READONLY, connection)) return {};
+    return rowsThatCheckOut(connection.db, std::nullopt);
+}
+
+std::vector<StoredPref> salvageImage(std::string image, const std::optional<StoreStamp>& belongingTo) {
+    Connection memory;
+    if (image.size() < 100 || openImage(std::move(image), memory)) return {};
+    return rowsThatCheckOut(memory.db, belongingTo);
 }
 
 }  // namespace engine::prefs_layout

@@ -108,5 +108,8 @@ std::optional<Failure> openImage(std::string image, Connection& out);
 std::optional<StoreStamp> stampOfFileAlone(const std::filesystem::path& path);
 // The rows of a damaged file that still check out; none when it cannot be read at all.
 std::vector<StoredPref> salvageRows(const std::filesystem::path& path);
+// The same of a database image (a damaged log applied to its file), when its stamp says that the
+// log belongs with `belongingTo` (logDoesNotBelong): another save's rows would check out too.
+std::vector<StoredPref> salvageImage(std::string image, const std::optional<StoreStamp>& belongingTo);
 
 }  // namespace engine::prefs_layout

@@ -231,7 +231,8 @@ const DamageCase kCases[] = {
      },
      Outcome::Restores, "(with its -wal)", kCoinsA},
     {"random bytes as its -wal", [](const fs::path& db) { writeBytes(withSuffix(db, "-wal"), std::string(5000, 'x')); },
-     Outcome::Opens, "", kCoinsB, true},
+     Outcome::Opens, "-wal is damaged (its header does not check out, so none of its 1 frames would be replayed)",
+     kCoinsB, true},
     {"another store's -wal",
      [](const fs::path& db) {
          const TempFolder other("other-store");
@@ -344,10 +345,10 @@ TEST(PrefsDamage, EachDamageOpensRefusesOrRestoresAndALaterSaveWorks) {
                     ASSERT_EQ(log.lines.size(), 1u);
                     EXPECT_NE(log.lines[0].find(c.message), std::string::npos) << log.lines[0];
                     if (!before.count("prefs.sqlite-wal")) break;
-                    // A -wal that is not the file's own is set aside as it was.
+                    // A -wal that is not the file's own, or damaged, is set aside as it was.
                     bool found = false;
                     for (const auto& [name, bytes] : snapshot(folder.path()))
-                        if (name.starts_with("prefs.sqlite-wal.ignored-"))
+                        if (name.starts_with("prefs.sqlite-wal.ignored-") || name.starts_with("prefs.sqlite-wal.damaged-"))
                             found = bytes == before.at("prefs.sqlite-wal");
                     EXPECT_TRUE(found) << "the -wal is kept aside unchanged";
                 }
@@ -460,6 +461,104 @@ void runAndDie(const fs::path& db, const char* sql) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sql;
+}
+
+// A committed log holding 3000 coins over a file holding 1500. SQLite stops replaying a log at
+// its first frame that does not check out, silently, and then resets it: the commits past that
+// frame were lost and the log with them. A damaged log is set aside unchanged instead, and every
+// row of its commits that still checks out is kept.
+TEST(PrefsDamage, ADamagedLogIsSetAsideAndEveryRowOfItThatChecksOutIsKept) {
+    constexpr int kLogged = 3000;
+    const std::string loggedCoins = std::string("Coins") + "\x0b\xb8";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& wal)> damage;
+        int coins;            // after opening: kLogged or the file's kCoinsB
+        std::string message;  // in the one log line; empty: opens silently
+    };
+    const Case cases[] = {
+        {"a bit of the page holding the coins, where no row is",
+         [&](const fs::path& wal) { flipBit(wal, find(wal, loggedCoins) - 200, 3); }, kLogged,
+         "does not check out, so 2 frames of its commits would not be replayed"},
+        {"a bit of the coins in the log", [&](const fs::path& wal) { flipBit(wal, find(wal, loggedCoins) + 6, 1); },
+         kCoinsB, "does not check out"},
+        {"a bit of the log's header", [](const fs::path& wal) { flipBit(wal, 17, 4); }, kLogged,
+         "its header does not check out, so none of its 3 frames would be replayed"},
+        {"20 bits anywhere past the header",
+         [](const fs::path& wal) {
+             Random random(31);
+             const auto size = static_cast<int>(fs::file_size(wal));
+             for (int i = 0; i < 20; ++i) flipBit(wal, static_cast<std::size_t>(random.range(32, size - 1)), random.range(0, 7));
+         },
+         0, "does not check out"},
+        {"grown past what the store's log reaches", [](const fs::path& wal) { fs::resize_file(wal, (64u << 20) + 1); },
+         kCoinsB, "it holds 67108865 bytes, far more than a log of this store reaches"},
+        // Not damage: a transaction that never committed (too big for SQLite's cache, its pages went
+        // to the log) and a frame cut short by the crash are what a crash leaves.
+        {"frames of a transaction that never committed",
+         [](const fs::path& wal) {
+             const fs::path db = wal.string().substr(0, wal.string().size() - 4);
+             const auto committed = fs::file_size(wal);
+             runAndDie(db,
+                       "PRAGMA cache_size = 2; BEGIN; CREATE TABLE filler(x);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)"
+                       " INSERT INTO filler SELECT randomblob(200) FROM n;");
+             ASSERT_GT(fs::file_size(wal), committed + 50000) << "the transaction's pages went to the log";
+         },
+         kLogged, ""},
+        {"a last frame cut short", [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 100); },
+         kCoinsB, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder("damaged-log");
+        const fs::path db = folder.path() / "prefs.sqlite";
+        const fs::path wal = withSuffix(db, "-wal");
+        makeSave(db);
+        crashAfterCommit(db, kLogged);
+        c.damage(wal);
+        // The grown one is compared by its size: 64 MiB of nothing read twice is slow under ASan.
+        const auto damagedSize = fs::file_size(wal);
+        const std::string damagedLog = damagedSize < (1u << 20) ? readBytes(wal) : std::string();
+
+        LogLines log;
+        auto prefs = Prefs::open(db, {log.sink()}).prefs;
+        ASSERT_TRUE(prefs);
+        if (c.coins) {
+            EXPECT_EQ(prefs->getInt("Coins"), c.coins);
+        } else {
+            EXPECT_TRUE(prefs->getInt("Coins") == kLogged || prefs->getInt("Coins") == kCoinsB) << prefs->getInt("Coins");
+        }
+        EXPECT_EQ(prefs->getInt("Level"), 4);
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with("prefs.sqlite-wal.damaged-") && !name.ends_with("-shm"))
+                aside.push_back(entry.path());
+        if (c.message.empty()) {
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+            EXPECT_TRUE(aside.empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("prefs.sqlite-wal is damaged ("), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.message), std::string::npos) << log.lines[0];
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(log.lines[0].find("moved it to " + aside[0]), std::string::npos) << log.lines[0];
+        EXPECT_EQ(fs::file_size(aside[0]), damagedSize) << "set aside unchanged";
+        if (!damagedLog.empty()) {
+            EXPECT_EQ(readBytes(aside[0]), damagedLog) << "set aside unchanged";
+        }
+
+        // What was kept is in the file for good: a later run finds it without a word.
+        const int kept = prefs->getInt("Coins");
+        prefs.reset();
+        log.lines.clear();
+        prefs = Prefs::open(db, {log.sink()}).prefs;
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->getInt("Coins"), kept);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
 }
 
 // With the file damaged, the last-good copy is what restores it; when that is damaged too, the
