@@ -1,8 +1,8 @@
 // The real game killed with SIGKILL at seeded random moments while a script keeps writing, as a
 // phone reclaiming memory or a player swiping the game away would. After every kill the save
 // opens clean, nothing written longer than the commit interval before the kill is lost, and no
-// value is garbage. DEATHMODE_CRASH_ROUNDS sets the number of rounds (scripts/crash-test --long
-// runs 1,000).
+// value is garbage. DEATHMODE_CRASH_ROUNDS sets the number of rounds of each kind (scripts/crash-test
+// --long runs 500 with scene changes and 500 without).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,12 +65,15 @@ std::unique_ptr<engine::Prefs> reopen(const fs::path& folder) {
     return std::move(opened.prefs);
 }
 
-TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {
+// Rounds of the game killed while a script writes a step every 200 frames, with or without a
+// scene change every 150 steps. Each scene change commits at once, so only rounds without one
+// show whether the writer keeps to its commit interval.
+void killWhileWriting(bool sceneChanges, std::uint64_t seed) {
     const test::TempFolder folder("save-crash");
     writeAssets(folder);
     const int rounds = roundsWanted(10);
     constexpr int kSteps = 6000;
-    engine::Random random(0x14);
+    engine::Random random(seed);
     int kills = 0, lost = 0;
     Clock::duration oldestLost{};
 
@@ -83,7 +86,7 @@ TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {
             const int step = base + i;
             script += "set-int step " + std::to_string(step) + "\nset-float half " + std::to_string(step / 2) +
                       (step % 2 ? ".5" : "") + "\nprint-key step\nframes 200\n";
-            if (i % 150 == 0) script += i % 300 ? "load-scene B\n" : "load-scene A\n";
+            if (sceneChanges && i % 150 == 0) script += i % 300 ? "load-scene B\n" : "load-scene A\n";
         }
         const fs::path scriptFile = folder.write("crash.txt", script);
 
@@ -124,8 +127,16 @@ TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {
             << "a write older than the commit interval was lost";
     }
     const auto oldestMs = std::chrono::duration_cast<std::chrono::milliseconds>(oldestLost).count();
-    std::cout << "save crash test: " << kills << " kills, " << lost << " writes lost, the oldest " << oldestMs
-              << " ms before its kill\n";
+    std::cout << "save crash test" << (sceneChanges ? "" : " without scene changes") << ": " << kills << " kills, "
+              << lost << " writes lost, the oldest " << oldestMs << " ms before its kill\n";
+}
+
+TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {
+    killWhileWriting(true, 0x14);
+}
+
+TEST(SaveCrash, KilledWhileWritingWithoutASceneChangeLosesNothingOlderThanTheCommitInterval) {
+    killWhileWriting(false, 0x15);
 }
 
 // A scene change commits at once: a value set just before it survives a kill well inside the
