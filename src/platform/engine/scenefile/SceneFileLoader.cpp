@@ -16,6 +16,23 @@ namespace {
 constexpr float kParseShare = 0.15f;
 constexpr float kBuildShare = 0.6f;
 
+// What one load may build, far above the game's own content (the gameplay scene holds about 4,000
+// objects once its prefabs are in, an object at most 8 components and 72 children) and far below
+// what would take the machine's memory for minutes: a file repeating a component or a prefab a
+// hundred thousand times is refused at once, naming its place.
+constexpr std::size_t kMostObjects = 50000;
+constexpr std::size_t kMostComponents = 64;
+constexpr std::size_t kMostChildren = 4096;
+
+// A list of `what` within its cap, or the failure that names its place.
+const Json& cappedList(const Json& list, const JsonPlace& place, std::size_t most, std::string_view what,
+                       std::string_view holder) {
+    if (list.size() > most)
+        place.fail(std::to_string(list.size()) + " " + std::string(what) + "; " + std::string(holder) +
+                   " holds at most " + std::to_string(most));
+    return list;
+}
+
 void rejectUnknownKeys(const Json& node, const JsonPlace& place,
                        std::initializer_list<std::string_view> known, std::string_view what) {
     for (auto it = node.begin(); it != node.end(); ++it)
@@ -82,7 +99,8 @@ class SceneBuild {
             rejectUnknownKeys(document, top, {"objects"}, "a scene file");
             if (!document.contains("objects")) top.fail("scene file without \"objects\"");
             const JsonPlace objectsPlace = top.key("objects");
-            const Json& objects = requireArray(document["objects"], objectsPlace);
+            const Json& objects = cappedList(requireArray(document["objects"], objectsPlace), objectsPlace,
+                                             kMostChildren, "objects", "a scene's top level");
             for (std::size_t i = 0; i < objects.size(); ++i) {
                 scene->addRoot(object(objects[i], objectsPlace.index(i), file, scope));
                 progress.report(kParseShare + kBuildShare * static_cast<float>(i + 1) / objects.size());
@@ -118,6 +136,9 @@ class SceneBuild {
     std::shared_ptr<SceneObject> object(const Json& node, const JsonPlace& place, std::string_view file,
                                         const ObjectScope& scope) {
         requireObject(node, place, "an object");
+        // Prefab instances count with everything they hold: a few lines can multiply.
+        if (++objects_ > kMostObjects)
+            place.fail("the load builds more than " + std::to_string(kMostObjects) + " objects, the most a scene holds");
         if (node.contains("prefab")) return prefabInstance(node, place, file, scope);
         rejectUnknownKeys(node, place,
                           {"name", "tag", "layer", "active", "transform", "components", "children"},
@@ -128,13 +149,15 @@ class SceneBuild {
         placement(*o, node, place);
         if (node.contains("components")) {
             const JsonPlace listPlace = place.key("components");
-            const Json& list = requireArray(node["components"], listPlace);
+            const Json& list = cappedList(requireArray(node["components"], listPlace), listPlace, kMostComponents,
+                                          "components", "an object");
             for (std::size_t i = 0; i < list.size(); ++i)
                 component(*o, list[i], listPlace.index(i), file, scope);
         }
         if (node.contains("children")) {
             const JsonPlace listPlace = place.key("children");
-            const Json& list = requireArray(node["children"], listPlace);
+            const Json& list = cappedList(requireArray(node["children"], listPlace), listPlace, kMostChildren,
+                                          "children", "an object");
             for (std::size_t i = 0; i < list.size(); ++i)
                 o->addChild(object(list[i], listPlace.index(i), file, scope));
         }
@@ -314,6 +337,7 @@ class SceneBuild {
     std::vector<std::unique_ptr<ObjectScope>> scopes_;
     std::vector<std::shared_ptr<const Json>> documents_;  // keeps the tasks' field objects alive
     std::vector<std::string> expanding_;                  // prefabs being built, outermost first
+    std::size_t objects_ = 0;                             // built so far, prefab instances' included
 };
 
 SceneFileLoader::SceneFileLoader(std::filesystem::path assetsDir, const ComponentRegistry& registry,

@@ -370,6 +370,14 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
     assets.prefab("Pair", R"({"name": "Pair", "components": [{"type": "Probe"}, {"type": "Probe"}]})");
     assets.prefab("Lost",
                   R"({"name": "Lost", "components": [{"type": "Probe", "fields": {"target": "/Nobody"}}]})");
+    // Hostile files repeat what a few lines hold until the load would take minutes and gigabytes.
+    auto repeated = [](const std::string& item, int times) {
+        std::string list;
+        for (int i = 0; i < times; ++i) list += (i ? ", " : "") + item;
+        return list;
+    };
+    assets.prefab("Crowd", R"({"name": "Crowd", "components": [)" + repeated(R"({"type": "Probe"})", 65) + "]}");
+    assets.prefab("Street", R"({"name": "Street", "children": [)" + repeated(R"({"name": "House"})", 4000) + "]}");
     struct Case {
         std::string text, message;
     };
@@ -406,6 +414,14 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
          "Lost.json: components[0].fields.target: no object '/Nobody'"},
         {R"({"objects": [{"prefab": "Team", "overrides": [{"object": "Soldier/Body/Gun", "component": "Probe", "fields": {"cnt": 1}}]}]})",
          "T.json: objects[0].overrides[0].fields.cnt: Probe has no field 'cnt'"},
+        {R"({"objects": [{"prefab": "Crowd"}]})",
+         "Crowd.json: components: 65 components; an object holds at most 64"},
+        {R"({"objects": [{"name": "Town", "children": [)" + repeated(R"({"name": "House"})", 4097) + "]}]}",
+         "T.json: objects[0].children: 4097 children; an object holds at most 4096"},
+        {R"({"objects": [)" + repeated(R"({"name": "House"})", 4097) + "]}",
+         "T.json: objects: 4097 objects; a scene's top level holds at most 4096"},
+        {R"({"objects": [)" + repeated(R"({"prefab": "Street"})", 13) + "]}",
+         "Street.json: children[1974]: the load builds more than 50000 objects, the most a scene holds"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf(c.text);
