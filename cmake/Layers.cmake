@@ -46,7 +46,8 @@ function(deathmode_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  # Every test program reports GL errors as they happen (render/GlDebug.h).
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/GlDebugInTests.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} deathmode_test_support allocation_counting GTest::gtest GTest::gmock
     GTest::gtest_main)

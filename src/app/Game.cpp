@@ -22,6 +22,7 @@
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/fps/WeaponData.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/render/GlDebug.h"
 
 #ifndef DEATHMODE_VERSION
 #define DEATHMODE_VERSION "unknown"
@@ -260,7 +261,13 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     if (autoplay) session.setAutoplay(std::move(autoplay));
     if (watcher) session.watch(*watcher);
     frontEnd->run(session);
-    const int status = session.finish();
+    int status = session.finish();
+    // Reported only in test and debug runs (render/GlDebug.h): there a GL error fails the run, since
+    // a pass the driver refused draws on as if nothing had gone wrong.
+    if (const render::GlErrors gl = render::takeGlErrors(); gl.count) {
+        err << "deathmode: " << gl.count << " GL errors while drawing, the first: " << gl.first << "\n";
+        if (status == kExitOk) status = kExitFailed;
+    }
     if (engine.stats()) out << "frame statistics\n" << engine.stats()->report();
     return status;
 }

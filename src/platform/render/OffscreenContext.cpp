@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/render/GlDebug.h"
 #include "platform/render/GlDriver.h"
 
 namespace render {
@@ -38,14 +39,19 @@ std::unique_ptr<OffscreenContext> OffscreenContext::open(std::string& error, GlA
         error = eglFailure(es ? "EGL offers no OpenGL ES" : "EGL offers no desktop OpenGL");
         return nullptr;
     }
+    // A debug context reports every GL error to installGlDebug's hook (EGL 1.5).
+    const EGLint debug = glDebugWanted() ? EGL_TRUE : EGL_FALSE;
     const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
                               3,
                               EGL_CONTEXT_MINOR_VERSION,
                               3,
                               EGL_CONTEXT_OPENGL_PROFILE_MASK,
                               EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_CONTEXT_OPENGL_DEBUG,
+                              debug,
                               EGL_NONE};
-    const EGLint mobile[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint mobile[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_CONTEXT_OPENGL_DEBUG,
+                             debug, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? mobile : desktop);
     if (context == EGL_NO_CONTEXT) {
         error = eglFailure(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 context");
@@ -57,6 +63,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::open(std::string& error, GlA
         return nullptr;
     }
     keepGlDriverLoaded();
+    installGlDebug();
     return c;
 }
 

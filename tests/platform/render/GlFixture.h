@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/FontAtlas.h"
+#include "platform/render/GlDebug.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/OffscreenContext.h"
 
@@ -35,6 +36,13 @@ class GlTest : public ::testing::Test {
     void SetUp() override {
         if (!context_) GTEST_SKIP() << skipReason_;
         context_->makeCurrent();
+        takeGlErrors();
+    }
+    // A GL error anywhere in the test fails it, whatever the pixels show.
+    void TearDown() override {
+        if (!context_) return;
+        const GlErrors errors = takeGlErrors();
+        EXPECT_EQ(errors.count, 0u) << "GL errors, the first: " << errors.first;
     }
     std::unique_ptr<Renderer> makeRenderer(int width, int height) {
         auto r = std::make_unique<Renderer>(atlas_);
