@@ -25,8 +25,12 @@ GlApi currentGlApi() {
 }
 
 const char* shaderPrelude() {
-    return currentGlApi() == GlApi::Desktop ? "#version 330 core\n"
-                                            : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return shaderPrelude(currentGlApi());
+}
+
+const char* shaderPrelude(GlApi api) {
+    return api == GlApi::Desktop ? "#version 330 core\n"
+                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 bool softwareRasterizer() {

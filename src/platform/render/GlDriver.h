@@ -11,8 +11,9 @@ enum class GlApi { Desktop, Es };
 
 // The API of the current context.
 GlApi currentGlApi();
-// The first lines of every shader for the current context's API.
+// The first lines of every shader for the current context's API, or for `api`.
 const char* shaderPrelude();
+const char* shaderPrelude(GlApi api);
 
 // The GL driver's libraries stay loaded until the process ends: unloading them
 // when a context closes strands their one-time allocations, which leak

@@ -1,5 +1,7 @@
 #include "platform/render/GlProgram.h"
 
+#include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/render/GlDriver.h"
@@ -7,6 +9,15 @@
 namespace render {
 
 namespace {
+
+std::mutex madeMutex;
+std::vector<ShaderSources> madeSoFar;
+
+void remember(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+    std::lock_guard lock(madeMutex);
+    if (std::none_of(madeSoFar.begin(), madeSoFar.end(), [&](const ShaderSources& s) { return s.name == name; }))
+        madeSoFar.push_back({name, vertexSource, fragmentSource});
+}
 
 GLuint compile(const std::string& name, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -29,6 +40,7 @@ GLuint compile(const std::string& name, GLenum kind, const char* source) {
 }  // namespace
 
 GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+    remember(name, vertexSource, fragmentSource);
     const GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {
@@ -51,6 +63,11 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource, const ch
         glDeleteProgram(id_);
         throw std::runtime_error("shader '" + name + "' does not link: " + log);
     }
+}
+
+std::vector<ShaderSources> GlProgram::made() {
+    std::lock_guard lock(madeMutex);
+    return madeSoFar;
 }
 
 GlProgram::~GlProgram() {

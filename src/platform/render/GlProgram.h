@@ -4,8 +4,14 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <vector>
 
 namespace render {
+
+// The sources of a program as they were given, for checking them outside the driver too.
+struct ShaderSources {
+    std::string name, vertex, fragment;
+};
 
 class GlProgram {
   public:
@@ -16,6 +22,9 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     GLuint id() const { return id_; }
+    // Every program made so far in the process, once a name (the tests validate each one for both
+    // GL targets with the reference compiler, which is stricter than any one driver).
+    static std::vector<ShaderSources> made();
     // Location of a uniform, looked up once at set-up (never per frame).
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
