@@ -23,10 +23,14 @@ int exitStatusOfSignal(int signal) {
 
 std::string whatSignalDid(int signal) {
     switch (signal) {
-        case SIGINT: return "interrupted";
-        case SIGTERM: return "terminated";
-        case SIGHUP: return "the terminal closed";
-        default: return "stopped by signal " + std::to_string(signal);
+        case SIGINT:
+            return "interrupted";
+        case SIGTERM:
+            return "terminated";
+        case SIGHUP:
+            return "the terminal closed";
+        default:
+            return "stopped by signal " + std::to_string(signal);
     }
 }
 

@@ -34,7 +34,8 @@ class GameTest : public ::testing::Test {
         const std::string prefs = (temp.root() / "prefs.sqlite").string();
         std::vector<std::string> all = {"--headless", "--prefs", prefs};
         // The test's own assets unless the case names others (an option is given once).
-        if (std::find(args.begin(), args.end(), "--assets") == args.end()) all.insert(all.end(), {"--assets", kData + "/assets"});
+        if (std::find(args.begin(), args.end(), "--assets") == args.end())
+            all.insert(all.end(), {"--assets", kData + "/assets"});
         all.insert(all.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (const auto& a : all) argv.push_back(a.c_str());

@@ -80,7 +80,8 @@ class RunningGame {
     int stopWith(int signal) {
         if (pid_ <= 0) return -1;
         ::kill(pid_, signal);
-        while (line()) {}  // it may print on its way out; a full pipe would hold it up
+        while (line()) {
+        }  // it may print on its way out; a full pipe would hold it up
         const int status = reap();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

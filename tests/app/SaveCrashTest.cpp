@@ -42,8 +42,8 @@ void writeAssets(const test::TempFolder& folder) {
 // The game running a script.
 app::test::RunningGame runScript(const test::TempFolder& folder, const fs::path& script, int seed) {
     return app::test::RunningGame({"--headless", "--assets", (folder.path() / "assets").string(), "--prefs",
-                                   (folder.path() / "prefs.sqlite").string(), "--script", script.string(), "--seed",
-                                   std::to_string(seed)});
+                                   (folder.path() / "prefs.sqlite").string(), "--script", script.string(),
+                                   "--seed", std::to_string(seed)});
 }
 
 int roundsWanted(int fallback) {
@@ -127,8 +127,8 @@ void killWhileWriting(bool sceneChanges, std::uint64_t seed) {
             << "a write older than the commit interval was lost";
     }
     const auto oldestMs = std::chrono::duration_cast<std::chrono::milliseconds>(oldestLost).count();
-    std::cout << "save crash test" << (sceneChanges ? "" : " without scene changes") << ": " << kills << " kills, "
-              << lost << " writes lost, the oldest " << oldestMs << " ms before its kill\n";
+    std::cout << "save crash test" << (sceneChanges ? "" : " without scene changes") << ": " << kills
+              << " kills, " << lost << " writes lost, the oldest " << oldestMs << " ms before its kill\n";
 }
 
 TEST(SaveCrash, KilledWhileWritingLosesNothingOlderThanTheCommitInterval) {

@@ -26,10 +26,11 @@ TEST(StopSignalTest, EachSavesFoldsTheLogAndExitsWithTheShellsStatus) {
         const ::test::TempFolder folder("stop-signal");
         folder.write("assets/scenes/A.json", R"({"objects": [{"name": "A"}]})");
         folder.write("assets/scenes/build.json", R"({"scenes": ["A"]})");
-        const fs::path script = folder.write("run.txt", "set-int Coins 2000\nprint-key Coins\nframes 1000000000\n");
+        const fs::path script =
+            folder.write("run.txt", "set-int Coins 2000\nprint-key Coins\nframes 1000000000\n");
         const fs::path save = folder.path() / "prefs.sqlite";
-        RunningGame game({"--headless", "--assets", (folder.path() / "assets").string(), "--prefs", save.string(),
-                          "--script", script.string()});
+        RunningGame game({"--headless", "--assets", (folder.path() / "assets").string(), "--prefs",
+                          save.string(), "--script", script.string()});
         ASSERT_TRUE(game.waitForLine("print: 2000"));
         EXPECT_EQ(game.stopWith(c.signal), c.status);
 

@@ -235,8 +235,8 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
                          writeFile(options.out / "balance.csv", levelCsv.str(), err) &&
                          writeFile(options.out / "runs.csv", runCsv.str(), err);
     if (const int signal = stopSignal ? stopSignal->load() : 0; notRun || signal) {
-        err << "balance: " << whatSignalDid(signal ? signal : SIGINT) << "; the table holds the " << rows.size()
-            << " runs that ended\n";
+        err << "balance: " << whatSignalDid(signal ? signal : SIGINT) << "; the table holds the "
+            << rows.size() << " runs that ended\n";
         return exitStatusOfSignal(signal ? signal : SIGINT);
     }
     return written ? kExitOk : kExitFailed;

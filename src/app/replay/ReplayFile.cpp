@@ -333,12 +333,13 @@ std::vector<ReplayCheck> readChecks(Reader& r, long long frames) {
 void checkHeader(std::string_view bytes, const std::string& fileName) {
     const std::string name = "replay " + fileName + ": ";
     if (!bytes.starts_with(kMagic))
-        throw ReplayError(name + "not a deathmode replay (it does not start with \"" + std::string(kMagic) + "\")");
+        throw ReplayError(name + "not a deathmode replay (it does not start with \"" + std::string(kMagic) +
+                          "\")");
     if (bytes.size() < kMagic.size() + 1) throw ReplayError(name + "the file is cut short");
     const auto format = static_cast<std::uint8_t>(bytes[kMagic.size()]);
     if (format != kReplayFormat)
-        throw ReplayError(name + "written in replay format " + std::to_string(format) + "; this build reads format " +
-                          std::to_string(kReplayFormat));
+        throw ReplayError(name + "written in replay format " + std::to_string(format) +
+                          "; this build reads format " + std::to_string(kReplayFormat));
 }
 
 struct FileDescriptor {
@@ -380,8 +381,9 @@ std::string packReplayBody(std::string_view body) {
     w.varint(body.size());
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(body.data()),
-                  static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
         throw std::logic_error("the recording could not be packed");  // only when out of memory
     packed.resize(packedSize);
     w.bytes() += packed;
@@ -443,7 +445,8 @@ Replay readReplayFile(const std::filesystem::path& path) {
     bytes.resize(kMostFileBytes + 1);
     bytes.resize(header + readUpTo(fd, bytes.data() + header, bytes.size() - header, refuse));
     if (bytes.size() > kMostFileBytes)
-        throw refuse("it holds more than " + std::to_string(kMostFileBytes >> 20) + " MiB; a replay is at most that");
+        throw refuse("it holds more than " + std::to_string(kMostFileBytes >> 20) +
+                     " MiB; a replay is at most that");
     return decodeReplay(bytes, name);
 }
 

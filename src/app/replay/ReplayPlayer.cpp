@@ -61,8 +61,9 @@ ReplayPlayer::ReplayPlayer(engine::Engine& engine, Replay replay, std::string fi
             throw ReplayError("replay " + fileName_ + ": the command of frame " + std::to_string(c.frame) + " '" +
                               c.line + "' does not read in this build" + why);
         if (!isRecordedCommand(*parsed.command))
-            throw ReplayError("replay " + fileName_ + ": the command of frame " + std::to_string(c.frame) + " '" +
-                              c.line + "' is not one a recording holds; the file was not made by --record");
+            throw ReplayError("replay " + fileName_ + ": the command of frame " + std::to_string(c.frame) +
+                              " '" + c.line +
+                              "' is not one a recording holds; the file was not made by --record");
         commands_.push_back(std::move(parsed));
     }
     hubOf(engine).setTap(this);

@@ -309,13 +309,15 @@ std::optional<DamagedLogSalvage> salvageDamagedLog(const std::filesystem::path& 
     constexpr std::uintmax_t kMostLogBytes = 64u << 20;
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(withSuffix(db, "-wal"), ec); !ec && size > kMostLogBytes)
-        return DamagedLogSalvage{"it holds " + std::to_string(size) + " bytes, far more than a log of this store reaches",
-                                 {}};
+        return DamagedLogSalvage{
+            "it holds " + std::to_string(size) + " bytes, far more than a log of this store reaches", {}};
     std::optional<prefs_log::DamagedLog> damage =
         prefs_log::findDamage(readWhole(db), readWhole(withSuffix(db, "-wal")));
     if (!damage) return std::nullopt;
-    DamagedLogSalvage salvage{std::move(damage->reason), salvageImage(std::move(damage->replayed), fileAlone)};
-    for (StoredPref& row : salvageImage(std::move(damage->forced), fileAlone)) salvage.rows.push_back(std::move(row));
+    DamagedLogSalvage salvage{std::move(damage->reason),
+                              salvageImage(std::move(damage->replayed), fileAlone)};
+    for (StoredPref& row : salvageImage(std::move(damage->forced), fileAlone))
+        salvage.rows.push_back(std::move(row));
     return salvage;
 }
 
@@ -327,7 +329,8 @@ std::vector<StoredPref> changesTo(const std::vector<StoredPref>& values, std::ve
     for (StoredPref& row : rows) newest.insert_or_assign(std::move(row.key), row.value);
     std::vector<StoredPref> changes;
     for (auto& [key, value] : newest)
-        if (const auto it = now.find(key); it == now.end() || !(it->second == value)) changes.push_back({key, value});
+        if (const auto it = now.find(key); it == now.end() || !(it->second == value))
+            changes.push_back({key, value});
     return changes;
 }
 
@@ -393,7 +396,8 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
         fileAlone = stampOfFileAlone(path);
         if (auto damagedLog = salvageDamagedLog(path, fileAlone)) {
             const auto moved = moveAsideLog(path, "damaged", std::chrono::system_clock::now(), before);
-            if (!moved.error.empty()) return refuse(wal.string() + " is damaged and could not be moved aside: " + moved.error);
+            if (!moved.error.empty())
+                return refuse(wal.string() + " is damaged and could not be moved aside: " + moved.error);
             log("prefs: " + wal.string() + " is damaged (" + damagedLog->reason + "); moved it to " +
                 moved.movedTo.string() + " and kept the " + plural(damagedLog->rows.size(), "row") +
                 " of it that still checked out");
@@ -455,8 +459,9 @@ PrefsFileOpenResult PrefsFile::open(const std::filesystem::path& path, const Pre
     }
     if (auto failure = beginRun(file->db_)) {
         if (failure->code == kInUse)
-            return refuse("another program is using it (" + failure->message +
-                          "); close that program and start again, so that no progress is played and then lost");
+            return refuse(
+                "another program is using it (" + failure->message +
+                "); close that program and start again, so that no progress is played and then lost");
         return refuse(failure->message + fullDiskHint(path));
     }
     return {std::move(file), std::move(values), {}};

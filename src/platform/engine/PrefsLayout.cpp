@@ -116,7 +116,8 @@ std::optional<Failure> checkIntegrity(sqlite3* db) {
 }
 
 std::optional<Failure> insertSalt(sqlite3* db, std::int64_t salt) {
-    Statement insert(db, "INSERT INTO store(salt, commits, run, base_run, base_commits) VALUES(?1, 0, 0, 0, 0)");
+    Statement insert(db,
+                     "INSERT INTO store(salt, commits, run, base_run, base_commits) VALUES(?1, 0, 0, 0, 0)");
     sqlite3_bind_int64(insert.get(), 1, salt);
     return insert.run();
 }
@@ -168,7 +169,8 @@ std::optional<Failure> checkLayout(sqlite3* db, int version) {
 std::optional<Failure> readStamp(sqlite3* db, int version, StoreStamp& stamp) {
     Statement stmt(db, version >= 3 ? "SELECT salt, commits, run, base_run, base_commits FROM store"
                                     : "SELECT salt, commits, 0, 0, 0 FROM store");
-    if (auto failure = stmt.prepareFailure()) return Failure{kNotOurLayout, "the store table is missing or incomplete"};
+    if (auto failure = stmt.prepareFailure())
+        return Failure{kNotOurLayout, "the store table is missing or incomplete"};
     bool whole = stmt.step() == SQLITE_ROW;
     for (int column = 0; whole && column < 5; ++column)
         whole = sqlite3_column_type(stmt.get(), column) == SQLITE_INTEGER;
@@ -252,7 +254,8 @@ std::optional<Failure> loadValues(sqlite3* db, std::optional<std::int64_t> salt,
 
 // Version 1 had no checksums: its rows are taken as they are and sealed now.
 std::optional<Failure> upgradeFromVersion1(sqlite3* db, std::int64_t salt, const std::vector<StoredPref>& values) {
-    const std::string sql = std::string("BEGIN IMMEDIATE; ALTER TABLE prefs ADD COLUMN sum INTEGER;") + kCreateStore;
+    const std::string sql =
+        std::string("BEGIN IMMEDIATE; ALTER TABLE prefs ADD COLUMN sum INTEGER;") + kCreateStore;
     if (auto failure = exec(db, sql.c_str())) return failure;
     auto fail = [&](Failure failure) {
         exec(db, "ROLLBACK");
@@ -343,7 +346,6 @@ std::string newerFormatMessage(const std::string& version) {
            std::to_string(kFormatVersion) + ")";
 }
 
-
 std::optional<std::string> logDoesNotBelong(const StoreStamp& fileAlone, const StoreStamp& withLog) {
     if (fileAlone.salt != withLog.salt) return "belongs to another store";
     if (fileAlone.run == withLog.run) {
@@ -364,7 +366,8 @@ std::optional<std::string> logDoesNotBelong(const StoreStamp& fileAlone, const S
 std::optional<Failure> beginRun(sqlite3* db) {
     // Folded first, so that the file alone holds what the run begins on.
     if (auto failure = foldLog(db)) return failure;
-    Statement mark(db, "UPDATE store SET base_run = run, base_commits = commits, run = ?1, commits = commits + 1");
+    Statement mark(
+        db, "UPDATE store SET base_run = run, base_commits = commits, run = ?1, commits = commits + 1");
     if (auto failure = mark.prepareFailure()) return failure;
     sqlite3_bind_int64(mark.get(), 1, newRun());
     if (mark.step() == SQLITE_DONE) return std::nullopt;

@@ -46,7 +46,7 @@ struct StoreStamp {
     std::int64_t salt = 0;
     std::int64_t commits = 0;
     std::int64_t run = 0;
-    std::int64_t baseRun = 0;      // the run and count it began on
+    std::int64_t baseRun = 0;  // the run and count it began on
     std::int64_t baseCommits = 0;
 };
 

@@ -83,8 +83,9 @@ std::optional<DamagedLog> findDamage(std::string_view file, std::string_view log
     const std::uint32_t magic = bigEndian(log, 0);
     const bool bigWords = magic == kMagicBig;
     const Checksum headerSum{bigEndian(log, 24), bigEndian(log, 28)};
-    const bool headerGood = (magic == kMagicLittle || magic == kMagicBig) && bigEndian(log, 4) == kLogVersion &&
-                            isPageSize(bigEndian(log, 8)) && extend({}, log.substr(0, 24), bigWords) == headerSum;
+    const bool headerGood = (magic == kMagicLittle || magic == kMagicBig) &&
+                            bigEndian(log, 4) == kLogVersion && isPageSize(bigEndian(log, 8)) &&
+                            extend({}, log.substr(0, 24), bigWords) == headerSum;
     // A damaged header may also have lost the page size: the file's own says it then.
     std::size_t pageSize = bigEndian(log, 8);
     if (!headerGood && file.size() >= kFilePageSizeAt + 2) {

@@ -18,7 +18,7 @@
 namespace engine::prefs_log {
 
 struct DamagedLog {
-    std::string reason;    // what is wrong, for the log line
+    std::string reason;  // what is wrong, for the log line
     // The main file with what SQLite would replay of the log, and with every commit of the log's
     // run applied whether it checks out or not (later pages win): the rows of either that pass
     // their own checksums are what can be kept.

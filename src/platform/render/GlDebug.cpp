@@ -14,7 +14,8 @@ namespace {
 
 GlErrors reported;
 
-void GLAPIENTRY onMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message, const void*) {
+void GLAPIENTRY onMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message,
+                          const void*) {
     if (type != GL_DEBUG_TYPE_ERROR && type != GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR) return;
     const std::string text(message, length >= 0 ? static_cast<std::size_t>(length) : std::strlen(message));
     if (reported.count++ == 0) reported.first = text;
@@ -30,7 +31,8 @@ bool hasDebugOutput() {
 
 bool glDebugWanted() {
     static const bool wanted = [] {
-        if (const char* value = std::getenv("DEATHMODE_GL_DEBUG"); value && *value) return std::strcmp(value, "0") != 0;
+        if (const char* value = std::getenv("DEATHMODE_GL_DEBUG"); value && *value)
+            return std::strcmp(value, "0") != 0;
         if (deathmodeGlDebugInTests) return deathmodeGlDebugInTests();
 #ifdef NDEBUG
         return false;

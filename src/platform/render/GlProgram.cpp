@@ -15,7 +15,8 @@ std::vector<ShaderSources> madeSoFar;
 
 void remember(const std::string& name, const char* vertexSource, const char* fragmentSource) {
     std::lock_guard lock(madeMutex);
-    if (std::none_of(madeSoFar.begin(), madeSoFar.end(), [&](const ShaderSources& s) { return s.name == name; }))
+    if (std::none_of(madeSoFar.begin(), madeSoFar.end(),
+                     [&](const ShaderSources& s) { return s.name == name; }))
         madeSoFar.push_back({name, vertexSource, fragmentSource});
 }
 

@@ -50,8 +50,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::open(std::string& error, GlA
                               EGL_CONTEXT_OPENGL_DEBUG,
                               debug,
                               EGL_NONE};
-    const EGLint mobile[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_CONTEXT_OPENGL_DEBUG,
-                             debug, EGL_NONE};
+    const EGLint mobile[] = {EGL_CONTEXT_MAJOR_VERSION,
+                             3,
+                             EGL_CONTEXT_MINOR_VERSION,
+                             0,
+                             EGL_CONTEXT_OPENGL_DEBUG,
+                             debug,
+                             EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? mobile : desktop);
     if (context == EGL_NO_CONTEXT) {
         error = eglFailure(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 context");

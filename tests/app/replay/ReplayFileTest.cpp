@@ -211,8 +211,9 @@ TEST(ReplayFileTest, ARecordingReplacesOnlyARegularFile) {
     fs::create_symlink(real, link);
     EXPECT_EQ(writeReplayFile(fifo, sampleReplay()),
               fifo.string() + " is a FIFO; a recording goes to a new file or replaces a regular one");
-    EXPECT_EQ(writeReplayFile(link, sampleReplay()),
-              link.string() + " is a symbolic link; a recording goes to a new file or replaces a regular one");
+    EXPECT_EQ(
+        writeReplayFile(link, sampleReplay()),
+        link.string() + " is a symbolic link; a recording goes to a new file or replaces a regular one");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::file_size(real), 4u);

@@ -170,8 +170,8 @@ TEST_F(ReplayRunTest, AFolderOrAFifoIsNoReplayAndNoPlaceForARecording) {
     EXPECT_EQ(folder.err, "deathmode: replay " + temp.path().string() + ": is a folder, not a replay file\n");
     EXPECT_EQ(run({"--replay", fifo}).status, 2);
 
-    const RunResult record = run({"--headless", "--frames", "2", "--prefs", (temp.path() / "p.sqlite").string(),
-                                  "--record", fifo});
+    const RunResult record = run(
+        {"--headless", "--frames", "2", "--prefs", (temp.path() / "p.sqlite").string(), "--record", fifo});
     EXPECT_EQ(record.status, 2);
     EXPECT_EQ(record.err, "deathmode: --record " + fifo + ": " + fifo +
                               " is a FIFO; a recording goes to a new file or replaces a regular one\n");

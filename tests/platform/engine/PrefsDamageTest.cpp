@@ -197,8 +197,8 @@ const DamageCase kCases[] = {
     {"a bit flipped in a page's structure", [](const fs::path& db) { flipBit(db, 4096 + 3, 6); },
      Outcome::Restores, "is damaged", kCoinsA},
     {"a bit flipped in the coins",
-     [](const fs::path& db) { flipBit(db, find(db, kCoinsRow) + kCoinsRow.size() - 1, 0); }, Outcome::Restores,
-     "(row 2 (key 'Coins') fails its checksum)", kCoinsA, true},
+     [](const fs::path& db) { flipBit(db, find(db, kCoinsRow) + kCoinsRow.size() - 1, 0); },
+     Outcome::Restores, "(row 2 (key 'Coins') fails its checksum)", kCoinsA, true},
     {"a bit flipped in the coins' key", [](const fs::path& db) { flipBit(db, find(db, kCoinsRow) + 4, 0); },
      Outcome::Restores, "(key 'Coinr') fails its checksum", kCoinsA, true},
     {"a bit flipped in the coins, no last-good copy",
@@ -206,7 +206,8 @@ const DamageCase kCases[] = {
          fs::remove(lastGoodCopyPath(db));
          flipBit(db, find(db, kCoinsRow) + kCoinsRow.size() - 1, 0);
      },
-     Outcome::Restores, "there is no last-good copy: started with the 3 keys that still checked out", 0, true},
+     Outcome::Restores, "there is no last-good copy: started with the 3 keys that still checked out", 0,
+     true},
     {"a row of unknown type",
      [](const fs::path& db) { OtherConnection(db).exec("INSERT INTO prefs VALUES('Extra', 7, 1, NULL, 0)"); },
      Outcome::Restores, "(key 'Extra') holds no valid value", kCoinsB, true},
@@ -230,9 +231,10 @@ const DamageCase kCases[] = {
          writeBytes(withSuffix(db, "-wal"), bytes.substr(0, 3000));
      },
      Outcome::Restores, "(with its -wal)", kCoinsA},
-    {"random bytes as its -wal", [](const fs::path& db) { writeBytes(withSuffix(db, "-wal"), std::string(5000, 'x')); },
-     Outcome::Opens, "-wal is damaged (its header does not check out, so none of its 1 frames would be replayed)",
-     kCoinsB, true},
+    {"random bytes as its -wal",
+     [](const fs::path& db) { writeBytes(withSuffix(db, "-wal"), std::string(5000, 'x')); }, Outcome::Opens,
+     "-wal is damaged (its header does not check out, so none of its 1 frames would be replayed)", kCoinsB,
+     true},
     {"another store's -wal",
      [](const fs::path& db) {
          const TempFolder other("other-store");
@@ -264,12 +266,14 @@ const DamageCase kCases[] = {
          Prefs::open(db, {quiet}).prefs->setInt("Coins", 2000);
          fs::copy_file(withSuffix(copy, "-wal"), withSuffix(db, "-wal"));
      },
-     Outcome::Opens, "was written by a run that did not begin on what the file holds (by a copy of this save that "
-     "was played on its own)", 2000, true},
+     Outcome::Opens,
+     "was written by a run that did not begin on what the file holds (by a copy of this save that "
+     "was played on its own)",
+     2000, true},
     {"a newer version of the game",
      [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 4"); }, Outcome::Refuses,
-     "saved by a newer version of the game (save format 4; this version reads up to 3); nothing was changed", 0,
-     false, [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 3"); }},
+     "saved by a newer version of the game (save format 4; this version reads up to 3); nothing was changed",
+     0, false, [](const fs::path& db) { OtherConnection(db).exec("PRAGMA user_version = 3"); }},
     {"a folder in its place",
      [](const fs::path& db) {
          fs::remove(db);
@@ -284,8 +288,9 @@ const DamageCase kCases[] = {
      },
      Outcome::Refuses, "prefs.sqlite is a FIFO, not a regular file; nothing was changed", 0, false,
      [](const fs::path& db) { fs::remove(db); }},
-    {"a FIFO as its -wal", [](const fs::path& db) { ASSERT_EQ(mkfifo(withSuffix(db, "-wal").c_str(), 0600), 0); },
-     Outcome::Refuses, "prefs.sqlite-wal is a FIFO, not a regular file; nothing was changed", 0, false,
+    {"a FIFO as its -wal",
+     [](const fs::path& db) { ASSERT_EQ(mkfifo(withSuffix(db, "-wal").c_str(), 0600), 0); }, Outcome::Refuses,
+     "prefs.sqlite-wal is a FIFO, not a regular file; nothing was changed", 0, false,
      [](const fs::path& db) { fs::remove(withSuffix(db, "-wal")); }},
     {"a FIFO as its last-good copy",
      [](const fs::path& db) {
@@ -348,7 +353,8 @@ TEST(PrefsDamage, EachDamageOpensRefusesOrRestoresAndALaterSaveWorks) {
                     // A -wal that is not the file's own, or damaged, is set aside as it was.
                     bool found = false;
                     for (const auto& [name, bytes] : snapshot(folder.path()))
-                        if (name.starts_with("prefs.sqlite-wal.ignored-") || name.starts_with("prefs.sqlite-wal.damaged-"))
+                        if (name.starts_with("prefs.sqlite-wal.ignored-") ||
+                            name.starts_with("prefs.sqlite-wal.damaged-"))
                             found = bytes == before.at("prefs.sqlite-wal");
                     EXPECT_TRUE(found) << "the -wal is kept aside unchanged";
                 }
@@ -480,19 +486,22 @@ TEST(PrefsDamage, ADamagedLogIsSetAsideAndEveryRowOfItThatChecksOutIsKept) {
         {"a bit of the page holding the coins, where no row is",
          [&](const fs::path& wal) { flipBit(wal, find(wal, loggedCoins) - 200, 3); }, kLogged,
          "does not check out, so 2 frames of its commits would not be replayed"},
-        {"a bit of the coins in the log", [&](const fs::path& wal) { flipBit(wal, find(wal, loggedCoins) + 6, 1); },
-         kCoinsB, "does not check out"},
+        {"a bit of the coins in the log",
+         [&](const fs::path& wal) { flipBit(wal, find(wal, loggedCoins) + 6, 1); }, kCoinsB,
+         "does not check out"},
         {"a bit of the log's header", [](const fs::path& wal) { flipBit(wal, 17, 4); }, kLogged,
          "its header does not check out, so none of its 3 frames would be replayed"},
         {"20 bits anywhere past the header",
          [](const fs::path& wal) {
              Random random(31);
              const auto size = static_cast<int>(fs::file_size(wal));
-             for (int i = 0; i < 20; ++i) flipBit(wal, static_cast<std::size_t>(random.range(32, size - 1)), random.range(0, 7));
+             for (int i = 0; i < 20; ++i)
+                 flipBit(wal, static_cast<std::size_t>(random.range(32, size - 1)), random.range(0, 7));
          },
          0, "does not check out"},
-        {"grown past what the store's log reaches", [](const fs::path& wal) { fs::resize_file(wal, (64u << 20) + 1); },
-         kCoinsB, "it holds 67108865 bytes, far more than a log of this store reaches"},
+        {"grown past what the store's log reaches",
+         [](const fs::path& wal) { fs::resize_file(wal, (64u << 20) + 1); }, kCoinsB,
+         "it holds 67108865 bytes, far more than a log of this store reaches"},
         // Not damage: a transaction that never committed (too big for SQLite's cache, its pages went
         // to the log) and a frame cut short by the crash are what a crash leaves.
         {"frames of a transaction that never committed",
@@ -506,8 +515,8 @@ TEST(PrefsDamage, ADamagedLogIsSetAsideAndEveryRowOfItThatChecksOutIsKept) {
              ASSERT_GT(fs::file_size(wal), committed + 50000) << "the transaction's pages went to the log";
          },
          kLogged, ""},
-        {"a last frame cut short", [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 100); },
-         kCoinsB, ""},
+        {"a last frame cut short",
+         [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 100); }, kCoinsB, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,7 +536,8 @@ TEST(PrefsDamage, ADamagedLogIsSetAsideAndEveryRowOfItThatChecksOutIsKept) {
         if (c.coins) {
             EXPECT_EQ(prefs->getInt("Coins"), c.coins);
         } else {
-            EXPECT_TRUE(prefs->getInt("Coins") == kLogged || prefs->getInt("Coins") == kCoinsB) << prefs->getInt("Coins");
+            EXPECT_TRUE(prefs->getInt("Coins") == kLogged || prefs->getInt("Coins") == kCoinsB)
+                << prefs->getInt("Coins");
         }
         EXPECT_EQ(prefs->getInt("Level"), 4);
         std::vector<std::string> aside;
@@ -583,11 +593,13 @@ TEST(PrefsDamage, ALastGoodCopyThatIsDamagedTooIsSetAsideAsWell) {
         << log.lines[0];
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(folder.path()))
-        if (entry.path().filename().string().starts_with("prefs.sqlite.backup.damaged-")) copies.push_back(entry.path());
+        if (entry.path().filename().string().starts_with("prefs.sqlite.backup.damaged-"))
+            copies.push_back(entry.path());
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_NE(log.lines[0].find("moved it to " + copies[0].string()), std::string::npos) << log.lines[0];
     EXPECT_EQ(readBytes(copies[0]), damagedCopy) << "set aside unchanged";
-    EXPECT_EQ(Prefs::open(lastGoodCopyPath(db), {quiet}).prefs->getInt("Coins"), 10) << "and a new copy written";
+    EXPECT_EQ(Prefs::open(lastGoodCopyPath(db), {quiet}).prefs->getInt("Coins"), 10)
+        << "and a new copy written";
 }
 
 // Another program holding the file locked when the game starts: the run's commits would wait on
@@ -603,9 +615,10 @@ TEST(PrefsDamage, ASaveThatAnotherProgramHoldsLockedIsRefusedAtStart) {
         const auto before = snapshot(folder.path());
         auto opened = Prefs::open(db, {quiet});
         EXPECT_FALSE(opened.prefs);
-        EXPECT_NE(opened.error.find("prefs.sqlite: another program is using it (database is locked); close that "
-                                    "program and start again"),
-                  std::string::npos)
+        EXPECT_NE(
+            opened.error.find("prefs.sqlite: another program is using it (database is locked); close that "
+                              "program and start again"),
+            std::string::npos)
             << opened.error;
         EXPECT_EQ(snapshot(folder.path()), before);
         other.exec("COMMIT");

@@ -71,10 +71,8 @@ TEST(PrefsMemory, AddingStopsAtTheIntRangeAndSaysSoOnceAKey) {
         bool stopped;  // at the edge: said once, also when added to again
     };
     const Case cases[] = {
-        {2000, 1000, 3000, false},
-        {INT_MAX - 100, 100, INT_MAX, false},
-        {INT_MAX - 100, 101, INT_MAX, true},
-        {INT_MAX, INT_MAX, INT_MAX, true},
+        {2000, 1000, 3000, false},           {INT_MAX - 100, 100, INT_MAX, false},
+        {INT_MAX - 100, 101, INT_MAX, true}, {INT_MAX, INT_MAX, INT_MAX, true},
         {INT_MIN + 5, -6, INT_MIN, true},
     };
     for (const Case& c : cases) {
@@ -93,8 +91,9 @@ TEST(PrefsMemory, AddingStopsAtTheIntRangeAndSaysSoOnceAKey) {
     auto prefs = Prefs::inMemory({log.sink()});
     prefs->setInt("Coins", INT_MAX);
     prefs->addInt("Coins", 100);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"prefs: Coins reached 2147483647, the most a saved number holds; "
-                                                  "what is added beyond it is not counted"});
+    EXPECT_EQ(log.lines,
+              std::vector<std::string>{"prefs: Coins reached 2147483647, the most a saved number holds; "
+                                       "what is added beyond it is not counted"});
 }
 
 TEST(PrefsMemory, ReadingTheOtherTypeConvertsTheLastWrittenValue) {

@@ -12,7 +12,7 @@ using GlDebugTest = GlTest;
 
 TEST_F(GlDebugTest, AnErrorIsCountedAndKeptInTheDriversWords) {
     ASSERT_TRUE(glDebugWanted()) << "the tests run with DEATHMODE_GL_DEBUG";
-    glEnable(0x7fff);          // no such capability
+    glEnable(0x7fff);                          // no such capability
     glBindTexture(GL_TEXTURE_2D, 0x7fffffff);  // no such texture
     const GlErrors errors = takeGlErrors();
     EXPECT_EQ(errors.count, 2u);

@@ -8,8 +8,8 @@
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlDebug.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/OffscreenContext.h"
+#include "platform/render/Renderer.h"
 
 namespace render::testing {
 

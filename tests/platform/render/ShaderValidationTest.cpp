@@ -35,7 +35,8 @@ Checked validate(const fs::path& file, const fs::path& outputFile) {
     const char* argv[] = {"glslangValidator", path.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     Checked checked;
@@ -59,7 +60,8 @@ TEST_F(ShaderValidationTest, EveryProgramCompilesForTheDesktopAndForPhones) {
     engine.registerScene("T", [](engine::ProgressReporter&) { return showcaseScene(); });
     engine.loadScene("T");
     engine.step();
-    engine.addSystem(std::make_unique<engine::DebugShapes>()).line({-1, 0, 5}, {1, 0, 5}, engine::debugcolor::kGreen);
+    engine.addSystem(std::make_unique<engine::DebugShapes>())
+        .line({-1, 0, 5}, {1, 0, 5}, engine::debugcolor::kGreen);
     for (Smoothing smoothing : {Smoothing::Multisample, Smoothing::EdgeFilter}) {
         auto renderer = makeRenderer(64, 64);
         renderer->setSmoothing(smoothing);
@@ -74,11 +76,13 @@ TEST_F(ShaderValidationTest, EveryProgramCompilesForTheDesktopAndForPhones) {
     const std::pair<GlApi, const char*> targets[] = {{GlApi::Desktop, "330"}, {GlApi::Es, "300es"}};
     for (const ShaderSources& program : programs)
         for (const auto& [api, target] : targets)
-            for (const auto& [stage, source] : {std::pair{"vert", &program.vertex}, std::pair{"frag", &program.fragment}}) {
+            for (const auto& [stage, source] :
+                 {std::pair{"vert", &program.vertex}, std::pair{"frag", &program.fragment}}) {
                 const std::string name = program.name + "." + target + "." + stage;
                 const fs::path file = folder.write(name, std::string(shaderPrelude(api)) + *source);
                 const Checked checked = validate(file, folder.path() / (name + ".out"));
-                ASSERT_NE(checked.status, -1) << "glslangValidator cannot run: scripts/setup installs glslang-tools";
+                ASSERT_NE(checked.status, -1)
+                    << "glslangValidator cannot run: scripts/setup installs glslang-tools";
                 EXPECT_EQ(checked.status, 0) << name << ":\n" << checked.output;
             }
 }

@@ -138,7 +138,8 @@ class SceneBuild {
         requireObject(node, place, "an object");
         // Prefab instances count with everything they hold: a few lines can multiply.
         if (++objects_ > kMostObjects)
-            place.fail("the load builds more than " + std::to_string(kMostObjects) + " objects, the most a scene holds");
+            place.fail("the load builds more than " + std::to_string(kMostObjects) +
+                       " objects, the most a scene holds");
         if (node.contains("prefab")) return prefabInstance(node, place, file, scope);
         rejectUnknownKeys(node, place,
                           {"name", "tag", "layer", "active", "transform", "components", "children"},
@@ -149,8 +150,8 @@ class SceneBuild {
         placement(*o, node, place);
         if (node.contains("components")) {
             const JsonPlace listPlace = place.key("components");
-            const Json& list = cappedList(requireArray(node["components"], listPlace), listPlace, kMostComponents,
-                                          "components", "an object");
+            const Json& list = cappedList(requireArray(node["components"], listPlace), listPlace,
+                                          kMostComponents, "components", "an object");
             for (std::size_t i = 0; i < list.size(); ++i)
                 component(*o, list[i], listPlace.index(i), file, scope);
         }

@@ -22,9 +22,9 @@
 //
 // A bad file is rejected whole with SceneError "FILE: JSON.place: reason"; nothing
 // of it reaches the engine. So is a load past its caps: 64 components and 4,096 children an
-// object (and objects at a scene's top level), 50,000 objects a load, prefab instances' included. Loads run on the engine's loader thread: the loader
-// touches no engine state and keeps its prefab cache behind a lock. It also rides
-// on the engine as a system, so game code can spawn prefabs at run time
+// object (and objects at a scene's top level), 50,000 objects a load, prefab instances' included. Loads run
+// on the engine's loader thread: the loader touches no engine state and keeps its prefab cache behind a lock.
+// It also rides on the engine as a system, so game code can spawn prefabs at run time
 // (`engine.system<SceneFileLoader>()->instantiatePrefab("Soldier")`).
 #include <filesystem>
 #include <memory>

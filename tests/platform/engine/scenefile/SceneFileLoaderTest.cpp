@@ -376,8 +376,10 @@ TEST_F(PrefabTest, PrefabFaultsNameTheFileTheyAreIn) {
         for (int i = 0; i < times; ++i) list += (i ? ", " : "") + item;
         return list;
     };
-    assets.prefab("Crowd", R"({"name": "Crowd", "components": [)" + repeated(R"({"type": "Probe"})", 65) + "]}");
-    assets.prefab("Street", R"({"name": "Street", "children": [)" + repeated(R"({"name": "House"})", 4000) + "]}");
+    assets.prefab("Crowd",
+                  R"({"name": "Crowd", "components": [)" + repeated(R"({"type": "Probe"})", 65) + "]}");
+    assets.prefab("Street",
+                  R"({"name": "Street", "children": [)" + repeated(R"({"name": "House"})", 4000) + "]}");
     struct Case {
         std::string text, message;
     };
