@@ -146,6 +146,7 @@ class Reader {
         return b;
     }
     bool atEnd() const { return at_ == in_.size(); }
+    std::size_t remaining() const { return in_.size() - at_; }
     std::size_t position() const { return at_; }
 
   private:
@@ -225,7 +226,10 @@ void writeInput(Writer& w, const std::vector<InputRun>& runs) {
 }
 
 std::vector<InputRun> readInput(Reader& r, long long frames) {
-    const std::uint64_t count = r.count("the input frames", static_cast<std::uint64_t>(frames));
+    // Each run takes at least its length and its change mask: a count the rest of the body cannot
+    // hold is damage, refused before anything is reserved for it.
+    const std::uint64_t count = r.count(
+        "the input frames", std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), r.remaining() / 2));
     std::vector<InputRun> runs;
     runs.reserve(count);
     touch::ActionFrame f{};

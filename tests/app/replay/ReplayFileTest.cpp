@@ -142,6 +142,14 @@ TEST(ReplayFileTest, AFileThatIsNotAGoodReplayIsRefusedWithWhatIsWrong) {
          "the frame time is not seconds from 0.000001 to 1/3"},
         {"a denormal frame time", startedWith([](ReplayStart& s) { s.frameTime = 1e-40f; }),
          "the frame time is not seconds from 0.000001 to 1/3"},
+        // Found by the fuzz target: 50 bytes of body with a good checksum claiming 427 million input
+        // runs, which were reserved (30 GB) before the first was read.
+        {"a count of input runs beyond the body",
+         packReplayBody(std::string("\x05\x30\x2e\xb0\x2e\x30\x00\x0f\x88\x88\x3c\x09\x4d\x11\x6d\x70\x2e\x57"
+                                    "\x57\x49\x31\x61\x64\x4d\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+                                    "\x01\x04\xff\xe5\xe5\xe5\x08\xe7\xcb\xcf\xcb\x01\x03\x08\x66",
+                                    50)),
+         "the count of the input frames (427025895) is impossible"},
         {"no screen", startedWith([](ReplayStart& s) { s.screenWidth = 0; }),
          "the screen is smaller than 64 pixels a side"},
         {"a screen too wide", startedWith([](ReplayStart& s) { s.screenWidth = 8193; }),
