@@ -11,6 +11,9 @@ using engine::Vec3;
 namespace {
 
 constexpr float kTurnSpeed = 0.1f;  // m/s: slower than this the heading is left alone
+// A hand move shorter than this is no move: a turned object's position read back through its
+// parents wobbles in its last bits, and a warp drops the agent's path and speed.
+constexpr float kWarpDistance = 1e-3f;
 
 bool sameParams(const AgentParams& a, const AgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.speed == b.speed &&
@@ -141,15 +144,15 @@ void NavMeshAgent::beforeStep() {
     Crowd* c = crowd();
     if (!c || !c->isValid(agent_)) return;
     if (transform().version() != writtenVersion_) {
-        // Something moved the object by hand: the agent goes there, or leaves the
-        // mesh when there is none.
-        if (c->warp(agent_, transform().position())) {
-            writtenVersion_ = transform().version();
-        } else {
+        // Something changed the object by hand. A turn leaves the agent as it is; a move
+        // takes it there, or off the mesh when there is none.
+        const Vec3 at = transform().position();
+        if (glm::length(at - c->position(agent_)) > kWarpDistance && !c->warp(agent_, at)) {
             c->remove(agent_);
             agent_ = {};
             return;
         }
+        writtenVersion_ = transform().version();
     }
     const AgentParams wanted = params();
     if (!sameParams(wanted, sentParams_)) {

@@ -4,7 +4,7 @@
 // none is near (isOnNavMesh() is then false and nothing moves it). Each frame the
 // navigation system steps the crowd and writes the agent's position (and, with
 // `updateRotation`, its heading) to the transform; moving the transform by hand
-// warps the agent there.
+// warps the agent there (dropping its path), turning it by hand does not.
 //
 // Scene fields: speed (m/s), acceleration (m/s²), angularSpeed (degrees/s),
 // radius and height (m), updateRotation. Changes to them take effect at the next

@@ -134,11 +134,19 @@ TEST_F(NavScene, AgentWalksRoundTheWallStopsAndGoesOn) {
     EXPECT_LT(npc.remainingDistance(), 0.3f);
 }
 
-TEST_F(NavScene, FrozenGameHoldsTheAgentsAndHandMovesWarpThem) {
+TEST_F(NavScene, FrozenGameHoldsTheAgentsHandMovesWarpThemAndHandTurnsDoNot) {
     loadLevel();
     NavMeshAgent& npc = agent("NPC");
     npc.setDestination({10, 0, 5});
     e.stepSeconds(0.5f);
+    // Game code turning the agent's object keeps its path and its speed.
+    const float speed = glm::length(npc.velocity());
+    ASSERT_GT(speed, 1.f);
+    e.findObject("NPC")->transform().setLocalEulerAngles({0, 200, 0});
+    e.step();
+    EXPECT_TRUE(npc.hasPath());
+    EXPECT_GT(glm::length(npc.velocity()), 0.9f * speed);
+
     e.clock().setTimeScale(0);
     const Vec3 held = position("NPC");
     e.stepSeconds(0.5f);
