@@ -11,11 +11,11 @@
 //
 // Beside it, the bare floor: Detour's crowd and Bullet's collision world called directly on the
 // same mesh and the same level boxes, with agents of the soldiers' size, speeds and crowd
-// settings and three hit bodies each, moving the same way: an agent joins and leaves the crowd
-// when a soldier's legs do, is sent where its soldier was sent and stopped when it was, at the
-// same frame (read after each frame of the fight), and each frame casts as many all-hit rays as
-// the fight cast that frame (sight lines and rounds), from an agent's eye towards another's, at
-// most a sight range long.
+// settings (avoidance only while walking) and three hit bodies each, moving the same way: an
+// agent joins and leaves the crowd when a soldier's legs do, is sent where its soldier was sent
+// and stopped when it was, at the same frame (read after each frame of the fight), and each
+// frame casts as many all-hit rays as the fight cast that frame (sight lines and rounds), from
+// an agent's eye towards another's, at most a sight range long.
 //
 // After a 4 s warm-up, 10 s of game time at 60 fps are timed, the fight and the floor in turns of
 // one second each (this thread's CPU time per frame: the machine is shared). Reported:
@@ -314,10 +314,9 @@ class BareFloor {
             p.collisionQueryRange = j.params.radius * 12.f;
             p.pathOptimizationRange = j.params.radius * 30.f;
             p.separationWeight = 2.f;
-            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                            DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-            a.index = crowd_->addAgent(&j.at.x, &p);
             a.order = Order{Vec3{0}, true, j.params.speed};
+            p.updateFlags = flagsFor(a.order);
+            a.index = crowd_->addAgent(&j.at.x, &p);
             for (btCollisionObject* body : a.bodies) world_.addCollisionObject(body);
         }
         for (const auto& [i, order] : events.orders) give(agents_[static_cast<std::size_t>(i)], order);
@@ -333,10 +332,20 @@ class BareFloor {
         Order order;
     };
 
+    // As nav::Crowd sets an agent up: one that stands (stopped, or at speed 0) samples no
+    // velocities of its own.
+    static unsigned char flagsFor(const Order& order) {
+        const bool standing = order.stopped || order.speed < 1e-3f;
+        return DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+               DT_CROWD_SEPARATION | (standing ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE);
+    }
+
     // Sends an agent where its soldier was sent, or stops it as its soldier was stopped.
     void give(Agent& a, const Order& order) {
-        if (order.speed != a.params.maxSpeed) {
-            a.params.maxSpeed = std::max(order.speed, 1e-3f);  // as nav::Crowd keeps it
+        const float speed = std::max(order.speed, 1e-3f);  // as nav::Crowd keeps it
+        if (speed != a.params.maxSpeed || flagsFor(order) != a.params.updateFlags) {
+            a.params.maxSpeed = speed;
+            a.params.updateFlags = flagsFor(order);
             crowd_->updateAgentParameters(a.index, &a.params);
         }
         const bool moved = !(order.destination == a.order.destination && order.stopped == a.order.stopped);

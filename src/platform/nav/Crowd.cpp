@@ -21,6 +21,12 @@
 // for good. A walker that has made no way for kBlockedSeconds walks on without
 // avoidance for kShoulderSeconds; the crowd's collision handling then shoulders
 // the one in the way along (both move on the mesh) until there is room.
+//
+// Nor does an agent that stands (stopped, without a destination, or at a top
+// speed of 0, as a soldier who shoots) sample velocities of its own: that sampling
+// is most of the crowd's step, and a standing agent's wanted velocity is 0 anyway;
+// the walkers still steer round it, and separation and the crowd's collision pass
+// still push it aside.
 
 namespace nav {
 
@@ -40,7 +46,7 @@ constexpr float kWayMade = 0.3f;         // m: what counts as way made
 constexpr float kSeparationWeight = 2.f;
 constexpr float kSeparationShare = 0.5f;
 
-dtCrowdAgentParams toDetour(const AgentParams& p, bool avoiding = true) {
+dtCrowdAgentParams toDetour(const AgentParams& p, bool avoiding) {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
@@ -106,7 +112,8 @@ AgentId Crowd::add(const Vec3& position, const AgentParams& params) {
     if (!seat) return {};
     auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.live; });
     if (free == slots_.end()) return {};
-    const dtCrowdAgentParams detourParams = toDetour(params);
+    // A new agent has no destination yet: it stands.
+    const dtCrowdAgentParams detourParams = toDetour(params, false);
     const int index = crowd_->addAgent(&seat->position.x, &detourParams);
     if (index < 0) return {};
     Slot& slot = *free;
@@ -150,6 +157,7 @@ bool Crowd::setDestination(AgentId agent, const Vec3& destination) {
     slot->destinationPoly = target->polygon;
     slot->hasDestination = true;
     requestMove(*slot);
+    applyAvoidance(*slot);
     return true;
 }
 
@@ -159,6 +167,7 @@ void Crowd::resetPath(AgentId agent) {
     crowd_->resetMoveTarget(slot->crowdIndex);
     slot->hasDestination = false;
     slot->pathKnown = false;
+    applyAvoidance(*slot);
 }
 
 void Crowd::setStopped(AgentId agent, bool stopped) {
@@ -171,6 +180,7 @@ void Crowd::setStopped(AgentId agent, bool stopped) {
     } else {
         requestMove(*slot);
     }
+    applyAvoidance(*slot);
 }
 
 bool Crowd::warp(AgentId agent, const Vec3& position) {
@@ -180,13 +190,14 @@ bool Crowd::warp(AgentId agent, const Vec3& position) {
     if (!seat) return false;
     // Detour has no teleport: the agent leaves the crowd and joins again there.
     crowd_->removeAgent(slot->crowdIndex);
-    const dtCrowdAgentParams detourParams = toDetour(slot->params);
+    slot->hasDestination = false;  // it stands where it lands
+    slot->pathKnown = false;
+    slot->blockedFor = slot->shoulderFor = 0.f;
+    slot->avoiding = false;
+    const dtCrowdAgentParams detourParams = toDetour(slot->params, false);
     const int index = crowd_->addAgent(&seat->position.x, &detourParams);
     assert(index >= 0 && "the slot just freed is there to take");
     slot->crowdIndex = index;
-    slot->hasDestination = false;
-    slot->pathKnown = false;
-    slot->blockedFor = slot->shoulderFor = 0.f;
     if (slot->stopped) {
         const float zero[3] = {0.f, 0.f, 0.f};
         crowd_->requestMoveVelocity(index, zero);
@@ -198,7 +209,28 @@ void Crowd::setParams(AgentId agent, const AgentParams& params) {
     Slot* slot = find(agent);
     if (!slot) return;
     slot->params = params;
-    setAvoiding(*slot, slot->shoulderFor <= 0.f);
+    slot->avoiding = avoids(*slot);
+    const dtCrowdAgentParams detourParams = toDetour(params, slot->avoiding);
+    crowd_->updateAgentParameters(slot->crowdIndex, &detourParams);
+}
+
+bool Crowd::avoids(const Slot& slot) {
+    const bool standing = slot.stopped || !slot.hasDestination || slot.params.speed < kMinSpeed;
+    return !standing && slot.shoulderFor <= 0.f;
+}
+
+void Crowd::applyAvoidance(Slot& slot) {
+    const bool wanted = avoids(slot);
+    if (wanted == slot.avoiding) return;
+    slot.avoiding = wanted;
+    const dtCrowdAgentParams detourParams = toDetour(slot.params, wanted);
+    crowd_->updateAgentParameters(slot.crowdIndex, &detourParams);
+}
+
+bool Crowd::avoidsOthers(AgentId agent) const {
+    const Slot* slot = find(agent);
+    return slot &&
+           (crowd_->getAgent(slot->crowdIndex)->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
 }
 
 const AgentParams& Crowd::params(AgentId agent) const {
@@ -301,7 +333,7 @@ void Crowd::watchWay(Slot& slot, bool walking, float frameTime) {
         slot.shoulderFor -= frameTime;
         if (slot.shoulderFor > 0.f && walking) return;
         slot.shoulderFor = 0.f;
-        setAvoiding(slot, true);
+        applyAvoidance(slot);
     }
     if (!walking || glm::length(at - slot.wayFrom) > kWayMade) {
         slot.wayFrom = at;
@@ -312,12 +344,7 @@ void Crowd::watchWay(Slot& slot, bool walking, float frameTime) {
     if (slot.blockedFor < kBlockedSeconds) return;
     slot.blockedFor = 0.f;
     slot.shoulderFor = kShoulderSeconds;
-    setAvoiding(slot, false);
-}
-
-void Crowd::setAvoiding(const Slot& slot, bool avoiding) {
-    const dtCrowdAgentParams detourParams = toDetour(slot.params, avoiding);
-    crowd_->updateAgentParameters(slot.crowdIndex, &detourParams);
+    applyAvoidance(slot);
 }
 
 int Crowd::steeringCorners(AgentId agent, Vec3* corners, int maxCorners) const {

@@ -62,6 +62,7 @@ class Crowd {
     // destination. False (and the agent left where it was) when no mesh is near.
     bool warp(AgentId agent, const engine::Vec3& position);
 
+    // Speed 0 makes the agent stand where it is, keeping its destination and path.
     void setParams(AgentId agent, const AgentParams& params);
     const AgentParams& params(AgentId agent) const;
 
@@ -78,6 +79,10 @@ class Crowd {
     bool isPathPartial(AgentId agent) const;
     // Along the path to its end; infinity without a path.
     float remainingDistance(AgentId agent) const;
+    // Whether the agent steers round the others on its own: a walking one does, one that
+    // stands (stopped, without a destination, or at a top speed of 0) does not, nor one
+    // shouldering through a narrow way.
+    bool avoidsOthers(AgentId agent) const;
 
     // One step of the whole crowd: path requests, steering, avoidance, moving.
     void update(float frameTime);
@@ -107,14 +112,17 @@ class Crowd {
         engine::Vec3 wayFrom{0.f};  // where the walker last made way
         float blockedFor = 0.f;     // seconds on its path since then
         float shoulderFor = 0.f;    // seconds left without avoidance
+        bool avoiding = false;      // as Detour was last told
     };
 
     Slot* find(AgentId agent);
     const Slot* find(AgentId agent) const;
     void requestMove(Slot& slot);
     void watchWay(Slot& slot, bool walking, float frameTime);
-    void setAvoiding(const Slot& slot, bool avoiding);
-    void applyParams(const Slot& slot);
+    // Whether the agent should sample velocities now: walking, and not shouldering through.
+    static bool avoids(const Slot& slot);
+    // Tells Detour when that changed.
+    void applyAvoidance(Slot& slot);
 
     std::shared_ptr<const NavMesh> mesh_;
     NavQuery query_;

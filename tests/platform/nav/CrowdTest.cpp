@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BoxLevel.h"
 
 namespace nav {
@@ -87,6 +89,36 @@ TEST_F(CrowdScene, SpeedAndAccelerationShapeTheWalk) {
     crowd.setParams(slow, quicker);
     run(1.f);
     EXPECT_NEAR(glm::length(crowd.velocity(slow)), 4.f, 0.1f);
+}
+
+// Velocity sampling, most of a step, is for agents that walk: one that stands leaves it, and
+// takes it up again when it walks on, whichever way it came to stand.
+TEST_F(CrowdScene, OnlyWalkingAgentsSteerRoundTheOthers) {
+    const AgentId agent = crowd.add({-15, 0, 5}, {});
+    AgentParams still = crowd.params(agent), moving = still;
+    still.speed = 0;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool avoids;
+    } steps[] = {
+        {"placed", [] {}, false},
+        {"sent off", [&] { crowd.setDestination(agent, {15, 0, 5}); }, true},
+        {"stopped", [&] { crowd.setStopped(agent, true); }, false},
+        {"resumed", [&] { crowd.setStopped(agent, false); }, true},
+        {"at speed 0", [&] { crowd.setParams(agent, still); }, false},
+        {"at speed again", [&] { crowd.setParams(agent, moving); }, true},
+        {"its path dropped", [&] { crowd.resetPath(agent); }, false},
+        {"sent off again", [&] { crowd.setDestination(agent, {15, 0, 5}); }, true},
+        {"warped", [&] { crowd.warp(agent, {-15, 0, 3}); }, false},
+        {"stopped again", [&] { crowd.setStopped(agent, true); }, false},
+        {"sent while stopped", [&] { crowd.setDestination(agent, {15, 0, 5}); }, false},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        run(0.2f);
+        EXPECT_EQ(crowd.avoidsOthers(agent), step.avoids) << step.change;
+    }
 }
 
 TEST_F(CrowdScene, AgentsOffTheMeshAreNotPlaced) {
