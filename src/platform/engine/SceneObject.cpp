@@ -142,7 +142,19 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 }
 
 std::string SceneObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    std::string out;
+    writePath(out);
+    return out;
+}
+
+void SceneObject::writePath(std::string& out) const {
+    if (parent_) {
+        parent_->writePath(out);
+        out += '/';
+    } else {
+        out.clear();
+    }
+    out += name_;
 }
 
 }  // namespace engine

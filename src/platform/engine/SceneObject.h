@@ -60,6 +60,9 @@ class SceneObject : public Destroyable, public std::enable_shared_from_this<Scen
     bool isChildOf(const SceneObject& ancestor) const;
     // Path from the scene root, "UI Canvas/TopLeftPanel".
     std::string path() const;
+    // The same path written into `out` (cleared first), which keeps its capacity: no
+    // allocation once `out` has held a path as long.
+    void writePath(std::string& out) const;
 
     // Components.
     template <class T, class... Args>

@@ -48,7 +48,7 @@ class PropsTest : public ::testing::Test {
     const engine::RecordingAudioOutput& played() { return *audio.recording(); }
     std::vector<std::string> clipsPlayed() {
         std::vector<std::string> names;
-        for (const auto& sound : played().history()) names.push_back(sound.clip);
+        for (const auto& sound : played().history()) names.emplace_back(sound.clip);
         return names;
     }
     engine::Transform& fan() { return e.findObject("Fan")->transform(); }

@@ -14,15 +14,37 @@ const RecordingAudioOutput::Slot* RecordingAudioOutput::slotOf(VoiceId id) const
     return const_cast<RecordingAudioOutput*>(this)->slotOf(id);
 }
 
+std::string PlayedSound::sourcePath() const {
+    const SceneObject* o = source.get();
+    return o ? o->path() : std::string();
+}
+
+PlayedSound& SoundHistory::push(std::size_t limit) {
+    if (sounds_.size() < limit) {
+        if (sounds_.capacity() < limit) sounds_.reserve(limit);  // once: places never move
+        return sounds_.emplace_back();
+    }
+    PlayedSound& place = sounds_[oldest_];
+    oldest_ = (oldest_ + 1) % sounds_.size();
+    return place = PlayedSound{};
+}
+
+std::string_view RecordingAudioOutput::keep(std::string_view name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return *it;
+}
+
 void RecordingAudioOutput::voiceStarted(const VoiceStart& start) {
     if (history_.size() >= kHistoryLimit) {
-        if (Slot* s = slotOf(history_.front().voice); s && s->sound == &history_.front()) s->sound = nullptr;
-        history_.pop_front();
+        const PlayedSound& oldest = history_[0];
+        if (Slot* s = slotOf(oldest.voice); s && s->sound == &oldest) s->sound = nullptr;
     }
-    PlayedSound& sound = history_.emplace_back();
+    PlayedSound& sound = history_.push(kHistoryLimit);
     sound.voice = start.id;
-    sound.clip = start.clip.name();
-    sound.source = start.source.isAttached() ? start.source.object().path() : std::string();
+    sound.heldClip = start.clipRef;
+    sound.clip = sound.heldClip ? std::string_view(sound.heldClip->name()) : keep(start.clip.name());
+    sound.source = start.source.isAttached() ? &start.source.object() : nullptr;
     sound.oneShot = start.oneShot;
     sound.loop = start.params.loop;
     sound.volume = start.params.volume;
@@ -31,7 +53,7 @@ void RecordingAudioOutput::voiceStarted(const VoiceStart& start) {
     sound.gain = start.params.gain;
     sound.gameTime = start.gameTime;
     sound.frame = start.frame;
-    ++counts_[sound.clip];
+    countStart(start.clipRef);
 
     if (start.id.index >= slots_.size()) slots_.resize(start.id.index + 1);
     Slot& slot = slots_[start.id.index];
@@ -52,14 +74,24 @@ void RecordingAudioOutput::voiceEnded(VoiceId id, VoiceEnd how) {
     --playing_;
 }
 
+void RecordingAudioOutput::countStart(const AudioClipRef& clip) {
+    if (!clip) return;
+    for (auto& [heard, count] : counts_)
+        if (heard == clip) return void(++count);
+    if (counts_.capacity() < kClipsKept) counts_.reserve(kClipsKept);
+    counts_.emplace_back(clip, 1);
+}
+
 int RecordingAudioOutput::playCount(std::string_view clip) const {
-    auto it = counts_.find(clip);
-    return it == counts_.end() ? 0 : it->second;
+    int count = 0;  // two clips may share a name (one read from a file, one made by code)
+    for (const auto& [heard, starts] : counts_)
+        if (heard->name() == clip) count += starts;
+    return count;
 }
 
 const PlayedSound* RecordingAudioOutput::last(std::string_view clip) const {
-    for (auto it = history_.rbegin(); it != history_.rend(); ++it)
-        if (clip.empty() || it->clip == clip) return &*it;
+    for (std::size_t i = history_.size(); i-- > 0;)
+        if (clip.empty() || history_[i].clip == clip) return &history_[i];
     return nullptr;
 }
 

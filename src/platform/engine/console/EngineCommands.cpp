@@ -335,7 +335,7 @@ Outcome expectHeard(Context& c, const Args& a) {
         if (matchesPattern(a[0].text, sound.clip)) return Outcome::passed();
     const PlayedSound* last = heard->last();
     return Outcome::expected("a sound \"" + a[0].text + "\" played",
-                             last ? "none (last: \"" + last->clip + "\")" : "no sound at all");
+                             last ? "none (last: \"" + std::string(last->clip) + "\")" : "no sound at all");
 }
 
 Outcome expectTimeScale(Context& c, const Args& a) {

@@ -64,7 +64,7 @@ TEST_F(AudioSourceTest, PlayRecordsTheSoundAndItEndsAfterItsLengthOverPitchInRea
         const engine::PlayedSound* played = rec->last();
         ASSERT_TRUE(played);
         EXPECT_EQ(played->clip, "chirp");
-        EXPECT_EQ(played->source, "NPC/Voice");
+        EXPECT_EQ(played->sourcePath(), "NPC/Voice");
         EXPECT_FLOAT_EQ(played->volume, 0.7f);
         EXPECT_FLOAT_EQ(played->pitch, c.pitch);
         EXPECT_FALSE(played->oneShot);
