@@ -36,6 +36,13 @@ class ScratchPool {
         std::vector<T> list_;
     };
 
+    // Lends `lists` vectors of room for `capacity` each before any is asked for, so that the
+    // first deep or wide activation change in the middle of play allocates nothing.
+    void prepare(std::size_t lists, std::size_t capacity) {
+        spare_.reserve(lists);
+        while (spare_.size() < lists) spare_.emplace_back().reserve(capacity);
+    }
+
   private:
     std::vector<std::vector<T>> spare_;
 };

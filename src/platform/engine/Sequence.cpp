@@ -17,20 +17,24 @@ namespace {
 
 // Coroutine frames are small and short-lived; a free list per size class keeps
 // a behaviour that restarts sequences every few tenths of a second off the heap.
+// A class that runs dry grows by as many frames as it has (64 at first), in one
+// block: the number of frames running at once creeps up over a long fight (a
+// pair of sequences per frame of held fire, a crowd's turns), and each new
+// height would otherwise cost an allocation in the middle of play.
 // Main thread only, like every sequence.
 class FramePool {
   public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+    static constexpr std::size_t kFirstBlock = 64;
 
     void* allocate(std::size_t size) {
         const std::size_t c = classOf(size);
         if (c >= kClasses) return ::operator new(size);
-        if (FreeNode* node = free_[c]) {
-            free_[c] = node->next;
-            return node;
-        }
-        return ::operator new((c + 1) * kGranule);
+        if (!free_[c]) grow(c);
+        FreeNode* node = free_[c];
+        free_[c] = node->next;
+        return node;
     }
     void release(void* p, std::size_t size) {
         const std::size_t c = classOf(size);
@@ -40,20 +44,38 @@ class FramePool {
         free_[c] = node;
     }
     ~FramePool() {
-        for (auto*& head : free_)
-            while (head) {
-                FreeNode* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+        for (Block* b = blocks_; b;) {
+            Block* next = b->next;
+            ::operator delete(b);
+            b = next;
+        }
     }
 
   private:
     struct FreeNode {
         FreeNode* next;
     };
+    struct alignas(std::max_align_t) Block {
+        Block* next;
+    };
     static std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    void grow(std::size_t c) {
+        const std::size_t frames = held_[c] ? held_[c] : kFirstBlock;
+        const std::size_t frameSize = (c + 1) * kGranule;
+        auto* block = static_cast<Block*>(::operator new(sizeof(Block) + frames * frameSize));
+        block->next = blocks_;
+        blocks_ = block;
+        auto* first = reinterpret_cast<unsigned char*>(block + 1);
+        for (std::size_t i = frames; i-- > 0;) {
+            auto* node = reinterpret_cast<FreeNode*>(first + i * frameSize);
+            node->next = free_[c];
+            free_[c] = node;
+        }
+        held_[c] += frames;
+    }
     FreeNode* free_[kClasses] = {};
+    std::size_t held_[kClasses] = {};
+    Block* blocks_ = nullptr;
 };
 
 // Per thread, not per engine: a coroutine frame is allocated before it knows its engine, and the

@@ -121,8 +121,13 @@ class SequenceHandle {
 class SequenceRunner {
   public:
     // A sequence that throws is logged to `log` as an error (stderr without one) and stopped.
+    // Room for kRunningKept sequences at once from the start: a crowd's count creeps up over a
+    // long fight, and each new height would otherwise cost an allocation in the middle of play.
+    static constexpr std::size_t kRunningKept = 1024;
     SequenceRunner(const double& now, const long long& frame, Log* log = nullptr)
-        : now_(now), frame_(frame), log_(log) {}
+        : now_(now), frame_(frame), log_(log) {
+        active_.reserve(kRunningKept);
+    }
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner&) = delete;
     SequenceRunner& operator=(const SequenceRunner&) = delete;
