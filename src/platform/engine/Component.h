@@ -7,6 +7,7 @@
 //   onUpdate / onLateUpdate   every frame, also at time scale 0
 //   onDisable  each time it stops being enabled and active
 //   onDestroy  when it or its object is destroyed (if it was created)
+//   onReuse    when its tree is recycled to be handed out as a fresh one (after onDestroy)
 // `enabled` is the component's own switch. Constructors and scene fields must not
 // touch the engine: scenes are built on a worker thread before they are attached.
 #include <cstdint>
@@ -80,6 +81,11 @@ class Component : public Destroyable, public std::enable_shared_from_this<Compon
     virtual void onLateUpdate() { noLateUpdateHook_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // The engine reuses this component for a fresh one (Engine::recycle): its scene fields are
+    // back as made; put the run-time state back as construction left it, keeping what is only
+    // capacity or a part it made and can use again (a sound source it added, a built figure:
+    // Refs to those need renew()). No engine access: the tree is detached.
+    virtual void onReuse() {}
 
   private:
     friend class Engine;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/AllocationCount.h"
 #include "platform/engine/AsyncSceneLoad.h"
+#include "platform/engine/ObjectSnapshot.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -13,6 +14,12 @@
 #include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
+
+namespace {
+// Activation changes nest a few deep; each level lends two lists of the objects it changed.
+constexpr std::size_t kScratchLists = 8;
+constexpr std::size_t kScratchRoom = 256;
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(options),
@@ -28,6 +35,8 @@ Engine::Engine(EngineOptions options)
     registerAnimationComponents(components_);
     registerLookComponents(components_);
     registerConsoleCommands(commands_);
+    objectLists_.prepare(kScratchLists, kScratchRoom);
+    componentLists_.prepare(kScratchLists, kScratchRoom);
 }
 
 Engine::~Engine() {
@@ -203,16 +212,16 @@ void Engine::adoptTree(SceneObject& root, Scene& scene, std::vector<SceneObject*
             registerComponent(*c);
         }
     // Active-in-hierarchy flags of a tree built detached are brought up to date here.
-    std::vector<SceneObject*> ignored;
-    root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInScene_ : true, ignored);
+    ScratchPool<SceneObject*>::Lease ignored(objectLists_);
+    root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInScene_ : true, *ignored);
     for (std::size_t i = first; i < objects.size(); ++i)
         if (objects[i]->mainCameraTagged_) relistMainCamera(*objects[i]);
 }
 
 void Engine::attachTree(SceneObject& root, Scene& scene) {
-    std::vector<SceneObject*> objects;
-    adoptTree(root, scene, objects);
-    activateObjects(objects);
+    ScratchPool<SceneObject*>::Lease objects(objectLists_);
+    adoptTree(root, scene, *objects);
+    activateObjects(*objects);
 }
 
 void Engine::activateObjects(const std::vector<SceneObject*>& objects) {
@@ -290,19 +299,53 @@ void Engine::destroy(Component& component) {
     destroyComponents_.push_back(component.weak_from_this());
 }
 
-void Engine::tearDown(Component& c) {
-    if (c.destroyed_) return;
+void Engine::endHooks(Component& c) {
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         leavePhases(c);
         c.onDisable();
     }
     if (c.created_) c.onDestroy();
-    c.destroyed_ = true;
+}
+
+void Engine::leaveEngine(Component& c) {
     leavePhases(c);  // a destroy hook may have enabled it again
     sequences_.stopAll(c);
     scheduler_.cancelAll(c);
     if (c.engine_ == this) --liveComponents_;
+}
+
+void Engine::tearDown(Component& c) {
+    if (c.destroyed_) return;
+    endHooks(c);
+    c.destroyed_ = true;
+    leaveEngine(c);
+}
+
+std::shared_ptr<SceneObject> Engine::recycle(const ObjectSnapshot& asMade) {
+    SceneObject& root = asMade.root();
+    ScratchPool<SceneObject*>::Lease tree(objectLists_);
+    root.forEachInTree([&](SceneObject& o) { tree->push_back(&o); });
+    // Children first, as a destroy goes.
+    for (auto it = tree->rbegin(); it != tree->rend(); ++it)
+        for (const auto& c : (*it)->components_) {
+            endHooks(*c);
+            leaveEngine(*c);
+            c->engine_ = nullptr;
+            c->created_ = c->started_ = c->enableCalled_ = c->markedForDestroy_ = false;
+            ++c->incarnation_;
+        }
+    std::shared_ptr<SceneObject> owned = root.detachFromParent();
+    for (SceneObject* o : *tree) {
+        o->engine_ = nullptr;
+        o->scene_ = nullptr;
+        o->markedForDestroy_ = false;
+        ++o->incarnation_;
+    }
+    asMade.restore();
+    for (SceneObject* o : *tree)
+        for (const auto& c : o->components_) c->onReuse();
+    return owned;
 }
 
 void Engine::destroyComponentNow(Component& c) {

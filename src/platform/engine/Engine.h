@@ -40,6 +40,7 @@
 namespace engine {
 
 class AsyncSceneLoad;
+class ObjectSnapshot;
 class Prefs;
 
 struct EngineOptions {
@@ -136,6 +137,14 @@ class Engine {
     // Deferred to the end of the frame; Refs read none from then on.
     void destroy(SceneObject& object);
     void destroy(Component& component);
+    // Takes the tree of `asMade` out of play, to be handed out again as a fresh one (a pooled
+    // soldier): its components are disabled and destroyed as for destroy() (their hooks run,
+    // their sequences and scheduled calls end), every object and component in it starts a new
+    // incarnation (Refs taken before read none), `asMade` is put back, each component's
+    // onReuse() resets its own run-time state, and the tree is handed back detached. Set up as
+    // a new one and added with addObject, it then runs its creation, enable and start hooks as a
+    // new tree does. Nothing is freed and, once the tree has been through it, nothing allocated.
+    std::shared_ptr<SceneObject> recycle(const ObjectSnapshot& asMade);
 
     // The main camera: the active object tagged kMainCameraTag, or nullptr. The engine keeps it
     // as objects are tagged, switched on and off, added and destroyed, so asking searches no
@@ -234,6 +243,10 @@ class Engine {
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& c);
     void tearDown(Component& c);
+    // The common part of a destroy and a recycle: the hooks that end its life, then its passes,
+    // sequences and scheduled calls.
+    void endHooks(Component& c);
+    void leaveEngine(Component& c);
     void destroyPending();
     void joinUpdates(Component& c);
     void leavePhases(Component& c);
