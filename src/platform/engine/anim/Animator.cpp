@@ -44,13 +44,17 @@ void Animator::describe(FieldVisitor& v) {
     v.field("speed", speed);
 }
 
-void Animator::start(AnimatorController controller) const {
+void Animator::Runtime::startOver() {
+    parameters.clear();
+    for (const auto& p : controller->parameters)
+        parameters.push_back({p.id, p.type, p.intDefault, p.floatDefault});
+    layers.assign(controller->layers.size(), Layer{0, 0});  // every layer has at least one state
+}
+
+void Animator::start(std::shared_ptr<const AnimatorController> controller) const {
     auto rt = std::make_unique<Runtime>();
-    rt->controller = std::make_shared<const AnimatorController>(std::move(controller));
-    for (const auto& p : rt->controller->parameters)
-        rt->parameters.push_back({p.id, p.type, p.intDefault, p.floatDefault});
-    rt->layers.resize(rt->controller->layers.size());
-    for (auto& layer : rt->layers) layer.state = 0;  // every layer has at least one state
+    rt->controller = std::move(controller);
+    rt->startOver();
     // A rebuild keeps the values that code has set.
     if (runtime_)
         for (const Parameter& old : runtime_->parameters) {
@@ -66,20 +70,27 @@ void Animator::start(AnimatorController controller) const {
 }
 
 void Animator::rebuild() {
-    start(AnimatorController::parse(parameters, states, transitions));
+    start(AnimatorController::shared(parameters, states, transitions));
 }
 
 const Animator::Runtime& Animator::runtime() const {
     if (runtime_ && runtime_->controller) return *runtime_;
     try {
-        start(AnimatorController::parse(parameters, states, transitions));
+        start(AnimatorController::shared(parameters, states, transitions));
     } catch (const AnimatorError& e) {
         if (isAttached())
             engine().log().write("Animator on '" + object().path() + "': " + e.what() +
                                  "; it runs without states");
-        start(AnimatorController{});
+        start(std::make_shared<const AnimatorController>());
     }
     return *runtime_;
+}
+
+// A pooled soldier's animator starts over as a new one would, keeping the shared controller
+// (its lists are back as made) and the room of its parameter and layer lists.
+void Animator::onReuse() {
+    toldNoSystem_ = false;
+    if (runtime_ && runtime_->controller) runtime_->startOver();
 }
 
 const Animator::Parameter* Animator::find(Name id) const {

@@ -23,7 +23,8 @@
 // refused and logged once.
 //
 // The controller comes from the `parameters`, `states` and `transitions` lists
-// (format in AnimatorController.h). It is built on first use (a get, a set or
+// (format in AnimatorController.h), parsed once for all animators with the same
+// lists (AnimatorController::shared). It is built on first use (a get, a set or
 // the first step), so code that adds an animator at run time fills the lists
 // first. rebuild() builds it again after the lists change, keeping parameter
 // values, and throws AnimatorError for bad data (the scene loader can call it to
@@ -78,6 +79,7 @@ class Animator : public Component {
   protected:
     void onEnable() override;
     void onDisable() override;
+    void onReuse() override;
 
   private:
     struct Parameter {
@@ -95,6 +97,8 @@ class Animator : public Component {
         std::shared_ptr<const AnimatorController> controller;
         std::vector<Parameter> parameters;  // the declared ones first, by the controller's index
         std::vector<Layer> layers;
+        // The controller's defaults, each layer in its first state at time 0.
+        void startOver();
     };
 
     const Runtime& runtime() const;
@@ -102,7 +106,7 @@ class Animator : public Component {
         static_cast<const Animator&>(*this).runtime();
         return *runtime_;
     }
-    void start(AnimatorController controller) const;
+    void start(std::shared_ptr<const AnimatorController> controller) const;
     Parameter* parameterFor(Name id, AnimatorParameterType type);
     const Parameter* find(Name id) const;
     bool holds(const AnimatorTransitionDef& t) const;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 namespace engine {
@@ -261,6 +262,31 @@ AnimatorController AnimatorController::parse(const std::vector<std::string>& par
     forEachEntry("transitions", transitions,
                  [&](std::string_view e, const auto& fail) { b.transition(e, fail); });
     return std::move(b.controller);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::shared(
+    const std::vector<std::string>& parameters, const std::vector<std::string>& states,
+    const std::vector<std::string>& transitions) {
+    struct Entry {
+        std::vector<std::string> parameters, states, transitions;
+        std::weak_ptr<const AnimatorController> controller;
+    };
+    // Few distinct controllers exist (one per kind of animated thing): a list is enough.
+    static std::mutex mutex;
+    static std::vector<Entry> entries;
+    const std::lock_guard lock(mutex);
+    Entry* free = nullptr;
+    for (Entry& e : entries) {
+        std::shared_ptr<const AnimatorController> held = e.controller.lock();
+        if (!held)
+            free = &e;
+        else if (e.parameters == parameters && e.states == states && e.transitions == transitions)
+            return held;
+    }
+    auto made = std::make_shared<const AnimatorController>(parse(parameters, states, transitions));
+    if (!free) free = &entries.emplace_back();
+    *free = {parameters, states, transitions, made};
+    return made;
 }
 
 int AnimatorController::findParameter(Name id) const {

@@ -17,6 +17,7 @@
 //                "P OP VALUE" for int and float parameters (OP: == != < > <= >=),
 //                "P" or "!P" for a bool, "P" for a trigger.
 // Names with spaces go in double quotes. Errors name the list, the entry and why.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ struct AnimatorController {
     static AnimatorController parse(const std::vector<std::string>& parameters,
                                     const std::vector<std::string>& states,
                                     const std::vector<std::string>& transitions);
+    // The same, parsed once for every animator with these lists while one of them holds it (a
+    // hundred soldiers of one prefab share one controller). Any thread.
+    static std::shared_ptr<const AnimatorController> shared(const std::vector<std::string>& parameters,
+                                                            const std::vector<std::string>& states,
+                                                            const std::vector<std::string>& transitions);
     int findParameter(Name id) const;
 };
 
