@@ -122,13 +122,17 @@ struct CollisionWorld::Bullet {
     Bullet() { broadphase.m_deferedcollide = true; }
 };
 
+constexpr std::size_t kIgnoredPairsKept = 4;
+
 struct CollisionWorld::Body {
     std::uint32_t generation = 1;
     bool alive = false;
     BodyDef def;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> ownedShape;  // null when a mesh is used unscaled
-    std::vector<std::uint32_t> ignoring;           // slots this body ignores
+    // Slots this body ignores, each pair listed on both sides; a few per body (a soldier's boxes
+    // ignore the player's capsule), searched in place: no set to allocate a node per pair.
+    std::vector<std::uint32_t> ignoring;
     // The all-hits ray that last hit this body and where its hit sits in that ray's list, so
     // a body the ray enters again (a mesh, once per triangle) is found at once.
     mutable std::uint64_t rayStamp = 0;
@@ -360,8 +364,10 @@ BodyId CollisionWorld::createBody(const BodyDef& def) {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.push_back(std::make_unique<Body>());
         // Room for every slot to come free, so destroying a body (a soldier's death, a collider
-        // switched off) never allocates.
+        // switched off) never allocates; and for the few pairs a body ignores (a soldier's boxes
+        // and the player's capsule), so a pooled soldier's pairs are set up again in place.
         freeSlots_.reserve(bodies_.capacity());
+        bodies_.back()->ignoring.reserve(kIgnoredPairsKept);
     }
     Body& body = *bodies_[slot];
     body.alive = true;
@@ -383,7 +389,6 @@ void CollisionWorld::destroyBody(BodyId id) {
     Body* body = find(id);
     if (!body) return;
     for (std::uint32_t other : body->ignoring) {
-        ignoredPairs_.erase(pairKey(id.index, other));
         auto& list = bodies_[other]->ignoring;
         list.erase(std::remove(list.begin(), list.end(), id.index), list.end());
     }
@@ -501,29 +506,28 @@ void CollisionWorld::maintain() {
 
 // --- ignore pairs --------------------------------------------------------------------
 
-std::uint64_t CollisionWorld::pairKey(std::uint32_t a, std::uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (std::uint64_t{a} << 32) | b;
-}
-
 void CollisionWorld::ignoreCollision(BodyId a, BodyId b, bool ignore) {
     Body* first = find(a);
     Body* second = find(b);
     if (!first || !second || a == b) return;
-    const std::uint64_t key = pairKey(a.index, b.index);
+    const bool ignoring = ignores(*first, b.index);
+    if (ignore == ignoring) return;
     if (ignore) {
-        if (!ignoredPairs_.insert(key).second) return;
         first->ignoring.push_back(b.index);
         second->ignoring.push_back(a.index);
     } else {
-        if (ignoredPairs_.erase(key) == 0) return;
         std::erase(first->ignoring, b.index);
         std::erase(second->ignoring, a.index);
     }
 }
 
+bool CollisionWorld::ignores(const Body& body, std::uint32_t slot) {
+    return std::find(body.ignoring.begin(), body.ignoring.end(), slot) != body.ignoring.end();
+}
+
 bool CollisionWorld::isIgnoringCollision(BodyId a, BodyId b) const {
-    return find(a) && find(b) && ignoredPairs_.count(pairKey(a.index, b.index)) != 0;
+    const Body* first = find(a);
+    return first && find(b) && ignores(*first, b.index);
 }
 
 bool CollisionWorld::accepts(const btCollisionObject* object, const QueryFilter& filter) const {
@@ -538,8 +542,7 @@ bool CollisionWorld::accepts(const btCollisionObject* object, const QueryFilter&
     }
     if (filter.self) {
         if (slot == filter.self.index) return false;
-        if (!body.ignoring.empty() && ignoredPairs_.count(pairKey(slot, filter.self.index)) != 0)
-            return false;
+        if (ignores(body, filter.self.index)) return false;
     }
     return true;
 }

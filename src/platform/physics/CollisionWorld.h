@@ -19,7 +19,6 @@
 //   are clamped to kMaxQueryDistance.
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -32,6 +31,10 @@ class btCollisionShape;
 namespace physics {
 
 class Collider;
+
+// Hits a kept list of all-hits ray results has room for from the start: a ray across a built-up
+// level through a crowd seldom meets more.
+inline constexpr std::size_t kRayHitsKept = 64;
 class CollisionWorld;
 
 inline constexpr float kMaxQueryDistance = 100000.f;
@@ -148,7 +151,8 @@ class CollisionWorld {
                  const QueryFilter& filter, RayHit* hit = nullptr) const;
     // Every collider the ray passes into, each once (its nearest hit), sorted
     // nearest first, written over `hits`. Returns the count. Allocates only when
-    // `hits` has to grow.
+    // `hits` has to grow: a list that callers keep starts with room for
+    // kRayHitsKept.
     int raycastAll(const engine::Vec3& origin, const engine::Vec3& direction, float maxDistance,
                    const QueryFilter& filter, std::vector<RayHit>& hits) const;
     // Closest hit on the segment from `from` to `to`.
@@ -185,12 +189,11 @@ class CollisionWorld {
     bool sweep(const btCollisionShape& shape, const engine::Vec3& position, const engine::Quat& rotation,
                const engine::Vec3& direction, float maxDistance, const QueryFilter& filter,
                RayHit* hit) const;
-    static std::uint64_t pairKey(std::uint32_t a, std::uint32_t b);
+    static bool ignores(const Body& body, std::uint32_t slot);
 
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<std::uint32_t> freeSlots_;
-    std::unordered_set<std::uint64_t> ignoredPairs_;
     std::size_t bodyCount_ = 0;
     std::uint64_t shapeRebuilds_ = 0;
     mutable std::uint64_t rayStamp_ = 0;  // counts all-hits rays (main thread only, as every query)
