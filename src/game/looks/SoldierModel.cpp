@@ -1,5 +1,6 @@
 #include "game/looks/SoldierModel.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,8 @@ constexpr PartPlan kParts[] = {
     {Joint::KneeR, Shape::Box, Stuff::Boot, {0, -0.44f, 0.04f}, {0.12f, 0.1f, 0.25f}},
 };
 
+static_assert(std::size(kParts) == SoldierModel::kPartCount);
+
 constexpr Vec3 kMuzzle{0, 0.03f, 0.7f};  // on the rifle joint
 
 Color shade(Color c, float k) {
@@ -170,12 +173,34 @@ void SoldierModel::onStart() {
     if (const fps::NpcDamage* damage = damage_.get()) lastHitPoints_ = damage->hitPoints;
     lastPosition_ = transform().position();
     aliveRotation_ = transform().localRotation();
-    build();
+    if (!joint(Joint::Root)) build();
+    dress();
     apply(animation_.pose());
 }
 
-void SoldierModel::build() {
+void SoldierModel::onReuse() {
+    for (auto& j : joints_) j.renew();
+    for (auto& part : parts_) part.renew();
+    muzzle_.renew();
+    animator_ = nullptr;
+    damage_ = nullptr;
+    agent_ = nullptr;
+    player_ = nullptr;
+    animation_ = FigureAnimation{};
+    lastHitPoints_ = 0;
+    lastPosition_ = Vec3{0, 0, 0};
+    aliveRotation_ = deathTurn_ = engine::Quat{1, 0, 0, 0};
+    bodyLaidDown_ = false;
+}
+
+void SoldierModel::dress() {
     const Color uniform = uniformColor();
+    for (std::size_t i = 0; i < kPartCount; ++i)
+        if (engine::MeshRenderer* mesh = parts_[i].get())
+            mesh->color = colorOf(kParts[i].stuff, uniform, skinColor);
+}
+
+void SoldierModel::build() {
     auto figure = std::make_shared<SceneObject>("Figure");
     joints_[0] = figure.get();
     for (const JointPlan& plan : kJoints) {
@@ -185,13 +210,14 @@ void SoldierModel::build() {
         joints_[static_cast<std::size_t>(plan.joint)] = j.get();
         joint(plan.parent)->addChild(std::move(j));
     }
-    for (const PartPlan& plan : kParts) {
+    for (std::size_t i = 0; i < kPartCount; ++i) {
+        const PartPlan& plan = kParts[i];
         auto part = std::make_shared<SceneObject>("Part");
         part->transform().setLocalPosition(plan.position);
         part->transform().setLocalScale(plan.size);
         auto& mesh = part->addComponent<engine::MeshRenderer>();
         mesh.shape = plan.shape;
-        mesh.color = colorOf(plan.stuff, uniform, skinColor);
+        parts_[i] = &mesh;
         joint(plan.joint)->addChild(std::move(part));
     }
     auto muzzle = std::make_shared<SceneObject>("Muzzle");

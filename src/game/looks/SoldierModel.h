@@ -2,7 +2,8 @@
 // A soldier as a player sees it: an articulated figure (helmet, head, torso
 // with vest, arms, gloved hands, legs, boots and a rifle) made of the
 // renderer's shapes on jointed child objects under "Figure", built when the
-// component starts and posed every frame by FigureAnimation.
+// component first starts (a pooled soldier keeps his) and posed every frame by
+// FigureAnimation.
 //
 // What it plays: with an animator on the object, its state ("Idle", "Walk",
 // "Run", "Aim", "Fire"); without one (the player's own body) aiming while he
@@ -23,6 +24,7 @@
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 }
 namespace fps {
 class NpcAgent;
@@ -70,17 +72,23 @@ class SoldierModel : public engine::Component {
     engine::SceneObject* muzzle() const { return muzzle_.get(); }
     engine::Color uniformColor() const;
 
+    static constexpr std::size_t kPartCount = 29;
+
   protected:
     void onStart() override;
     void onLateUpdate() override;
+    // A pooled soldier keeps his figure; it is dressed again for his side when he starts.
+    void onReuse() override;
 
   private:
     void build();
+    void dress();
     FigureClip clipNow(float seconds);
     void apply(const FigurePose& pose);
 
     FigureAnimation animation_;
     std::array<engine::Ref<engine::SceneObject>, kJointCount> joints_;
+    std::array<engine::Ref<engine::MeshRenderer>, kPartCount> parts_;  // in the order of the plan
     engine::Ref<engine::SceneObject> muzzle_;
     engine::Ref<engine::Animator> animator_;
     engine::Ref<fps::NpcDamage> damage_;

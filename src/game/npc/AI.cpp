@@ -21,6 +21,13 @@ namespace game {
 
 using namespace npcrules;
 
+// Room for a sight ray's hits from the start: a soldier's first look in the middle of a fight then
+// allocates nothing.
+AI::AI() {
+    hits.reserve(physics::kRayHitsKept);
+    gizmoHits.reserve(physics::kRayHitsKept);
+}
+
 // The tuning values, then the run-time state that the console and tests watch agent by agent
 // ("print-field \"Soldier 3:AI.targetVisible\""). Scenes set only the tuning values.
 void AI::describe(engine::FieldVisitor& v) {
@@ -119,9 +126,8 @@ void AI::onEnable() {
     WeaponComponent_ = object().getComponent<fps::NpcWeapon>();
     DamageComponent_ = object().getComponent<fps::NpcDamage>();
     colliders_.clear();
-    std::vector<physics::Collider*> found;
-    object().collectInTree(found, true);
-    for (physics::Collider* c : found) colliders_.emplace_back(c);
+    object().forEachComponentInTree<physics::Collider>(
+        [this](physics::Collider& c) { colliders_.emplace_back(&c); }, true);
 
     attackRangeAmt_ = attackRange;
     setAnimState(0);
@@ -146,6 +152,32 @@ void AI::onStart() {
     }
     if (fps::NpcRegistry* registry = RegistryComponent_.get()) registry->add(*this);
     if (NpcView* view = engine().system<NpcView>()) view->join(*this);
+}
+
+// A pooled soldier comes back as a new one: everything it knew and did is forgotten; the sound
+// sources it added and the ray lists' capacity stay.
+void AI::onReuse() {
+    NpcAgent::onReuse();
+    senses = NpcSenses{};
+    locomotion = NpcLocomotion{};
+    speech = NpcSpeech{};
+    cameraRig = nullptr;
+    physicsSystem = nullptr;
+    CurrentWeaponComponent = nullptr;
+    collisionState = false;
+    upVec = startPosition = engine::Vec3{0};
+    curWayPoint = nullptr;
+    countBackwards = animInit = animInitialized = false;
+    commandedTime = spawnTime = 0;
+    footstepsFx.renew();
+    attackFinished = true;
+    turning = false;
+    sightRays = 0;
+    footstepsLive = false;
+    traceDecisions = traceStarted = tracedVisible = false;
+    traceWhy = nullptr;
+    tracedMind = passMind = Mind::Watching;
+    tracedTarget = nullptr;
 }
 
 // Death: the damage component has already stopped the legs and taken the NPC off the lists.

@@ -125,6 +125,7 @@ class AI : public fps::NpcAgent, private SightLine {
     float delayShootTime = 0.35f;  // wind-up before a shot, added again after it
     bool drawDebugGizmos = false;  // read when it spawns; setDrawDebugGizmos switches it later
 
+    AI();
     void describe(engine::FieldVisitor& v) override;
 
     // --- Operations ------------------------------------------------------------------------
@@ -200,6 +201,7 @@ class AI : public fps::NpcAgent, private SightLine {
   protected:
     void onEnable() override;
     void onStart() override;
+    void onReuse() override;
 
   private:
     // Helpers shared by the seams.

@@ -31,6 +31,8 @@ class NpcVoice : public engine::Component {
 
   private:
     void giveLines();
+
+    std::string path_;  // the object's path, for the draw
 };
 
 }  // namespace game

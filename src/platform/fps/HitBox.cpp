@@ -40,6 +40,10 @@ HitResult HitBox::applyHit(const Hit& hit) {
     return result;
 }
 
+void HitBox::onReuse() {
+    voice_.renew();
+}
+
 void HitBox::scoreHeadShot() {
     playHeadShotSound();
     scoredHeadShot = true;
@@ -50,14 +54,22 @@ void HitBox::scoreHeadShot() {
         engine::add(engine().prefs(), keys::kHeadshotReward, kCoinsPerHeadShot);
 }
 
-// Head boxes score rarely; their source is added at the first head shot, heard where the head is.
+// A head box's source, heard where the head is, is made as the soldier comes into play rather
+// than at the first head shot in the middle of a fight.
+void HitBox::onStart() {
+    if (headShotSound) giveVoice();
+}
+
+void HitBox::giveVoice() {
+    if (voice_) return;
+    auto& source = object().addComponent<engine::AudioSource>();
+    source.playsWhenEnabled = false;
+    source.spatialMix = 1;
+    voice_ = &source;
+}
+
 void HitBox::playHeadShotSound() {
-    if (!voice_) {
-        auto& source = object().addComponent<engine::AudioSource>();
-        source.playsWhenEnabled = false;
-        source.spatialMix = 1;
-        voice_ = &source;
-    }
+    giveVoice();  // a sound given after the start
     if (engine::AudioSource* source = voice_.get()) source->playOnce(headShotSound);
 }
 

@@ -32,9 +32,14 @@ class HitBox : public engine::Component {
 
     HitResult applyHit(const Hit& hit);
 
+  protected:
+    void onStart() override;
+    void onReuse() override;  // keeps the head-shot source, if it made one
+
   private:
     void scoreHeadShot();
     void playHeadShotSound();
+    void giveVoice();
 
     engine::Ref<engine::AudioSource> voice_;
 };

@@ -26,16 +26,19 @@ class ImpactSurface : public engine::Component {
     void describe(engine::FieldVisitor& v) override;
 };
 
-// Where a gun's rounds strike, heard there: a few sources that impacts take turns on (so the
-// pellets of one shot do not cut each other off), made at the first impact.
+// Where rounds strike, heard there: a ring of sources that every gun's impacts take turns on
+// (so the pellets of one shot do not cut each other off), made at the scene's first impact. A
+// gun has none of its own, so a soldier brought into a fight makes no objects when he fires.
 class ImpactSounds {
   public:
+    static constexpr std::size_t kVoices = 16;
+
     // Plays the struck collider's surface sound at `point`, else `plain`; nothing when both lack.
-    void play(engine::Engine& engine, const physics::Collider& struck, const engine::Vec3& point,
-              const engine::AudioClipRef& plain);
+    static void play(engine::Engine& engine, const physics::Collider& struck, const engine::Vec3& point,
+                     const engine::AudioClipRef& plain);
 
   private:
-    std::array<engine::Ref<engine::AudioSource>, 4> voices_;
+    std::array<engine::Ref<engine::AudioSource>, kVoices> voices_;
     std::size_t next_ = 0;
 };
 

@@ -15,6 +15,32 @@ void NpcAgent::onDestroy() {
     if (NpcRegistry* registry = RegistryComponent_.get()) registry->remove(*this);
 }
 
+void NpcAgent::onReuse() {
+    spawned_ = false;
+    playerObj_ = playerTransform_ = NPCMgrObj_ = nullptr;
+    BodyComponent_ = nullptr;
+    WeaponComponent_ = nullptr;
+    InventoryComponent_ = nullptr;
+    DamageComponent_ = nullptr;
+    SpawnerComponent_ = nullptr;
+    RegistryComponent_ = nullptr;
+    TargetAIComponent_ = nullptr;
+    agent_ = nullptr;
+    colliders_.clear();
+    AnimatorComponent_ = nullptr;
+    myTransform_ = nullptr;
+    vocalFx_.renew();
+    target_ = nullptr;
+    targetEyeHeight_ = 0;
+    lastVisibleTargetPosition_ = engine::Vec3{0};
+    damaged_ = playerAttacked_ = false;
+    attackedTime_ = 0;
+    attackTime_ = kNoAttackYet;
+    attackRangeAmt_ = kAttackRangeAsMade;
+    orderedMove_ = cancelRotate_ = false;
+    searchMask_ = 0;
+}
+
 float NpcAgent::playerAimHeight() const {
     const PlayerBody* body = BodyComponent_.get();
     const physics::CharacterController* capsule = body ? body->capsule.get() : nullptr;

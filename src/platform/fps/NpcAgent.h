@@ -152,6 +152,8 @@ class NpcAgent : public engine::Component {
   protected:
     // A destroyed agent leaves its registry's list.
     void onDestroy() override;
+    // The run-time state as construction leaves it; the vocal source is kept.
+    void onReuse() override;
 
     // The parts of a target move together (see the header).
     void targetLeanPoint();
@@ -178,9 +180,11 @@ class NpcAgent : public engine::Component {
     engine::Vec3 lastVisibleTargetPosition_{0};  // where the NPC weapon aims
     bool damaged_ = false;                       // turned on its attacker by a hit
     bool playerAttacked_ = false;                // the player hurt it and it turned on him
+    static constexpr double kNoAttackYet = -16;
+    static constexpr float kAttackRangeAsMade = 30;
     double attackedTime_ = 0;                    // last hit; -16 after enable
-    double attackTime_ = -16;                    // end of the current shot's busy period; others hear it
-    float attackRangeAmt_ = 30;                  // attackRange, or six times it for 6 s after a hit
+    double attackTime_ = kNoAttackYet;           // end of the current shot's busy period; others hear it
+    float attackRangeAmt_ = kAttackRangeAsMade;  // attackRange, or six times it for 6 s after a hit
     bool orderedMove_ = false;                   // a move order holds it at its home position
     bool cancelRotate_ = false;                  // asks a running RotateTowards to stop
     physics::LayerMask searchMask_ = 0;          // the agent's sight mask from enable on

@@ -41,6 +41,10 @@ void NpcDamage::cry(const engine::AudioClipRef& clip) {
     source->play();
 }
 
+void NpcDamage::onReuse() {
+    ownVoice_.renew();
+}
+
 HitResult NpcDamage::applyDamage(const Hit& hit) {
     if (isDead()) return HitResult::Ignored;
     hitPoints -= hit.damage;

@@ -40,6 +40,9 @@ class NpcDamage : public engine::Component {
     HitResult applyDamage(const Hit& hit);
     bool isDead() const { return hitPoints <= 0; }
 
+  protected:
+    void onReuse() override;  // keeps its own voice, if it made one
+
   private:
     void die();
     void cry(const engine::AudioClipRef& clip);

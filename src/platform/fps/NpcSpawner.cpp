@@ -19,6 +19,7 @@ void NpcSpawner::describe(engine::FieldVisitor& v) {
     v.field("huntPlayer", huntPlayer);
     v.field("patrolGroup", patrolGroup);
     v.field("firstWaypoint", firstWaypoint);
+    v.field("reuseFallen", reuseFallen);
 }
 
 void NpcSpawner::onStart() {
@@ -34,8 +35,7 @@ bool NpcSpawner::canSpawn() const {
     return !broken_ && aliveCount() < maxAlive && (totalToSpawn <= 0 || spawnedCount_ < totalToSpawn);
 }
 
-NpcAgent* NpcSpawner::spawnOne() {
-    if (!canSpawn()) return nullptr;
+std::shared_ptr<engine::SceneObject> NpcSpawner::makeNew() {
     std::shared_ptr<engine::SceneObject> npc;
     try {
         if (makeNpc) {
@@ -48,12 +48,33 @@ NpcAgent* NpcSpawner::spawnOne() {
         broken_ = true;
         return nullptr;
     }
-    NpcAgent* agent = npc ? npc->getComponent<NpcAgent>() : nullptr;
-    if (!agent) {
+    if (!npc || !npc->getComponent<NpcAgent>()) {
         engine().log().write("NpcSpawner " + object().path() + ": \"" + npcPrefab + "\" makes no NPC agent");
         broken_ = true;
         return nullptr;
     }
+    if (reuseFallen) made_.push_back({npc, std::make_unique<engine::ObjectSnapshot>(*npc)});
+    ++madeCount_;
+    return npc;
+}
+
+std::shared_ptr<engine::SceneObject> NpcSpawner::takeFallen() {
+    // A body destroyed by other means is no longer this spawner's.
+    std::erase_if(made_, [](const Made& m) { return m.root->isDestroyed(); });
+    Made* oldest = nullptr;
+    for (Made& m : made_)
+        if (m.fell > 0 && (!oldest || m.fell < oldest->fell)) oldest = &m;
+    if (!oldest) return nullptr;
+    oldest->fell = 0;
+    return engine().recycle(*oldest->asMade);
+}
+
+NpcAgent* NpcSpawner::spawnOne() {
+    if (!canSpawn()) return nullptr;
+    std::shared_ptr<engine::SceneObject> npc = reuseFallen ? takeFallen() : nullptr;
+    if (!npc) npc = makeNew();
+    if (!npc) return nullptr;
+    NpcAgent* agent = npc->getComponent<NpcAgent>();
     // Set up before the NPC is enabled, so that it does not start its own spawning.
     agent->spawnedBy(*this, patrolGroup, firstWaypoint, huntPlayer);
     npc->transform().setPositionAndRotation(transform().position(), transform().rotation());
@@ -70,6 +91,8 @@ void NpcSpawner::npcDied(NpcAgent& agent) {
     const auto it = std::find_if(alive_.begin(), alive_.end(), [&](const auto& a) { return a.get() == &agent; });
     if (it == alive_.end()) return;
     alive_.erase(it);
+    for (Made& m : made_)
+        if (m.root.get() == &agent.object()) m.fell = ++falls_;
     // One replacement per death, each on its own clock.
     startSequence("Respawn", Respawn());
 }

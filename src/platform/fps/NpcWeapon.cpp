@@ -26,6 +26,37 @@ bool belongsTo(const engine::SceneObject& o, const engine::SceneObject& root) {
 }
 }  // namespace
 
+// Room for a round's hits from the start: a soldier's first round in the middle of a fight then
+// allocates nothing.
+NpcWeapon::NpcWeapon() {
+    hits_.reserve(physics::kRayHitsKept);
+}
+
+// Its source is made as the soldier comes into play, not at his first round in a fight.
+void NpcWeapon::onStart() {
+    if (fireSound) giveVoice();
+}
+
+void NpcWeapon::giveVoice() {
+    if (voice_) return;
+    auto& source = object().addComponent<engine::AudioSource>();
+    source.playsWhenEnabled = false;
+    source.spatialMix = 1;
+    voice_ = &source;
+}
+
+// The gun of a pooled soldier comes back as a new one; it keeps its sources and the capacity of
+// its hit list.
+void NpcWeapon::onReuse() {
+    voice_.renew();
+    aimedTarget_ = nullptr;
+    aimStart_ = 0;
+    busyUntil_ = effectsUntil_ = lastTargetTime_ = kNever;
+    lastTargetPosition_ = engine::Vec3{0};
+    lastTargetSpeed_ = lastSpread_ = 0;
+    roundsFired_ = 0;
+}
+
 void NpcWeapon::describe(engine::FieldVisitor& v) {
     v.field("damage", damage);
     v.field("fireRate", fireRate);
@@ -152,12 +183,7 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
 
     ++roundsFired_;
     if (fireSound) {
-        if (!voice_) {
-            auto& source = object().addComponent<engine::AudioSource>();
-            source.playsWhenEnabled = false;
-            source.spatialMix = 1;
-            voice_ = &source;
-        }
+        giveVoice();  // a sound given after the start
         if (engine::AudioSource* source = voice_.get()) source->playOnce(fireSound, fireVolume);
     }
 
@@ -179,7 +205,7 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
                     player->applyDamage(damage, from, &self);
                 break;
             }
-            impacts_.play(e, *hit.collider, hit.point, impactSound);
+            ImpactSounds::play(e, *hit.collider, hit.point, impactSound);
             auto* box = struck.getComponent<HitBox>();
             RoundImpacts::report(e, {.point = hit.point, .from = from, .flesh = box != nullptr});
             if (box) {

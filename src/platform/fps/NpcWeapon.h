@@ -62,6 +62,7 @@ class NpcWeapon : public engine::Component {
     engine::Ref<engine::SceneObject> muzzleFlash;  // shown at each round; optional
     engine::Ref<engine::SceneObject> tracer;       // a unit box stretched along each round; optional
 
+    NpcWeapon();
     void describe(engine::FieldVisitor& v) override;
 
     // Starts a burst at the agent's target; false when the gun is busy or has no agent or target.
@@ -79,21 +80,26 @@ class NpcWeapon : public engine::Component {
     // The spread of a round, from the formula above.
     float spreadFor(float distance, float targetSpeed, float secondsOnTarget) const;
 
+  protected:
+    void onStart() override;
+    void onReuse() override;
+
   private:
     engine::Sequence Burst();
     void fireRound(NpcAgent& shooter);
+    void giveVoice();
     engine::Vec3 muzzle() const;
     void showEffects(const engine::Vec3& from, const engine::Vec3& to);
     float targetSpeed(const NpcAgent& shooter);
 
     engine::Ref<engine::AudioSource> voice_;
-    ImpactSounds impacts_;
     engine::Ref<engine::SceneObject> aimedTarget_;  // the target the aim has settled on
+    static constexpr double kNever = -1;
     double aimStart_ = 0;
-    double busyUntil_ = -1;
-    double effectsUntil_ = -1;
+    double busyUntil_ = kNever;
+    double effectsUntil_ = kNever;
     engine::Vec3 lastTargetPosition_{0};
-    double lastTargetTime_ = -1;
+    double lastTargetTime_ = kNever;
     float lastTargetSpeed_ = 0;
     float lastSpread_ = 0;
     int roundsFired_ = 0;

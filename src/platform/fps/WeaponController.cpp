@@ -247,7 +247,7 @@ ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::V
         return result;
     result.hitSomething = true;
     result.point = hit.point;
-    impacts_.play(engine(), *hit.collider, hit.point, impactClip_);
+    ImpactSounds::play(engine(), *hit.collider, hit.point, impactClip_);
     HitBox* box = hit.collider->object().getComponent<HitBox>();
     RoundImpacts::report(engine(), {.point = hit.point, .from = origin, .flesh = box != nullptr});
     if (!box) return result;

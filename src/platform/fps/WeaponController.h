@@ -116,7 +116,6 @@ class WeaponController : public engine::Component {
     std::vector<ShotResult> lastShot_;
     engine::AudioClipRef fireClip_, reloadClip_, emptyClip_, impactClip_;
     engine::Ref<engine::AudioSource> voice_;
-    ImpactSounds impacts_;
     bool statsApplied_ = false;
     bool wasFireHeld_ = false;
     double nextShotTime_ = 0;

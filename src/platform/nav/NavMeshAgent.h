@@ -56,6 +56,7 @@ class NavMeshAgent : public engine::Component {
   protected:
     void onEnable() override;
     void onDisable() override;
+    void onReuse() override { stopped_ = false; }
 
   private:
     friend class NavSystem;
