@@ -18,6 +18,8 @@ constexpr long long kRegistrySearchFrames = 30;
 
 RunObserver::RunObserver(engine::Engine& engine) : engine_(engine) {
     fps::PlayerDamageFeed::of(engine).add(*this);
+    // Its tally runs inside the game's frames, which allocate nothing once under way.
+    damage_.reserve(kAttackersKept);
 }
 
 RunObserver::~RunObserver() {

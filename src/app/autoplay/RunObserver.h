@@ -38,6 +38,8 @@ struct NpcDamageTally {
 };
 
 class RunObserver : public fps::PlayerDamageListener {
+    static constexpr std::size_t kAttackersKept = 64;
+
   public:
     static constexpr float kStuckSeconds = 10;
     static constexpr float kProgressDistance = 1;

@@ -4,6 +4,7 @@
 // headless recorder keeps a history of what played for scenario checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "game/common/GameMode.h"
 #include "game/common/SavedKeys.h"
 #include "game/looks/ShotEffects.h"
+#include "game/missions/Gameplay1.h"
 #include "platform/engine/AllocationCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
@@ -23,6 +25,7 @@
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcSpawner.h"
 #include "platform/fps/NpcWeapon.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerLook.h"
@@ -30,41 +33,22 @@
 #include "platform/fps/WeaponData.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/touch/InputHub.h"
+#include "support/BotGame.h"
 #include "support/GameModes.h"
 
 namespace {
 namespace keys = game::keys;
 
-const std::filesystem::path kAssets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
-
-class SilentOutput final : public engine::AudioOutput {
-  public:
-    void voiceStarted(const engine::VoiceStart&) override {}
-    void voiceChanged(engine::VoiceId, const engine::VoiceParams&) override {}
-    void voiceSeek(engine::VoiceId, float) override {}
-    void voiceEnded(engine::VoiceId, engine::VoiceEnd) override {}
-    void listenerMoved(const engine::ListenerPlacement&) override {}
-};
-
 // The real "DeathMode 1" in a mission level of Sand City, run past the start, the first fights
 // and every first-use cache (the sequence frame pool grows to the most frames that run at once).
-// `beforeWarmUp` runs once the scene has loaded. (A team deathmatch respawns its dead, and
-// creating objects allocates; its fighting frames are pinned once soldiers are pooled.)
+// `beforeWarmUp` runs once the scene has loaded.
 class SteadyFrameTest : public ::testing::Test {
   protected:
     engine::Engine e{{.quietLog = true}};
 
     void playSandCity(const std::function<void()>& beforeWarmUp = {}, int gun = 0) {
         ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
-        app::registerAllComponents(e.components());
-        e.clips().setDirectory(kAssets / "sounds");
-        app::addLayerSystems(e);
-        e.addSystem(
-            std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(kAssets / "weapons.json")));
-        ASSERT_TRUE(e.system<engine::AudioSystem>()->setOutput(std::make_unique<SilentOutput>()));
-        engine::registerSceneFiles(
-            e, std::make_unique<engine::SceneFileLoader>(kAssets, e.components(), e.clips().lookup()));
-        test::addGameModes(e);
+        test::setUpAsTheGame(e);
         const game::ModeInfo& sandCity = test::gameMode("sand-city");
         game::set(e.prefs(), keys::kMode, sandCity.mode);
         game::set(e.prefs(), *sandCity.levelKey(), 0);
@@ -174,5 +158,85 @@ TEST_F(SteadyFrameTest, FramesOfSoldiersAndThePlayerFightingAllocateNothing) {
     EXPECT_LT(player->hitPoints, playerBefore) << "and hit him";
     EXPECT_LT(targetDamage.hitPoints, targetBefore) << "he hit the one he aimed at";
 }
+
+// Soldiers the spawners made anew, and those of theirs in play now.
+std::pair<int, int> spawnersSoldiers(const engine::Engine& e) {
+    std::vector<fps::NpcSpawner*> spawners;
+    e.findComponents(spawners);
+    int made = 0, alive = 0;
+    for (const fps::NpcSpawner* s : spawners) {
+        made += s->madeCount();
+        alive += s->aliveCount();
+    }
+    return {made, alive};
+}
+
+int soldiersFallen(const engine::Engine& e) {
+    return game::get(const_cast<engine::Engine&>(e).prefs(), keys::kKillCount);
+}
+
+// A result on the screen: the frames from it on (a banner, a panel, the coins paid) are no
+// steady play.
+bool resultShows(engine::Engine& e) {
+    const game::Gameplay1* mission = game::Gameplay1::instance(e);
+    if (!mission) return true;
+    for (const auto* shown :
+         {&mission->TdmWinTag, &mission->TdmLoseTag, &mission->MissionCompletedPanel,
+          &mission->MissionFailedPanel, &mission->GreenTeamWinTag, &mission->RedTeamWinTag})
+        if (const engine::SceneObject* o = shown->get(); o && o->activeInScene()) return true;
+    return false;
+}
+
+constexpr double kSettling = 5;  // game seconds
+
+struct ModeCase {
+    const char* name;
+    const char* mode;  // its word
+    int level;
+    double warmUp, counted;  // game seconds
+};
+
+class BotSteadyFrameTest : public ::testing::TestWithParam<ModeCase> {};
+
+// The bot plays each mode (the range's targets fall and never fire back). Once the game is under
+// way (the first fights, the first falls and their replacements, every first-use cache), no frame
+// of the engine allocates until a result shows, but for the seconds in which a survival wave
+// larger than any before it makes the soldiers it has never had and they first come into play
+// (their figures, their sequences in the coroutine pool).
+TEST_P(BotSteadyFrameTest, NoFrameAllocatesOnceTheGameIsUnderWay) {
+    const ModeCase& c = GetParam();
+    ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
+    test::BotGame g(c.mode, 3, c.level);
+    ASSERT_TRUE(g.play(c.warmUp)) << "the run ended in the warm-up";
+    const int fallenBefore = soldiersFallen(g.e);
+    int made = spawnersSoldiers(g.e).first, mostInPlay = 0;
+    double grewAt = -kSettling;
+    std::string allocated;
+    int frames = 0;
+    g.play(c.counted, [&] {
+        if (resultShows(g.e)) return;
+        ++frames;
+        const auto [madeNow, inPlay] = spawnersSoldiers(g.e);
+        mostInPlay = std::max(mostInPlay, inPlay);
+        // The crowd grew past every one before: none of the fallen could have been taken.
+        if (madeNow > made && madeNow <= mostInPlay) grewAt = g.e.clock().now();
+        made = madeNow;
+        const bool settling = g.e.clock().now() - grewAt < kSettling;
+        if (g.frameAllocations > 0 && !settling && allocated.size() < 400)
+            allocated += "frame " + std::to_string(frames) + ": " + std::to_string(g.frameAllocations) + "; ";
+    });
+    EXPECT_EQ(allocated, "") << "(last log line: "
+                             << (g.e.log().lines().empty() ? "" : g.e.log().lines().back()) << ")";
+    EXPECT_GE(frames, 600) << "ten seconds at least were counted";
+    EXPECT_GT(soldiersFallen(g.e), fallenBefore) << "soldiers fell while the frames were counted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BotSteadyFrameTest,
+    ::testing::Values(ModeCase{"TeamDeathmatch", "tdm", 0, 40, 40},
+                      ModeCase{"SandCity", "sand-city", 10, 15, 20},
+                      ModeCase{"Survival", "survival", 0, 40, 60}, ModeCase{"Tunnel", "tunnel", 10, 15, 20},
+                      ModeCase{"Shipment", "shipment", 10, 15, 20}, ModeCase{"Range", "range", 0, 8, 20}),
+    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
