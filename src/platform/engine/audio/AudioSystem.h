@@ -29,6 +29,15 @@ namespace engine {
 
 class AudioSource;
 
+// A voice as it reaches the listener this frame: what a person at the speakers hears of it.
+struct HeardVoice {
+    const AudioClip& clip;
+    const AudioSource& source;  // valid during the call only
+    bool oneShot = false;
+    long long startFrame = 0;
+    VoiceParams params;  // gain: the level at the listener; position: where it plays from
+};
+
 class AudioSystem final : public System {
   public:
     // Without an output the system records (RecordingAudioOutput).
@@ -44,6 +53,16 @@ class AudioSystem final : public System {
     const ListenerPlacement& listener() const { return listener_; }
     // Voices playing or paused.
     std::size_t voiceCount() const { return liveVoices_; }
+    // Calls `heard(const HeardVoice&)` for every voice playing (not paused) as of the last
+    // end-of-frame phase, in voice order; allocates nothing.
+    template <class F>
+    void forEachHeard(F&& heard) const {
+        for (const Voice& v : voices_) {
+            const AudioSource* source = v.source.get();
+            if (!v.live || v.paused || !source) continue;
+            heard(HeardVoice{*v.clip, *source, v.oneShot, v.startFrame, v.sent});
+        }
+    }
 
     void endFrame(Engine& engine) override;
 
