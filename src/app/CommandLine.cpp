@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/OptionReader.h"
+#include "app/autoplay/BotSkill.h"
 #include "app/autoplay/RunReport.h"
 #include "game/common/GameMode.h"
 #include "platform/fps/FpsKeys.h"
@@ -13,7 +14,37 @@
 
 namespace app {
 bool readSkill(OptionReader& in, std::optional<float>& skill) {
-    return in.number(skill, between(0.f, 1.f), "a number from 0 to 1");
+    const std::optional<std::string_view> given = in.value();
+    if (!given) return false;
+    if ((skill = parseSkill(*given))) return true;
+    in.refuse(*given, "novice, casual, skilled, expert or a number from 0 to 1");
+    return false;
+}
+
+bool readSkills(OptionReader& in, std::vector<float>& skills) {
+    const std::optional<std::string_view> given = in.value();
+    if (!given) return false;
+    skills.clear();
+    for (std::string_view rest = *given;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view word = rest.substr(0, comma);
+        const std::optional<float> skill = parseSkill(word);
+        if (!skill) {
+            in.refuse(word, "novice, casual, skilled, expert or a number from 0 to 1");
+            return false;
+        }
+        skills.push_back(*skill);
+        if (comma == std::string_view::npos) return true;
+        rest = rest.substr(comma + 1);
+    }
+}
+
+bool readHands(OptionReader& in, std::optional<BotHands>& hands) {
+    const std::optional<std::string_view> given = in.value();
+    if (!given) return false;
+    if ((hands = parseHands(*given))) return true;
+    in.refuse(*given, "touch or mouse");
+    return false;
 }
 
 std::optional<long long> RunOptions::frameLimit() const {
@@ -83,7 +114,11 @@ std::string usageText(const game::ModeTable& modes) {
            "                      deathmode --headless --autoplay --mode sand-city --level 0 --seed 1\n"
            "  --mode M            with --autoplay: a game mode's name or number (below)\n"
            "  --level L           with --autoplay: the level of a mission map, from 0 (default 0)\n"
-           "  --skill S           with --autoplay: how well the bot plays, 0 to 1 (default 0.7)\n"
+           "  --skill S           with --autoplay: who the bot plays as: novice, casual, skilled\n"
+           "                      or expert, or a number from 0 (novice) to 1 (expert) (default\n"
+           "                      skilled)\n"
+           "  --hands H           with --autoplay: touch (a thumb on the screen) or mouse (default\n"
+           "                      touch)\n"
            "  --gun N             with --autoplay: the gun taken in, from 0 as the menu numbers\n"
            "                      them (default 0, the pistol)\n"
            "  --bot-trace         with --autoplay: log each change of what the bot does\n"
@@ -172,6 +207,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             in.number(o.level, atLeast(0), "a whole number of at least 0");
         } else if (in.is("--skill")) {
             readSkill(in, o.skill);
+        } else if (in.is("--hands")) {
+            readHands(in, o.hands);
         } else if (in.is("--gun")) {
             in.number(o.gun, between(0, kLastGun), "a gun number from 0 to " + std::to_string(kLastGun));
         } else if (in.is("--time-limit")) {
@@ -249,8 +286,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
             fail("--autoplay needs --mode M, a game mode's name or number");
         else if (o.autoplay && o.script) fail("--autoplay plays by itself; give it or --script, not both");
         else if (o.autoplay && o.scene) fail("--autoplay starts in the gameplay scene; leave out --scene");
-        else if (!o.autoplay && (o.mode || o.level || o.skill || o.gun || o.timeLimit || o.botTrace))
-            fail("--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay");
+        else if (!o.autoplay && (o.mode || o.level || o.skill || o.hands || o.gun || o.timeLimit || o.botTrace))
+            fail("--mode, --level, --skill, --hands, --gun, --time-limit and --bot-trace go with --autoplay");
     }
     // A window's frames take as long as they took, which a replay could not repeat.
     if (result.error.empty() && o.record && !o.headless) fail("--record records a headless run: add --headless");

@@ -5,7 +5,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app/autoplay/BotSkill.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/ui/Screen.h"
 
@@ -37,7 +39,8 @@ struct RunOptions {
     bool autoplay = false;
     std::optional<std::string> mode;  // a game mode's word or number, as given (autoplayMode reads it)
     std::optional<int> level;
-    std::optional<float> skill;
+    std::optional<float> skill;       // 0 novice, 1/3 casual, 2/3 skilled, 1 expert, or between
+    std::optional<BotHands> hands;    // --hands touch|mouse: how the bot turns the view
     std::optional<int> gun;     // the gun the player takes in (and so owns), as "GunSelect" holds it
     bool botTrace = false;            // --bot-trace: the bot's decisions to the log
     std::optional<double> timeLimit;  // --time-limit S: game seconds before the run is a timeout
@@ -85,7 +88,11 @@ const game::ModeInfo* autoplayMode(const RunOptions& options, const game::ModeTa
                                    std::string& error);
 
 class OptionReader;
-// --skill S, the autoplay bot's, 0 to 1: read alike for one run and for --balance.
+// --skill S, the autoplay bot's (a person's name or 0 to 1), and --hands H: read alike for one
+// run and for --balance.
 bool readSkill(OptionReader& in, std::optional<float>& skill);
+bool readHands(OptionReader& in, std::optional<BotHands>& hands);
+// --skill S[,S...] for --balance: the people who play each level.
+bool readSkills(OptionReader& in, std::vector<float>& skills);
 
 }  // namespace app

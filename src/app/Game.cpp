@@ -222,6 +222,7 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
                                                           .level = options.level.value_or(0),
                                                           .seed = options.seed,
                                                           .skill = options.skill.value_or(kDefaultSkill),
+                                                          .hands = options.hands.value_or(BotHands::Touch),
                                                           .gun = options.gun.value_or(0),
                                                           .timeLimit = options.timeLimit,
                                                           .assets = options.assets,

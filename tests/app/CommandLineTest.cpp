@@ -95,6 +95,12 @@ TEST(CommandLineTest, ReadsTheAutoplayRunByModeWordOrNumber) {
     EXPECT_DOUBLE_EQ(*words.options.timeLimit, 90);
     EXPECT_EQ(autoplayMode(parse({"--autoplay", "--mode=0"}).options, test::gameModes(), error),
               &test::gameMode(0));
+    EXPECT_EQ(words.options.hands, std::nullopt) << "the bot's own default";
+    // A person by name, and his hand.
+    const CommandLine named = parse({"--autoplay", "--mode", "tdm", "--skill", "casual", "--hands", "mouse"});
+    ASSERT_EQ(named.error, "");
+    EXPECT_FLOAT_EQ(*named.options.skill, 1.f / 3);
+    EXPECT_EQ(named.options.hands, BotHands::Mouse);
 }
 
 // The modes are the table's: a word or a number it does not have says which it has.
@@ -132,8 +138,8 @@ TEST(CommandLineTest, NumbersAreTakenUpToTheirEdgesAndRefusedJustBeyond) {
     const Case cases[] = {
         {false, "--dpi", "50", "49.9", "pixels per inch from 50 to 2000"},
         {false, "--dpi", "2000", "2000.1", "pixels per inch from 50 to 2000"},
-        {false, "--skill", "0", "-0.01", "a number from 0 to 1"},
-        {false, "--skill", "1", "nan", "a number from 0 to 1"},
+        {false, "--skill", "0", "-0.01", "novice, casual, skilled, expert or a number from 0 to 1"},
+        {false, "--skill", "1", "nan", "novice, casual, skilled, expert or a number from 0 to 1"},
         {false, "--gun", "0", "-1", "a gun number from 0 to " + kLastGun},
         {false, "--gun", kLastGun.c_str(), kNoGun.c_str(), "a gun number from 0 to " + kLastGun},
         {false, "--level", "0", "2147483648", "a whole number of at least 0"},
@@ -150,7 +156,7 @@ TEST(CommandLineTest, NumbersAreTakenUpToTheirEdgesAndRefusedJustBeyond) {
         {true, "--seeds", "100000", "100001", "a whole number from 1 to 100000"},
         {true, "--jobs", "1", "0", "a whole number from 1 to 1024"},
         {true, "--jobs", "1024", "1025", "a whole number from 1 to 1024"},
-        {true, "--skill", "1", "1.01", "a number from 0 to 1"},
+        {true, "--skill", "1", "1.01", "novice, casual, skilled, expert or a number from 0 to 1"},
         {true, "--run-timeout", "1e-300", "0", "a number of seconds above 0"},
         {true, "--run-timeout", "1e300", "inf", "a number of seconds above 0"},
     };
@@ -214,7 +220,11 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"extra"}, "unexpected argument 'extra'"},
         {{"--autoplay"}, "--autoplay needs --mode M, a game mode's name or number"},
         {{"--autoplay", "--mode="}, "--mode needs a non-empty value"},
-        {{"--autoplay", "--mode", "tdm", "--skill", "1.5"}, "--skill needs a number from 0 to 1, not '1.5'"},
+        {{"--autoplay", "--mode", "tdm", "--skill", "1.5"},
+         "--skill needs novice, casual, skilled, expert or a number from 0 to 1, not '1.5'"},
+        {{"--autoplay", "--mode", "tdm", "--skill", "Expert"},
+         "--skill needs novice, casual, skilled, expert or a number from 0 to 1, not 'Expert'"},
+        {{"--autoplay", "--mode", "tdm", "--hands", "pad"}, "--hands needs touch or mouse, not 'pad'"},
         {{"--autoplay", "--mode", "tdm", "--level", "-1"},
          "--level needs a whole number of at least 0, not '-1'"},
         {{"--autoplay", "--mode", "tdm", "--time-limit", "0"},
@@ -222,7 +232,7 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--autoplay", "--mode", "1", "--script", "x.txt"},
          "--autoplay plays by itself; give it or --script, not both"},
         {{"--mode", "tdm"},
-         "--mode, --level, --skill, --gun, --time-limit and --bot-trace go with --autoplay"},
+         "--mode, --level, --skill, --hands, --gun, --time-limit and --bot-trace go with --autoplay"},
         {{"--autoplay", "--mode", "tdm", "--gun", kNoGun.c_str()},
          "--gun needs a gun number from 0 to " + kLastGun + ", not '" + kNoGun + "'"},
         {{"--record", "run.dmr"}, "--record records a headless run: add --headless"},

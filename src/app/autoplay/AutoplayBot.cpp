@@ -36,8 +36,9 @@ engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw) {
     return {glm::dot(direction, right), glm::dot(direction, forward)};
 }
 
-AutoplayBot::AutoplayBot(float skill, std::uint64_t seed, BotPlan plan)
-    : brain_(BotSkill::at(skill), plan), random_(seed ^ kBotStream) {
+AutoplayBot::AutoplayBot(const BotSkill& skill, std::uint64_t seed, BotPlan plan)
+    : brain_(skill, plan), hand_(skill.hand), random_(seed ^ kBotStream) {
+    navigator_.coverSearch = skill.coverSearch;
     view_.soldiers.reserve(64);
 }
 
@@ -80,21 +81,20 @@ void AutoplayBot::press(engine::Engine& engine, const Steering& steering) {
     hub->setAxis(kBotHand, touch::Axis::MoveX, padStep(stick.x));
     hub->setAxis(kBotHand, touch::Axis::MoveY, padStep(stick.y));
 
-    // The view swings toward what it wants to see, no faster than the hand can turn.
-    float wantYaw = view_.viewYaw, wantPitch = view_.viewPitch;
-    if (intent_.turn) {
-        wantYaw = intent_.lookYaw;
-        wantPitch = intent_.lookPitch;
-    } else if (steering.hasHeading) {
-        wantYaw = steering.heading;
-        wantPitch = kWalkingPitch;
+    // The hand swings the view toward what it wants to see, as a thumb or a mouse would.
+    engine::Vec2 turn{0};
+    if (intent_.turn || steering.hasHeading) {
+        const engine::Vec2 goal = intent_.turn ? engine::Vec2{intent_.lookYaw, intent_.lookPitch}
+                                               : engine::Vec2{steering.heading, kWalkingPitch};
+        if (intent_.missClick) hand_.jolt(random_);
+        turn = hand_.turn(goal, intent_.turn ? intent_.aimWidth : 0.f, {view_.viewYaw, view_.viewPitch}, view_.now,
+                          view_.frameTime, random_);
+    } else {
+        hand_.letGo();
     }
-    const float most = brain_.skill().turnSpeed * view_.frameTime;
-    const float turnYaw = std::clamp(engine::deltaAngle(view_.viewYaw, wantYaw), -most, most);
-    const float turnPitch = std::clamp(wantPitch - view_.viewPitch, -most, most);
     const float perUnit = std::max(view_.lookDegreesPerUnit, 1e-4f);
-    hub->addAxis(kBotHand, touch::Axis::LookX, wholeCounts(turnYaw / perUnit, lookCarryX_));
-    hub->addAxis(kBotHand, touch::Axis::LookY, wholeCounts(-turnPitch / perUnit, lookCarryY_));  // + looks up
+    hub->addAxis(kBotHand, touch::Axis::LookX, wholeCounts(turn.x / perUnit, lookCarryX_));
+    hub->addAxis(kBotHand, touch::Axis::LookY, wholeCounts(-turn.y / perUnit, lookCarryY_));  // + looks up
 
     hub->setHeld(kBotHand, touch::Action::Fire, intent_.fire);
     hub->setHeld(kBotHand, touch::Action::Aim, intent_.aim);

@@ -10,6 +10,7 @@
 //   AutoplayBot bot(0.7f, seed);
 //   for (;;) { bot.beforeFrame(engine); engine.step(); }
 #include "app/autoplay/BotBrain.h"
+#include "app/autoplay/BotHand.h"
 #include "app/autoplay/BotNavigator.h"
 #include "app/autoplay/BotSenses.h"
 #include "platform/engine/Random.h"
@@ -26,11 +27,10 @@ engine::Vec2 stickFor(const engine::Vec3& direction, float viewYaw);
 
 class AutoplayBot {
   public:
-    // `skill` 0..1 (BotSkill); values outside are clamped. The bot's own draws (aim errors,
-    // strafes, where to explore) come from a generator of its own seeded from `seed`, the run's
-    // seed: a replay plays the recorded controls without the bot, and the game's stream must be
-    // drawn the same either way.
-    AutoplayBot(float skill, std::uint64_t seed, BotPlan plan = BotPlan::Hunt);
+    // The bot's own draws (reactions, the hand's errors, strafes, where to explore) come from a
+    // generator of its own seeded from `seed`, the run's seed: a replay plays the recorded
+    // controls without the bot, and the game's stream must be drawn the same either way.
+    AutoplayBot(const BotSkill& skill, std::uint64_t seed, BotPlan plan = BotPlan::Hunt);
 
     void beforeFrame(engine::Engine& engine);
     // Writes a line to the engine's log whenever the bot changes what it does (its move, the
@@ -49,6 +49,7 @@ class AutoplayBot {
     BotSenses senses_;
     BotBrain brain_;
     BotNavigator navigator_;
+    BotHand hand_;
     engine::Random random_;
     BotView view_;
     BotIntent intent_;

@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayRun.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -30,11 +32,12 @@ constexpr long long kPanelFrames = 60 * 30;
 }  // namespace
 
 AutoplayRun::AutoplayRun(const AutoplayOptions& options, const game::ModeInfo& mode)
-    : options_(options), mode_(mode), bot_(options.skill, options.seed, mode.plan) {
+    : options_(options), mode_(mode), bot_(BotSkill::at(options.skill, options.hands), options.seed, mode.plan) {
     report_.mode = mode.name;
     report_.level = options.level;
     report_.seed = options.seed;
     report_.skill = bot_.skill().level;
+    report_.hands = options.hands;
     report_.result = RunResult::Timeout;
     bot_.setTrace(options.trace);
 }
@@ -88,6 +91,10 @@ void AutoplayRun::countKillsAndDeaths(engine::Engine& engine) {
     if (!player) return;
     deathCount_.observe(player->isDead(), player->hitPoints);
     report_.deaths = deathCount_.deaths();
+    if (!decided_ && player->maxHitPoints > 0) {
+        const float share = std::clamp(player->hitPoints / player->maxHitPoints, 0.f, 1.f);
+        report_.lowestHealth = std::min(report_.lowestHealth, static_cast<int>(std::floor(share * 100)));
+    }
 
     const engine::SceneObject* weapons = player->weaponObj.get();
     const fps::WeaponInventory* inventory = weapons ? weapons->getComponent<fps::WeaponInventory>() : nullptr;
@@ -132,6 +139,10 @@ void AutoplayRun::close(engine::Engine& engine) {
         decided_ = true;
     }
     report_.coins = get(engine.prefs(), game::keys::kCoins) - coinsBefore_;
+    if (mode_.finished == game::BalanceFinish::Ended) {  // a match of teams, ended by a team's score
+        report_.teamScore = get(engine.prefs(), game::keys::kPlayerScore);
+        report_.enemyScore = get(engine.prefs(), game::keys::kEnemyScore);
+    }
     if (observer_) observer_->fill(report_);
     over_ = true;
 }
@@ -186,9 +197,10 @@ std::optional<RunReport> runAutoplay(const AutoplayOptions& options, std::string
     const std::string& mode = options.mode;
     const std::string level = std::to_string(options.level);
     const std::string seed = std::to_string(options.seed);
-    const std::string skill = std::to_string(options.skill);
+    const std::string skill = skillText(options.skill);
     std::vector<std::string> words = {"--headless", "--autoplay", "--mode", mode, "--level", level,
-                                      "--seed", seed, "--skill", skill, "--gun", std::to_string(options.gun)};
+                                      "--seed", seed, "--skill", skill, "--hands", std::string(handsWord(options.hands)),
+                                      "--gun", std::to_string(options.gun)};
     if (options.timeLimit) words.insert(words.end(), {"--time-limit", std::to_string(*options.timeLimit)});
     if (options.assets) words.insert(words.end(), {"--assets", options.assets->string()});
     if (options.trace) words.push_back("--bot-trace");

@@ -44,13 +44,14 @@ namespace app {
 
 class RunObserver;
 
-inline constexpr float kDefaultSkill = 0.7f;
+inline constexpr float kDefaultSkill = kSkilledLevel;
 
 struct AutoplayOptions {
     std::string mode = "sand-city";  // a mode's word or number
     int level = 0;
     std::uint64_t seed = 0;
-    float skill = kDefaultSkill;
+    float skill = kDefaultSkill;  // BotSkill::at
+    BotHands hands = BotHands::Touch;
     int gun = 0;  // "GunSelect": the gun taken in, owned as if bought
     std::optional<double> timeLimit;  // game seconds; none: the mode's own limit
     std::optional<std::filesystem::path> assets;

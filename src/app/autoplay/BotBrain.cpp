@@ -3,29 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autoplay/BotHand.h"
 #include "platform/engine/Random.h"
 
 namespace app {
 namespace {
 
-constexpr float kAimSettleSeconds = 0.8f;  // time constant: the drawn error halves in ~0.55 s
-constexpr float kAimRedrawSeconds = 0.6f;  // a hand never stays quite still
-constexpr float kLeastErrorShare = 0.15f;
-constexpr float kCoverHealthShare = 0.7f;  // hurt this much under fire, it breaks the line
 constexpr int kOutnumbered = 2;             // soldiers in sight while under fire: cover first
 constexpr float kUnderFireSeconds = 1.5f;
-constexpr float kCoverSeconds = 2.5f;       // behind cover at least this long each time
 constexpr float kQuietBeforeReload = 1.5f;  // nobody seen for this long: top the clip up
 constexpr float kThreatMemory = 12;         // how long a place shots came from stays worth a visit
 constexpr float kTurnToNoiseSeconds = 2;
-constexpr float kTurnToHitSeconds = 0.6f;  // a hit this fresh pulls the view round to it
-constexpr float kOutOfSightAngle = 45;     // degrees off the view's centre
+constexpr float kTurnToHitSeconds = 0.8f;   // a noticed hit pulls the view round this long
 constexpr float kCloseRange = 5;            // backs off when a soldier comes closer
 constexpr float kFarRange = 28;             // walks up to one farther away
 constexpr float kHeadShotRange = 30;
 constexpr float kHoldSeconds = 3;  // hurt, it waits this long at its corner for the shooter to come
 constexpr float kAimDownSightsRange = 6;
 constexpr float kBodyHalfWidth = 0.3f;
+constexpr float kForgetSoldierSeconds = 1;  // out of sight this long, he is new when he shows
+constexpr float kQuietBeforeShot = 1;       // a shot after this much quiet is a new event
+constexpr float kEarError = 12;             // degrees: how well ears place a shot (one sigma)
+constexpr float kHitGuessDistance = 15;     // the marker gives no distance: a guess
+constexpr float kEyeHeight = 1.6f;
 
 float yawTo(const engine::Vec3& from, const engine::Vec3& to) {
     return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
@@ -34,11 +34,6 @@ float yawTo(const engine::Vec3& from, const engine::Vec3& to) {
 float pitchTo(const engine::Vec3& from, const engine::Vec3& to) {
     const engine::Vec3 d = to - from;
     return glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z)));
-}
-
-// Roughly bell-shaped in [-1, 1]: a hand errs a little more often than a lot.
-float bell(engine::Random& random) {
-    return (random.value() + random.value()) - 1.f;
 }
 
 }  // namespace
@@ -56,48 +51,85 @@ const char* botMoveName(BotMove move) {
     return "?";
 }
 
-BotSkill BotSkill::at(float level) {
-    BotSkill s;
-    s.level = std::clamp(level, 0.f, 1.f);
-    const float t = s.level;
-    s.reactionTime = std::lerp(0.7f, 0.15f, t);
-    s.aimError = std::lerp(5.f, 0.5f, t);
-    s.turnSpeed = std::lerp(200.f, 900.f, t);
-    s.takesCover = t >= 0.3f;
-    s.strafes = t >= 0.6f;
-    s.aimsAtHead = t >= 0.5f;
-    return s;
-}
-
 float BotBrain::fireTolerance(float distance) {
     return glm::degrees(std::atan2(kBodyHalfWidth, std::max(distance, 1.f)));
 }
 
-void BotBrain::drawAimError(engine::Random& random, float scale) {
-    errorYaw_ = bell(random) * skill_.aimError * scale;
-    errorPitch_ = bell(random) * skill_.aimError * 0.5f * scale;
+void BotBrain::setThreat(const BotView& view, float bearing, float distance) {
+    const float b = glm::radians(bearing);
+    threat_ = engine::Vec3{view.feet.x + std::sin(b) * distance, view.feet.y, view.feet.z + std::cos(b) * distance};
+    threatTime_ = view.now;
 }
 
-// Stays on the soldier it fights while he is in sight, else the nearest one.
-const SeenSoldier* BotBrain::chooseTarget(const BotView& view, engine::Random& random) {
-    if (view.soldiers.empty()) {
-        target_ = nullptr;
-        return nullptr;
+// Each soldier on screen counts a reaction time after he first showed.
+void BotBrain::notice(const BotView& view, engine::Random& random) {
+    for (const SeenSoldier& s : view.soldiers) {
+        Noticed* slot = nullptr;
+        Noticed* oldest = &noticed_[0];
+        for (Noticed& n : noticed_) {
+            if (n.id == s.id) slot = &n;
+            if (n.lastSeen < oldest->lastSeen) oldest = &n;
+        }
+        if (slot && view.now - slot->lastSeen > kForgetSoldierSeconds) slot->noticeAt = view.now + drawReaction(skill_.sight, random);
+        if (!slot) {
+            slot = oldest;
+            slot->id = s.id;
+            slot->noticeAt = view.now + drawReaction(skill_.sight, random);
+        }
+        slot->lastSeen = view.now;
     }
-    const SeenSoldier* chosen = &view.soldiers.front();
-    for (const SeenSoldier& s : view.soldiers)
-        if (s.id == target_) chosen = &s;
-    if (chosen->id != target_) {
-        target_ = chosen->id;
-        targetSeenSince_ = view.now;
-        nextErrorDraw_ = view.now + kAimRedrawSeconds;
-        drawAimError(random, 1);
-    } else if (view.now >= nextErrorDraw_) {
-        // The longer it tracks him, the steadier the aim.
-        const float tracked = static_cast<float>(view.now - targetSeenSince_);
-        drawAimError(random, std::max(kLeastErrorShare, std::exp(-tracked / kAimSettleSeconds)));
-        nextErrorDraw_ = view.now + kAimRedrawSeconds;
+}
+
+void BotBrain::hear(const BotView& view, engine::Random& random) {
+    if (view.gunfire) {
+        if (view.now - lastShotHeard_ > kQuietBeforeShot) {
+            shotNoticeAt_ = view.now + drawReaction(skill_.sound, random);
+            pendingShot_ = {view.gunfire->bearing + standardNormal(random) * kEarError, view.gunfire->distance};
+        } else if (shotNoticeAt_ < 0) {
+            // Shots go on: the ears follow them.
+            setThreat(view, view.gunfire->bearing + standardNormal(random) * kEarError, view.gunfire->distance);
+        }
+        lastShotHeard_ = view.now;
     }
+    if (shotNoticeAt_ >= 0 && view.now >= shotNoticeAt_) {
+        shotNoticeAt_ = -1;
+        setThreat(view, pendingShot_.bearing, pendingShot_.distance);
+    }
+}
+
+// The health bar drops and the marker lights the quarter the hit came from.
+void BotBrain::feelHits(const BotView& view, engine::Random& random) {
+    if (view.hurtTime > hitFelt_) {
+        hitFelt_ = view.hurtTime;
+        if (hitNoticeAt_ < 0 && view.hitSide != HitSide::None) {
+            hitNoticeAt_ = view.now + drawReaction(skill_.hit, random);
+            hitBearing_ = view.viewYaw + 90.f * static_cast<float>(view.hitSide);
+        }
+    }
+    if (hitNoticeAt_ >= 0 && view.now >= hitNoticeAt_) {
+        hitNoticeAt_ = -1;
+        const bool fromTheFront = std::abs(engine::deltaAngle(view.viewYaw, hitBearing_)) < 45;
+        // One in front is likely the one it fights; another quarter means someone else.
+        if (!fromTheFront || view.soldiers.empty()) {
+            setThreat(view, hitBearing_, kHitGuessDistance);
+            hitFrom_ = threat_;
+            turnToHitUntil_ = view.now + kTurnToHitSeconds;
+        }
+    }
+}
+
+// Stays on the soldier it fights while he is in sight, else the nearest noticed one.
+const SeenSoldier* BotBrain::chooseTarget(const BotView& view) {
+    const SeenSoldier* chosen = nullptr;
+    for (const SeenSoldier& s : view.soldiers) {
+        const Noticed* n = nullptr;
+        for (const Noticed& slot : noticed_)
+            if (slot.id == s.id) n = &slot;
+        if (!n || view.now < n->noticeAt) continue;
+        if (!chosen || s.id == target_) chosen = &s;
+    }
+    target_ = chosen ? chosen->id : nullptr;
+    if (!chosen) return nullptr;
     lastSight_ = view.now;
     threat_ = chosen->feet;
     threatTime_ = view.now;
@@ -105,24 +137,46 @@ const SeenSoldier* BotBrain::chooseTarget(const BotView& view, engine::Random& r
 }
 
 void BotBrain::aimAt(const BotView& view, const SeenSoldier& target, BotIntent& intent) {
-    const bool head = skill_.aimsAtHead && target.distance < kHeadShotRange;
-    const engine::Vec3 point = head ? target.head : target.chest;
+    const bool head = skill_.aimsAtHead && target.headShows && target.distance < kHeadShotRange;
+    const engine::Vec3 point = head ? target.head : target.aimPoint;
     intent.turn = true;
-    intent.lookYaw = yawTo(view.eye, point) + errorYaw_;
-    intent.lookPitch = pitchTo(view.eye, point) + errorPitch_;
+    intent.lookYaw = yawTo(view.eye, point);
+    intent.lookPitch = pitchTo(view.eye, point);
+    intent.aimWidth = std::max(target.width, 0.1f);
     intent.aim = target.distance > kAimDownSightsRange;
     const float tolerance = fireTolerance(target.distance);
     const bool onTarget = std::abs(engine::deltaAngle(view.viewYaw, intent.lookYaw)) < tolerance &&
                           std::abs(view.viewPitch - intent.lookPitch) < tolerance * 1.5f;
-    const bool reacted = view.now - targetSeenSince_ + 1e-6 >= skill_.reactionTime;
-    intent.fire = onTarget && reacted && view.ammo > 0 && !view.reloading;
     onTarget_ = onTarget && view.ammo > 0 && !view.reloading;
+    intent.fire = onTarget_;
 }
 
-void BotBrain::faceThreat(const BotView& view, BotIntent& intent) const {
+void BotBrain::face(const BotView& view, const engine::Vec3& place, BotIntent& intent) const {
     intent.turn = true;
-    intent.lookYaw = yawTo(view.eye, threat_);
-    intent.lookPitch = 0;
+    intent.lookYaw = yawTo(view.feet, place);
+    intent.lookPitch = pitchTo(view.eye, place + engine::Vec3{0, kEyeHeight, 0});
+    intent.aimWidth = 0;
+}
+
+void BotBrain::chooseReload(const BotView& view, const SeenSoldier* target, BotIntent& intent,
+                            engine::Random& random) {
+    if (view.reloading || view.ammo >= view.clipSize) {
+        emptySince_ = reloadAt_ = -1;
+        return;
+    }
+    if (view.ammo == 0) {
+        if (emptySince_ < 0) {
+            emptySince_ = view.now;
+            // Caught up in the fight, a newcomer keeps pressing an empty gun a while.
+            const bool forgets = random.value() < skill_.forgetReload;
+            reloadAt_ = view.now + (forgets ? random.range(1.f, 2.5f) : 0.f);
+        }
+        intent.reload = view.now >= reloadAt_;
+        return;
+    }
+    emptySince_ = -1;
+    const bool quiet = !target && view.now - lastSight_ > kQuietBeforeReload;
+    intent.reload = skill_.topsUpClip && quiet && view.ammo * 2 < view.clipSize;
 }
 
 void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotIntent& intent,
@@ -131,16 +185,15 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
     const float healthShare = view.maxHealth > 0 ? view.health / view.maxHealth : 1.f;
     const bool underFire = now - view.hurtTime < kUnderFireSeconds;
     const bool threatKnown = now - threatTime_ < kThreatMemory;
-    const bool outnumbered = static_cast<int>(view.soldiers.size()) >= kOutnumbered;
-    if (skill_.takesCover && threatKnown &&
-        (((healthShare < kCoverHealthShare || outnumbered) && underFire) ||
-         (target && (view.ammo == 0 || view.reloading))))
-        coverUntil_ = std::max(coverUntil_, now + kCoverSeconds);
+    const bool outnumbered = skill_.strafes && static_cast<int>(view.soldiers.size()) >= kOutnumbered;
+    const bool reloadsInCover = skill_.topsUpClip && target && (view.ammo == 0 || view.reloading);
+    if (threatKnown && (((healthShare < skill_.coverHealthShare || outnumbered) && underFire) || reloadsInCover))
+        coverUntil_ = std::max(coverUntil_, now + skill_.coverSeconds);
     if (now < coverUntil_ && threatKnown) {
         intent.move = BotMove::TakeCover;
         intent.place = threat_;
         // Backs into cover facing the shooter, ready for him to show.
-        if (!target) faceThreat(view, intent);
+        if (!target) face(view, threat_, intent);
         return;
     }
     if (target) {
@@ -165,24 +218,23 @@ void BotBrain::chooseMove(const BotView& view, const SeenSoldier* target, BotInt
     // Hurt, it holds its corner facing the last shot a while: the shooter comes to it one at a time.
     // The while counts from the last hit or sight, not from the last shot heard: a soldier firing
     // at something else, or into cover, would otherwise keep it there for good.
-    if (skill_.takesCover && healthShare < kCoverHealthShare &&
-        now - std::max(view.hurtTime, lastSight_) < kHoldSeconds) {
+    if (healthShare < skill_.coverHealthShare && now - std::max(view.hurtTime, lastSight_) < kHoldSeconds) {
         intent.move = BotMove::Stay;
-        faceThreat(view, intent);
+        face(view, threat_, intent);
         return;
     }
     if (plan_ == BotPlan::Defend) {
         // Back to the post; there it faces the last shot, else watches the open ground in front
         // of the post (the navigator's heading).
         intent.move = BotMove::Guard;
-        if (threatKnown) faceThreat(view, intent);
+        if (threatKnown) face(view, threat_, intent);
         return;
     }
     if (threatKnown) {
         intent.move = BotMove::Approach;
         intent.place = threat_;
         // Turns toward a shot heard or a hit taken rather than walking on blind.
-        if (now - threatTime_ < kTurnToNoiseSeconds) faceThreat(view, intent);
+        if (now - threatTime_ < kTurnToNoiseSeconds) face(view, threat_, intent);
         return;
     }
     intent.move = BotMove::Explore;
@@ -197,34 +249,25 @@ BotIntent BotBrain::decide(const BotView& view, engine::Random& random) {
         intent.move = BotMove::Stay;
         return intent;
     }
-    if (view.now - view.hurtTime < kUnderFireSeconds && view.hurtTime > threatTime_) {
-        threat_ = view.hurtFrom;
-        threatTime_ = view.hurtTime;
-    }
-    if (view.gunfire) {
-        threat_ = *view.gunfire;
-        threatTime_ = view.now;
-    }
+    notice(view, random);
+    hear(view, random);
+    feelHits(view, random);
     onTarget_ = false;
-    const SeenSoldier* target = chooseTarget(view, random);
+    const SeenSoldier* target = chooseTarget(view);
     if (target) aimAt(view, *target, intent);
-    // Hit from out of sight by someone nearer than the one it fights: it turns to him first.
-    const float toHit = std::abs(engine::deltaAngle(view.viewYaw, yawTo(view.eye, view.hurtFrom)));
-    if (view.now - view.hurtTime < kTurnToHitSeconds && toHit > kOutOfSightAngle &&
-        (!target || glm::distance(view.eye, view.hurtFrom) < target->distance)) {
-        intent.turn = true;
-        intent.lookYaw = yawTo(view.eye, view.hurtFrom);
-        intent.lookPitch = 0;
+    // A hit noticed from another quarter: it turns to see who, whoever it fights.
+    if (view.now < turnToHitUntil_) {
+        face(view, hitFrom_, intent);
         intent.fire = false;
         onTarget_ = false;
     }
     // A gun that fires once per press needs the trigger let go between shots.
     if (!view.automatic && fireWasHeld_) intent.fire = false;
+    // A press that slips.
+    if (intent.fire && !fireWasHeld_) intent.missClick = random.value() < skill_.hand.missClick;
     fireWasHeld_ = intent.fire;
 
-    const bool quiet = !target && view.now - lastSight_ > kQuietBeforeReload;
-    intent.reload = !view.reloading && view.ammo < view.clipSize &&
-                    (view.ammo == 0 || (quiet && view.ammo * 2 < view.clipSize));
+    chooseReload(view, target, intent, random);
     chooseMove(view, target, intent, random);
     return intent;
 }

@@ -129,6 +129,7 @@ bool BotNavigator::pickCover(engine::Engine& engine, const nav::NavQuery& query,
     float best = engine::kInfinity;
     engine::Vec3 bestSpot{0};
     for (const float radius : kCoverRadii) {
+        if (radius > coverSearch && radius > kCoverRadii[0]) break;
         for (int i = 0; i < kCoverBearings; ++i) {
             const float bearing = glm::two_pi<float>() * static_cast<float>(i) / kCoverBearings;
             const engine::Vec3 wish = feet + engine::Vec3{std::sin(bearing), 0, std::cos(bearing)} * radius;

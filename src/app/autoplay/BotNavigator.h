@@ -5,8 +5,8 @@
 //   Explore    a reachable point 8 to 35 units away in a part of the map it has not walked yet
 //              (a coarse grid of visited cells, kept for the run)
 //   Approach   the path to the place, renewed as the place moves
-//   TakeCover  the nearest reachable point within 10 units from which the eye has no line to
-//              the threat; none: it retreats; nowhere to retreat: it strafes
+//   TakeCover  the nearest reachable point within `coverSearch` units (3, 6 or 10) from which
+//              the eye has no line to the threat; none: it retreats; nowhere: it strafes
 //   Retreat    a reachable point 6 units farther from the threat
 //   Strafe     a step sideways, the other way at the mesh's edge
 //   Guard      the post: of reachable points up to 24 units from where the run began, the one
@@ -43,6 +43,8 @@ struct Steering {
 
 class BotNavigator {
   public:
+    float coverSearch = 10;  // how far it looks for cover, units (the skill's)
+
     // Goal draws come from `random` (the bot's own stream).
     Steering steer(engine::Engine& engine, const BotView& view, const BotIntent& intent, engine::Random& random);
 

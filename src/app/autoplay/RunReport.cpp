@@ -74,7 +74,8 @@ std::string RunReport::line() const {
     add("mode", mode);
     add("level", std::to_string(level));
     add("seed", std::to_string(seed));
-    add("skill", shortestText(skill));
+    add("skill", skillText(skill));
+    add("hands", handsWord(hands));
     add("result", resultWord(result));
     add("time", oneDecimal(time));
     add("coins", std::to_string(coins));
@@ -82,6 +83,8 @@ std::string RunReport::line() const {
     add("kills", std::to_string(kills));
     add("top_damage", outcomeName(topDamage));
     add("stuck", std::to_string(stuck));
+    add("lowest_health", std::to_string(lowestHealth));
+    add("score", std::to_string(teamScore) + "-" + std::to_string(enemyScore));
     return out;
 }
 
@@ -97,7 +100,7 @@ std::optional<RunReport> RunReport::parse(std::string_view text, std::string* wh
         bool (*read)(std::string_view, RunReport&);
         bool seen = false;
     };
-    std::array<Field, 11> fields = {{
+    std::array<Field, 14> fields = {{
         {"mode",
          [](std::string_view v, RunReport& r) {
              if (!isModeWord(v)) return false;
@@ -106,8 +109,8 @@ std::optional<RunReport> RunReport::parse(std::string_view text, std::string* wh
          }},
         {"level", [](std::string_view v, RunReport& r) { return parseNumber(v, r.level) && r.level >= 0; }},
         {"seed", [](std::string_view v, RunReport& r) { return parseNumber(v, r.seed); }},
-        {"skill",
-         [](std::string_view v, RunReport& r) { return parseNumber(v, r.skill) && std::isfinite(r.skill); }},
+        {"skill", [](std::string_view v, RunReport& r) { return assign(parseSkill(v), r.skill); }},
+        {"hands", [](std::string_view v, RunReport& r) { return assign(parseHands(v), r.hands); }},
         {"result", [](std::string_view v, RunReport& r) { return assign(parseResult(v), r.result); }},
         {"time", [](std::string_view v,
                     RunReport& r) { return parseNumber(v, r.time) && std::isfinite(r.time) && r.time >= 0; }},
@@ -121,6 +124,14 @@ std::optional<RunReport> RunReport::parse(std::string_view text, std::string* wh
              return true;
          }},
         {"stuck", [](std::string_view v, RunReport& r) { return parseNumber(v, r.stuck) && r.stuck >= 0; }},
+        {"lowest_health", [](std::string_view v, RunReport& r) {
+             return parseNumber(v, r.lowestHealth) && r.lowestHealth >= 0 && r.lowestHealth <= 100;
+         }},
+        {"score", [](std::string_view v, RunReport& r) {
+             const std::size_t dash = v.find('-');
+             return dash != std::string_view::npos && parseNumber(v.substr(0, dash), r.teamScore) &&
+                    parseNumber(v.substr(dash + 1), r.enemyScore) && r.teamScore >= 0 && r.enemyScore >= 0;
+         }},
     }};
 
     std::size_t at = 0;

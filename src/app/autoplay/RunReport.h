@@ -2,8 +2,8 @@
 // The outcome of one autoplayed run, as one line of text: the autoplay run prints it as the last
 // line of its standard output and the balance runner reads it back from each child.
 //
-//   outcome mode=sand-city level=3 seed=7 skill=0.5 result=won time=123.4 coins=500 deaths=0
-//           kills=5 top_damage=Soldier_2 stuck=0
+//   outcome mode=sand-city level=3 seed=7 skill=casual hands=touch result=won time=123.4
+//           coins=500 deaths=0 kills=5 top_damage=Soldier_2 stuck=0 lowest_health=41 score=0-0
 //
 // One line, space-separated key=value pairs after the word "outcome"; values hold no spaces (a
 // name's spaces and other blanks become '_'; no NPC is written "-"). Times are game seconds,
@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/autoplay/BotSkill.h"
+
 namespace app {
 
 enum class RunResult { Won, Lost, Timeout };
@@ -26,7 +28,8 @@ struct RunReport {
     std::string mode = "sand-city";  // the mode's word
     int level = 0;
     std::uint64_t seed = 0;
-    float skill = 0.5f;
+    float skill = 0.5f;    // BotSkill's level; written as the person's name where it is one's
+    BotHands hands = BotHands::Touch;
     RunResult result = RunResult::Timeout;
     double time = 0;       // game seconds from the start of play to the result
     int coins = 0;         // earned in this run
@@ -34,6 +37,8 @@ struct RunReport {
     int kills = 0;         // NPCs the player killed
     std::string topDamage;  // object name of the NPC that hurt the player most; empty: none did
     int stuck = 0;         // episodes of an NPC stuck on its path
+    int lowestHealth = 100;  // the player's lowest hit points in play, whole percent of his most
+    int teamScore = 0, enemyScore = 0;  // team deathmatch: the kills of his side and of theirs
 
     std::string line() const;
 

@@ -37,11 +37,13 @@ std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets, con
     return levels;
 }
 
-std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, int seeds) {
+std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, const std::vector<float>& skills,
+                                    int seeds) {
     std::vector<BalanceRun> runs;
-    runs.reserve(levels.size() * static_cast<std::size_t>(std::max(seeds, 0)));
+    runs.reserve(levels.size() * skills.size() * static_cast<std::size_t>(std::max(seeds, 0)));
     for (const BalanceLevel& level : levels)
-        for (int seed = 1; seed <= seeds; ++seed) runs.push_back({level, static_cast<std::uint64_t>(seed)});
+        for (const float skill : skills)
+            for (int seed = 1; seed <= seeds; ++seed) runs.push_back({level, static_cast<std::uint64_t>(seed), skill});
     return runs;
 }
 
@@ -56,7 +58,7 @@ std::vector<std::string> childCommand(const ChildSetup& setup, const BalanceRun&
                                         std::to_string(run.level.level),
                                         "--seed",
                                         std::to_string(run.seed)};
-    if (setup.skill) command.insert(command.end(), {"--skill", shortestText(*setup.skill)});
+    command.insert(command.end(), {"--skill", skillText(run.skill), "--hands", std::string(handsWord(setup.hands))});
     command.insert(command.end(), {"--assets", setup.assets.string(), "--prefs", prefs.string()});
     return command;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// What a balance run plays: every level of every mode (assets/modes.json), each over a number of
-// seeds, and the command line of the child process that plays one of them.
+// What a balance run plays: every level of every mode (assets/modes.json), each by every person
+// asked for (the bot's skills) over a number of seeds, and the command line of the child process
+// that plays one of them.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/BotSkill.h"
 #include "game/common/GameMode.h"
 
 namespace app {
@@ -23,6 +25,7 @@ struct BalanceLevel {
 struct BalanceRun {
     BalanceLevel level;
     std::uint64_t seed = 0;
+    float skill = 0;  // BotSkill's level
 };
 
 // The modes whose bot plays longest first (team deathmatch, then survival: the pool starts them
@@ -30,13 +33,14 @@ struct BalanceRun {
 // `assets`/maps holds. Throws engine::SceneError naming a map file that does not read.
 std::vector<BalanceLevel> balanceLevels(const std::filesystem::path& assets, const game::ModeTable& modes);
 
-// Every level over seeds 1..seeds, level by level.
-std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, int seeds);
+// Every level by every skill over seeds 1..seeds, level by level, skill by skill.
+std::vector<BalanceRun> balanceRuns(const std::vector<BalanceLevel>& levels, const std::vector<float>& skills,
+                                    int seeds);
 
 struct ChildSetup {
     std::filesystem::path program;  // the deathmode executable
     std::filesystem::path assets;
-    std::optional<float> skill;  // none: the bot's own default
+    BotHands hands = BotHands::Touch;
 };
 
 // The argv of the child that plays `run` on the fresh save `prefs`.

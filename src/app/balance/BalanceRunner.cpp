@@ -47,7 +47,7 @@ std::string errorGist(std::string_view tail) {
 // The row of one child's end: its report when it ended well with the outcome of the run it was
 // asked for, else why not.
 BalanceRow rowOf(const BalanceRun& run, const ChildEnd& end) {
-    BalanceRow row{run.level, run.seed, std::nullopt, {}};
+    BalanceRow row{run.level, run.seed, std::nullopt, {}, run.skill};
     if (end.kind != ChildEnd::Kind::Exited || end.status != kExitOk) {
         row.failure = end.describe();
         if (const std::string gist = errorGist(end.errorTail); !gist.empty()) row.failure += ": " + gist;
@@ -58,7 +58,7 @@ BalanceRow rowOf(const BalanceRun& run, const ChildEnd& end) {
     if (!report) {
         row.failure = "bad outcome: " + why;
     } else if (report->mode != run.level.mode->name || report->level != run.level.level ||
-               report->seed != run.seed) {
+               report->seed != run.seed || !isPerson(report->skill, run.skill)) {
         row.failure = "the outcome is of another run: " + report->line();
     } else {
         row.report = std::move(report);
@@ -84,8 +84,8 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, std::
 }
 
 std::string failedFileName(const BalanceRow& row) {
-    return row.level.mode->name + "-" + std::to_string(row.level.level) + "-seed" + std::to_string(row.seed) +
-           ".txt";
+    return row.level.mode->name + "-" + std::to_string(row.level.level) + "-" + skillText(row.skill) + "-seed" +
+           std::to_string(row.seed) + ".txt";
 }
 
 }  // namespace
@@ -101,7 +101,9 @@ std::string balanceUsageText() {
            "  plays every level of every game mode (assets/modes.json) with the autoplay bot, each over\n"
            "  several seeds, in child processes, and writes the balance table\n"
            "  --seeds K           seeds per level, 1.. (default 20)\n"
-           "  --skill S           the bot's skill, 0 to 1 (default: the bot's own)\n"
+           "  --skill S[,S...]    who plays: novice, casual, skilled, expert or numbers 0 to 1\n"
+           "                      (default: all four people)\n"
+           "  --hands H           touch or mouse (default touch)\n"
            "  --jobs J            runs at once (default: one per core)\n"
            "  --out DIR           where the table goes (default ./balance): balance.txt, balance.csv,\n"
            "                      runs.csv, failed/\n"
@@ -122,7 +124,10 @@ BalanceCommandLine parseBalanceCommandLine(std::span<const char* const> args) {
             in.number(o.seeds, between(1, kMostSeeds),
                       "a whole number from 1 to " + std::to_string(kMostSeeds));
         } else if (in.is("--skill")) {
-            readSkill(in, o.skill);
+            readSkills(in, o.skills);
+        } else if (in.is("--hands")) {
+            std::optional<BotHands> hands;
+            if (readHands(in, hands)) o.hands = *hands;
         } else if (in.is("--jobs")) {
             in.number(o.jobs, between(1, kMostJobs),
                       "a whole number from 1 to " + std::to_string(kMostJobs));
@@ -134,7 +139,7 @@ BalanceCommandLine parseBalanceCommandLine(std::span<const char* const> args) {
             if (const auto v = in.nonEmptyValue()) o.assets = std::filesystem::path(*v);
         } else {
             in.fail("'" + std::string(in.option()) +
-                    "' does not go with --balance (it takes --seeds, --skill, --jobs, --out, "
+                    "' does not go with --balance (it takes --seeds, --skill, --hands, --jobs, --out, "
                     "--run-timeout, --assets)");
         }
     }
@@ -179,16 +184,20 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
     }
     const std::filesystem::path saves = savesTemplate;
 
-    const std::vector<BalanceRun> runs = balanceRuns(levels, options.seeds);
-    const ChildSetup setup{program, std::filesystem::absolute(assets.path), options.skill};
+    const std::vector<float> skills =
+        options.skills.empty() ? std::vector<float>(std::begin(kPeopleLevels), std::end(kPeopleLevels)) : options.skills;
+    const std::vector<BalanceRun> runs = balanceRuns(levels, skills, options.seeds);
+    const ChildSetup setup{program, std::filesystem::absolute(assets.path), options.hands};
     std::vector<std::vector<std::string>> commands;
     commands.reserve(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
         commands.push_back(childCommand(setup, runs[i], saves / ("run-" + std::to_string(i) + ".sqlite")));
 
     const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    err << "balance: " << levels.size() << " levels x " << options.seeds << " seeds = " << runs.size()
-        << " runs, " << jobs << " at once\n";
+    std::string people;
+    for (const float skill : skills) people += (people.empty() ? "" : ", ") + skillText(skill);
+    err << "balance: " << levels.size() << " levels x " << skills.size() << " skills x " << options.seeds
+        << " seeds = " << runs.size() << " runs, " << jobs << " at once\n";
     std::vector<std::optional<BalanceRow>> slots(runs.size());
     std::size_t done = 0, failed = 0;
     BalanceProgress progress(err, options.terminal, runs.size());
@@ -220,13 +229,13 @@ int runBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
     const std::vector<LevelSummary> summaries = summarize(rows, options.band);
 
     std::ostringstream table;
-    table << "balance: " << levels.size() << " levels x " << options.seeds << " seeds, skill "
-          << (options.skill ? shortestText(*options.skill) : std::string("default")) << ", " << rows.size()
-          << " runs in " << static_cast<long long>(std::lround(wall)) << " s wall time on " << jobs << " jobs\n";
+    table << "balance: " << levels.size() << " levels x " << options.seeds << " seeds, played by " << people
+          << " (" << handsWord(options.hands) << "), " << rows.size() << " runs in "
+          << static_cast<long long>(std::lround(wall)) << " s wall time on " << jobs << " jobs\n";
     writeTextTable(table, summaries, rows);
     std::size_t outOfBand = 0;
     for (const LevelSummary& s : summaries) outOfBand += !s.flags.empty();
-    table << outOfBand << " of " << summaries.size() << " levels out of band\n";
+    table << outOfBand << " of " << summaries.size() << " levels and skills out of band\n";
     std::ostringstream levelCsv, runCsv;
     writeLevelCsv(levelCsv, summaries);
     writeRunCsv(runCsv, rows);

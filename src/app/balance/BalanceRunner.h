@@ -14,6 +14,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/balance/BalanceTable.h"
 
@@ -21,7 +22,8 @@ namespace app {
 
 struct BalanceOptions {
     int seeds = 20;
-    std::optional<float> skill;  // none: the bot's own default
+    std::vector<float> skills;   // who plays each level; empty: the four people, novice to expert
+    BotHands hands = BotHands::Touch;
     int jobs = 0;                // 0: one per core
     std::filesystem::path out = "balance";
     double runTimeoutSeconds = 300;  // wall clock, per child

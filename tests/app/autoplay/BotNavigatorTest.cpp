@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/BotScene.h"
 #include "platform/engine/AllocationCount.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/nav/NavSystem.h"
@@ -68,12 +69,12 @@ TEST_F(BotNavigatorTest, ASteadyBotFrameAllocatesNothing) {
     load([](engine::Scene& s) {
         playertest::box(s, "Wall", {0, 1.5f, 6}, {12, 3, 1});
         playertest::box(s, "Crate", {-8, 1, -6}, {2, 2, 2});
-        auto& registry = s.createRoot("NPC Manager").addComponent<fps::NpcRegistry>();
+        auto& registry = bottest::npcManager(s);
         for (const engine::Vec3 feet : {engine::Vec3{9, 0, 10}, engine::Vec3{-9, 0, 10}, engine::Vec3{3, 0, 14}})
-            registry.add(*playertest::soldier(s, "Soldier", feet).getComponent<fps::NpcAgent>());
+            bottest::uniformedSoldier(s, registry, "Soldier", feet);
     });
     if (!engine::allocationsOnThisThread()) GTEST_SKIP() << "no allocation counting in this build";
-    AutoplayBot bot(0.7f, 1);
+    AutoplayBot bot(BotSkill::at(0.7f), 1);
     for (int frame = 0; frame < 600; ++frame) bot.beforeFrame(e), e.step();
     std::uint64_t allocations = 0;
     int framesSeeing = 0;

@@ -16,7 +16,8 @@ RunReport sample() {
             .deaths = 1,
             .kills = 9,
             .topDamage = "Soldier_2",
-            .stuck = 2};
+            .stuck = 2,
+            .lowestHealth = 0};
 }
 
 TEST(RunReportTest, ALineReadsBackAsTheSameReport) {
@@ -30,18 +31,22 @@ TEST(RunReportTest, ALineReadsBackAsTheSameReport) {
     RunReport tdm = sample();
     tdm.mode = "tdm";
     tdm.result = RunResult::Won;
-    tdm.skill = 1;
+    tdm.skill = 1;  // a named person's level is written as his name
+    tdm.hands = BotHands::Mouse;
+    tdm.lowestHealth = 64;
+    tdm.teamScore = 30;
+    tdm.enemyScore = 17;
     tdm.time = 0;
     const Case cases[] = {
         {sample(),
-         "outcome mode=tunnel level=7 seed=18446744073709551615 skill=0.35 result=lost time=201.2 coins=1300 "
-         "deaths=1 kills=9 top_damage=Soldier_2 stuck=2"},
+         "outcome mode=tunnel level=7 seed=18446744073709551615 skill=0.35 hands=touch result=lost time=201.2 "
+         "coins=1300 deaths=1 kills=9 top_damage=Soldier_2 stuck=2 lowest_health=0 score=0-0"},
         {none,
-         "outcome mode=tunnel level=7 seed=18446744073709551615 skill=0.35 result=timeout time=201.2 coins=1300 "
-         "deaths=1 kills=9 top_damage=- stuck=2"},
+         "outcome mode=tunnel level=7 seed=18446744073709551615 skill=0.35 hands=touch result=timeout time=201.2 "
+         "coins=1300 deaths=1 kills=9 top_damage=- stuck=2 lowest_health=0 score=0-0"},
         {tdm,
-         "outcome mode=tdm level=7 seed=18446744073709551615 skill=1 result=won time=0.0 coins=1300 deaths=1 "
-         "kills=9 top_damage=Soldier_2 stuck=2"},
+         "outcome mode=tdm level=7 seed=18446744073709551615 skill=expert hands=mouse result=won time=0.0 "
+         "coins=1300 deaths=1 kills=9 top_damage=Soldier_2 stuck=2 lowest_health=64 score=30-17"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.report.line(), c.line);
@@ -82,6 +87,8 @@ TEST(RunReportTest, BadLinesSayWhatIsWrong) {
         {replaced("level=7", "level=-7"), "'level' has a bad value '-7'"},
         {replaced("seed=18446744073709551615", "seed=18446744073709551616"), "'seed' has a bad value"},
         {replaced("skill=0.35", "skill=nan"), "'skill' has a bad value"},
+        {replaced("skill=0.35", "skill=guru"), "'skill' has a bad value"},
+        {replaced("score=0-0", "score=30"), "'score' has a bad value"},
         {replaced("result=lost", "result=draw"), "'result' has a bad value 'draw'"},
         {replaced("time=201.2", "time=3m"), "'time' has a bad value '3m'"},
         {replaced("coins=1300", "coins="), "'coins' has a bad value ''"},

@@ -26,7 +26,7 @@ std::size_t lines(const std::string& text) {
 // Answers like an autoplay run from its arguments: seed 2 crashes, seed 3 reports another run.
 constexpr const char* kFakeRun = R"(#!/bin/sh
 while [ $# -gt 0 ]; do
-  case "$1" in --mode) mode=$2; shift;; --level) level=$2; shift;; --seed) seed=$2; shift;;
+  case "$1" in --mode) mode=$2; shift;; --level) level=$2; shift;; --seed) seed=$2; shift;; --skill) skill=$2; shift;;
                --prefs) prefs=$2; shift;; esac
   shift
 done
@@ -36,7 +36,7 @@ case "$seed" in
   2) echo "deathmode: boom" >&2; kill -SEGV $$;;
   3) seed=99;;
 esac
-echo "outcome mode=$mode level=$level seed=$seed skill=0.7 result=won time=60.0 coins=300 deaths=0 kills=3 top_damage=Soldier_1 stuck=0"
+echo "outcome mode=$mode level=$level seed=$seed skill=$skill hands=touch result=won time=60.0 coins=300 deaths=0 kills=3 top_damage=Soldier_1 stuck=0 lowest_health=40 score=0-0"
 )";
 
 // The runner over the repository's levels with the stand-in run, writing into folder/out.
@@ -49,6 +49,7 @@ BalanceOptions withFakeRuns(const test::TempFolder& folder, int seeds) {
     options.out = folder.path() / "out";
     options.assets = std::filesystem::path(DEATHMODE_SOURCE_DIR) / "assets";
     options.program = fake;
+    options.skills = {kNoviceLevel, kExpertLevel};
     return options;
 }
 
@@ -60,19 +61,20 @@ TEST(BalanceRunnerTest, PlaysEveryLevelOverTheSeedsAndKeepsGoingPastFailedRuns) 
 
     const std::size_t levels = balanceLevels(*options.assets, test::gameModes()).size();
     const std::string runs = read(options.out / "runs.csv");
-    EXPECT_EQ(lines(runs), 1 + 3 * levels);
-    EXPECT_NE(runs.find("tdm,0,1,won,60.0,300,0,3,Soldier_1,0,\n"), std::string::npos) << runs;
-    EXPECT_NE(runs.find("shipment,0,2,failed,,,,,,,signal 11 (Segmentation fault): deathmode: boom\n"),
+    EXPECT_EQ(lines(runs), 1 + 2 * 3 * levels);
+    EXPECT_NE(runs.find("tdm,0,novice,1,won,60.0,300,0,3,Soldier_1,0,40,0-0,\n"), std::string::npos) << runs;
+    EXPECT_NE(runs.find("tdm,0,expert,1,won,60.0,300,0,3,Soldier_1,0,40,0-0,\n"), std::string::npos) << runs;
+    EXPECT_NE(runs.find("shipment,0,expert,2,failed,,,,,,,,,signal 11 (Segmentation fault): deathmode: boom\n"),
               std::string::npos);
     EXPECT_NE(runs.find("the outcome is of another run"), std::string::npos);
     EXPECT_EQ(runs.find("not fresh"), std::string::npos);
-    EXPECT_EQ(lines(read(options.out / "balance.csv")), 1 + levels);
-    EXPECT_TRUE(std::filesystem::exists(options.out / "failed" / "tunnel-4-seed2.txt"));
-    EXPECT_NE(read(options.out / "failed" / "tunnel-4-seed2.txt").find("--mode tunnel --level 4 --seed 2"),
-              std::string::npos);
+    EXPECT_EQ(lines(read(options.out / "balance.csv")), 1 + 2 * levels);
+    const std::filesystem::path failed = options.out / "failed" / "tunnel-4-novice-seed2.txt";
+    ASSERT_TRUE(std::filesystem::exists(failed));
+    EXPECT_NE(read(failed).find("--mode tunnel --level 4 --seed 2 --skill novice --hands touch"), std::string::npos);
     EXPECT_EQ(read(options.out / "balance.txt"), out.str());
-    EXPECT_NE(out.str().find(std::to_string(levels) + " of " + std::to_string(levels) + " levels out of band"),
-              std::string::npos)
+    const std::string rows = std::to_string(2 * levels);
+    EXPECT_NE(out.str().find(rows + " of " + rows + " levels and skills out of band"), std::string::npos)
         << out.str();
 }
 
@@ -94,7 +96,11 @@ TEST(BalanceRunnerTest, BadArgumentsSayWhatIsWrong) {
     const Case cases[] = {
         {{"--balance", "--seeds", "0"}, "--seeds needs a whole number from 1 to 100000, not '0'"},
         {{"--balance", "--seeds"}, "--seeds needs a value"},
-        {{"--balance", "--skill", "1.5"}, "--skill needs a number from 0 to 1, not '1.5'"},
+        {{"--balance", "--skill", "1.5"},
+         "--skill needs novice, casual, skilled, expert or a number from 0 to 1, not '1.5'"},
+        {{"--balance", "--skill", "novice,guru"},
+         "--skill needs novice, casual, skilled, expert or a number from 0 to 1, not 'guru'"},
+        {{"--balance", "--hands", "feet"}, "--hands needs touch or mouse, not 'feet'"},
         {{"--balance", "--jobs=x"}, "--jobs needs a whole number from 1 to 1024, not 'x'"},
         {{"--balance", "--run-timeout", "-1"}, "--run-timeout needs a number of seconds above 0"},
         {{"--balance", "--out", ""}, "--out needs a non-empty value"},
@@ -109,7 +115,12 @@ TEST(BalanceRunnerTest, BadArgumentsSayWhatIsWrong) {
         std::vector<const char*>{"--seeds=5", "--balance", "--skill", "0.25", "--jobs", "3", "--out", "o"});
     ASSERT_EQ(good.error, "");
     EXPECT_EQ(good.options.seeds, 5);
-    EXPECT_EQ(good.options.skill, 0.25f);
+    EXPECT_EQ(good.options.skills, std::vector<float>{0.25f});
+    const BalanceCommandLine people =
+        parseBalanceCommandLine(std::vector<const char*>{"--balance", "--skill", "novice,expert", "--hands", "mouse"});
+    ASSERT_EQ(people.error, "");
+    EXPECT_EQ(people.options.skills, (std::vector<float>{kNoviceLevel, kExpertLevel}));
+    EXPECT_EQ(people.options.hands, BotHands::Mouse);
     EXPECT_EQ(good.options.jobs, 3);
     EXPECT_EQ(good.options.out, "o");
 }
