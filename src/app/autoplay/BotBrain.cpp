@@ -147,7 +147,7 @@ void BotBrain::aimAt(const BotView& view, const SeenSoldier& target, BotIntent& 
     const float tolerance = fireTolerance(target.distance);
     const bool onTarget = std::abs(engine::deltaAngle(view.viewYaw, intent.lookYaw)) < tolerance &&
                           std::abs(view.viewPitch - intent.lookPitch) < tolerance * 1.5f;
-    onTarget_ = onTarget && view.ammo > 0 && !view.reloading;
+    onTarget_ = onTarget && view.ammo > 0 && !view.reloading && target.distance < view.friendInLineOfFire;
     intent.fire = onTarget_;
 }
 

@@ -11,7 +11,8 @@
 //   hit     the hit marker's quarter turns the view toward it that long after the hit
 // It names where the view should point (the aim point of the soldier it fights, exactly, or a
 // glance); the hand (BotHand) gets it there with a person's speed and errors. It pulls the
-// trigger only while the crosshair rests on that soldier.
+// trigger only while the crosshair rests on that soldier and no squad mate stands in the line
+// before him.
 //
 // Tactics from the skill: cover when hurt below its share under fire (or outnumbered, for the
 // ones who strafe), and to reload when a soldier is in sight (for the ones who top up their

@@ -33,6 +33,8 @@ constexpr float kHeadHeight = 1.95f;
 constexpr float kChestHeight = 1.3f;
 constexpr float kShoulderHalfWidth = 0.25f;
 constexpr float kBodyHalfWidth = 0.3f;
+// Rounds stray this far from the crosshair, degrees: a squad mate that near the line is in it.
+constexpr float kLineOfFireMargin = 2;
 // The points a glance picks a figure out by, the chest first: the one a hand aims at when it
 // shows. The head is looked for apart.
 struct BodyPoint {
@@ -156,7 +158,8 @@ void BotSenses::seeSoldiers(engine::Engine& engine, BotView& view) {
         const engine::SceneObject& soldier = agent->object();
         if (!agent->isInPlay()) continue;
         const game::SoldierModel* model = soldier.getComponent<game::SoldierModel>();
-        if (!model || friendlyUniform(*model)) continue;
+        if (!model) continue;
+        const bool friendly = friendlyUniform(*model);
         const engine::Transform& body = soldier.transform();
         if (body.up().y < kUprightLeast) continue;
         const engine::Vec3 feet = body.position();
@@ -185,6 +188,14 @@ void BotSenses::seeSoldiers(engine::Engine& engine, BotView& view) {
         seen.feet = feet;
         seen.distance = glm::distance(view.eye, chest);
         seen.width = 2 * glm::degrees(std::atan2(kBodyHalfWidth, std::max(seen.distance, 1.f)));
+        if (friendly) {
+            // A mate is no target; one the crosshair rests on is a reason to hold fire.
+            const float offLine = glm::degrees(std::acos(std::clamp(
+                glm::dot(glm::normalize(chest - view.eye), frustum.forward), -1.f, 1.f)));
+            if (offLine < seen.width / 2 + kLineOfFireMargin)
+                view.friendInLineOfFire = std::min(view.friendInLineOfFire, seen.distance);
+            continue;
+        }
         view.soldiers.push_back(seen);
     }
     std::sort(view.soldiers.begin(), view.soldiers.end(),
@@ -212,6 +223,7 @@ void BotSenses::hearShots(engine::Engine& engine, BotView& view) const {
 void BotSenses::sense(engine::Engine& engine, BotView& view) {
     view.soldiers.clear();
     view.gunfire.reset();
+    view.friendInLineOfFire = kNoFriendInLine;
     view.now = engine.clock().now();
     view.frameTime = engine.options().fixedFrameTime;
     view.playing = false;

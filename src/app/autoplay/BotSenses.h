@@ -9,6 +9,7 @@
 //    player's own squad's), inside the camera's frustum (its vertical field of view and the
 //    screen's aspect), at least kLeastPixels tall on the screen, and with a clear line from the
 //    camera to at least one of several points of the body (a soldier half behind a wall shows);
+//  - squad mates seen the same way: only how far the nearest one the crosshair rests on stands;
 //  - gunfire heard: the loudest shot reaching the listener through the engine's audio, as a
 //    direction and a rough distance from how loud it is, never a position. Shots of the
 //    player's own gun are his own and not counted.
@@ -18,6 +19,7 @@
 // allocate. Units: world units, degrees (yaw as the engine's: 0 along +z, 90 along +x), game
 // seconds.
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -55,6 +57,8 @@ struct HeardShot {
     float distance = 0;  // a rough guess from its loudness, world units
 };
 
+inline constexpr float kNoFriendInLine = std::numeric_limits<float>::infinity();
+
 // The HUD's hit marker: which quarter of the player's view the last hit came from.
 enum class HitSide : signed char { None = -1, Front = 0, Right = 1, Back = 2, Left = 3 };
 
@@ -71,6 +75,9 @@ struct BotView {
     bool reloading = false;
     bool automatic = false;  // the gun fires while fire is held
     std::vector<SeenSoldier> soldiers;  // nearest first
+    // How far the nearest squad mate in the line of fire (the crosshair on or beside him)
+    // stands, kNoFriendInLine for none: a person holds fire at anyone beyond him.
+    float friendInLineOfFire = kNoFriendInLine;
     std::optional<HeardShot> gunfire;   // the loudest shot heard this frame
     double hurtTime = -100;             // when the health bar last dropped
     HitSide hitSide = HitSide::None;    // the marker lit now

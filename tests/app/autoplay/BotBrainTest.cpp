@@ -142,6 +142,19 @@ TEST(BotBrainTest, TheTriggerIsPulledOnlyWithTheCrosshairOnHimAndNoSoonerThanRea
     }
 }
 
+// A squad mate on the line holds the trigger for a soldier beyond him, not for one before him.
+TEST(BotBrainTest, NoShotGoesThroughASquadMateInTheLineOfFire) {
+    for (const float mate : {6.f, 20.f}) {
+        SCOPED_TRACE(testing::Message() << "mate " << mate << " away, soldier 12");
+        Player p(*BotSkill::named("expert", BotHands::Mouse), 5);
+        p.view.soldiers.push_back(soldierAt(0, 12));
+        p.view.friendInLineOfFire = mate;
+        bool fired = false;
+        for (int frame = 0; frame < 60 * 3; ++frame) fired = p.frame(frame * kFrame).fire || fired;
+        EXPECT_EQ(fired, mate > 12);
+    }
+}
+
 TEST(BotBrainTest, HurtUnderFireItTakesCoverAsItsSkillKnowsHow) {
     struct Case {
         const char* person;

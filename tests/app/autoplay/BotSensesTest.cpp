@@ -77,6 +77,27 @@ TEST_F(BotSensesTest, SeesStandingEnemiesOnTheScreenThatAreBigEnoughAndNotHidden
     EXPECT_EQ(seenNames(view), (std::vector<std::string>{"Behind The Player"}));
 }
 
+// Squad mates are never targets; the one the crosshair rests on says how far the line is clear.
+TEST_F(BotSensesTest, ASquadMateInTheLineOfFireIsToldByHowFarHeStands) {
+    load([](engine::Scene& s) {
+        auto& registry = bottest::npcManager(s);
+        bottest::uniformedSoldier(s, registry, "Mate In The Line", {0.2f, 0, 6}, 1);
+        bottest::uniformedSoldier(s, registry, "Mate Aside", {-6, 0, 8}, 1);
+        bottest::uniformedSoldier(s, registry, "Enemy Beyond", {2, 0, 20});
+    });
+    BotView view;
+    EXPECT_EQ(seenNames(view), std::vector<std::string>{"Enemy Beyond"});
+    EXPECT_NEAR(view.friendInLineOfFire, 6, 0.5);
+    aimAt({-6, 1.3f, 8});
+    e.step();
+    senses.sense(e, view);
+    EXPECT_NEAR(view.friendInLineOfFire, 10, 0.5);
+    aimAt({6, 1.3f, 8});
+    e.step();
+    senses.sense(e, view);
+    EXPECT_EQ(view.friendInLineOfFire, kNoFriendInLine);
+}
+
 TEST_F(BotSensesTest, ReadsHealthAmmoAndTheQuarterTheHudShowsAHitFrom) {
     load();
     BotView view;
