@@ -5,6 +5,7 @@
 
 #include "game/ads/AdComponents.h"
 #include "game/camera/CameraComponents.h"
+#include "game/hud/HudComponents.h"
 #include "game/looks/LookComponents.h"
 #include "game/menus/MenuComponents.h"
 #include "game/missions/MissionCommands.h"
@@ -42,6 +43,7 @@ void registerAllComponents(engine::ComponentRegistry& registry) {
     game::registerAdComponents(registry);
     game::registerPropComponents(registry);
     game::registerLookComponents(registry);
+    game::registerHudComponents(registry);
     registerAppComponents(registry);
     game::registerCameraComponents(registry);
 }

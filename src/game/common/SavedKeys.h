@@ -43,6 +43,7 @@ using fps::keys::kSenstivity;
 // Settings and consent.
 inline constexpr IntKey kPrivacy{"Privacy", 0};    // 1 once the privacy notice was accepted
 inline constexpr FloatKey kMusic{"Music", 0.5f};   // music volume, 0..1
+inline constexpr IntKey kControlsHintShown{"ControlsHintShown", 0};  // 1 once the HUD showed the controls
 
 // Mode, level choice and unlocking.
 inline constexpr IntKey kMode{"Mode", 0};                            // game mode (assets/modes.json)
