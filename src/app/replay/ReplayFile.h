@@ -23,8 +23,9 @@ namespace app {
 // refused by name instead of going another way halfway: 3 (layout of 2) came with colliders
 // that keep their shape through a scale's last-bit wobble, 4 with soldiers who keep their path
 // and speed when they turn, who sample no avoidance while they stand, and whose replacements are
-// the fallen taken back (their bodies leave the state digest when they rise).
-inline constexpr std::uint8_t kReplayFormat = 4;
+// the fallen taken back (their bodies leave the state digest when they rise), 5 with the
+// levels' soldiers retuned.
+inline constexpr std::uint8_t kReplayFormat = 5;
 
 // A file that is not a replay this build can read: what is wrong, naming the file.
 class ReplayError : public std::runtime_error {
