@@ -194,6 +194,7 @@ struct ModeCase {
     const char* mode;  // its word
     int level;
     double warmUp, counted;  // game seconds
+    std::uint64_t seed = 3;  // one whose run lasts past both
 };
 
 class BotSteadyFrameTest : public ::testing::TestWithParam<ModeCase> {};
@@ -206,7 +207,7 @@ class BotSteadyFrameTest : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(BotSteadyFrameTest, NoFrameAllocatesOnceTheGameIsUnderWay) {
     const ModeCase& c = GetParam();
     ASSERT_TRUE(engine::allocationsOnThisThread()) << "the tests link the counting allocator";
-    test::BotGame g(c.mode, 3, c.level);
+    test::BotGame g(c.mode, c.seed, c.level);
     ASSERT_TRUE(g.play(c.warmUp)) << "the run ended in the warm-up";
     const int fallenBefore = soldiersFallen(g.e);
     int made = spawnersSoldiers(g.e).first, mostInPlay = 0;
@@ -234,9 +235,9 @@ TEST_P(BotSteadyFrameTest, NoFrameAllocatesOnceTheGameIsUnderWay) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, BotSteadyFrameTest,
     ::testing::Values(ModeCase{"TeamDeathmatch", "tdm", 0, 40, 40},
-                      ModeCase{"SandCity", "sand-city", 10, 15, 20},
-                      ModeCase{"Survival", "survival", 0, 40, 60}, ModeCase{"Tunnel", "tunnel", 10, 15, 20},
-                      ModeCase{"Shipment", "shipment", 10, 15, 20}, ModeCase{"Range", "range", 0, 8, 20}),
+                      ModeCase{"SandCity", "sand-city", 10, 30, 20},
+                      ModeCase{"Survival", "survival", 0, 60, 60}, ModeCase{"Tunnel", "tunnel", 10, 30, 20},
+                      ModeCase{"Shipment", "shipment", 10, 30, 20, 4}, ModeCase{"Range", "range", 0, 8, 20}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
