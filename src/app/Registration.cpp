@@ -77,7 +77,9 @@ void addLayerSystems(engine::Engine& engine) {
     // knows that a person sits at a window, the viewer watches every full-screen ad to its
     // end and closes it (the headless viewer; scripts rely on it).
     engine.addSystem(std::make_unique<adservice::AdServiceSystem>(
-        engine, adservice::AdServiceOptions{.autoClose = true, .closableAfter = kAdClosableAfter}));
+        engine, adservice::AdServiceOptions{.autoClose = true,
+                                            .closableAfter = kAdClosableAfter,
+                                            .serviceThread = engine.options().workerThreads}));
 }
 
 }  // namespace app

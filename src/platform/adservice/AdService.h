@@ -17,7 +17,8 @@
 // Time: the service's clock is moved on by advance(), which the game calls once
 // per frame with the unscaled frame time (ads play on while the game is frozen).
 // advance() returns once the service thread has done everything that has fallen
-// due, so a run with the same seed and frame times repeats exactly.
+// due, so a run with the same seed and frame times repeats exactly. Where there are no
+// threads (a browser's page), advance() does that work itself, in the same order.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct AdServiceOptions {
     float adLength = 5.f;     // seconds a full-screen ad runs; a rewarded ad pays when watched that long
     bool autoClose = false;   // the headless viewer: close each full-screen ad once it has run its length
     float closableAfter = 0.f;  // seconds a full-screen ad is up before the viewer may close it, >= 0
+    bool serviceThread = true;  // false: the service's work runs in advance(), on the calling thread
 };
 
 class AdService {

@@ -23,17 +23,27 @@ std::string bannerDetail(const AdState& ad) {
 Core::Core(AdServiceOptions options, engine::Random& random)
     : options_(options), random_(random), fill_(options.fill), autoClose_(options.autoClose) {
     std::lock_guard lock(mutex_);
+    if (!options_.serviceThread) return;  // no service thread: its id stays "no thread"
     thread_ = std::thread([this] { run(); });
     threadId_ = thread_.get_id();
 }
 
 Core::~Core() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
     thread_.join();
+}
+
+void Core::runDueWork() {
+    // Work may post more work due at once (a close at the end of an ad); it runs in this pass.
+    while (!timeline_.empty() && timeline_.begin()->first.first <= now_) {
+        auto node = timeline_.extract(timeline_.begin());
+        node.mapped()();
+    }
 }
 
 // The service thread: it sleeps until advance() moves the clock on, then carries
@@ -44,11 +54,7 @@ void Core::run() {
         wake_.wait(lock, [&] { return stop_ || advancesDone_ != advancesAsked_; });
         if (stop_) return;
         const std::uint64_t asked = advancesAsked_;
-        // Work may post more work due at once (a close at the end of an ad); it runs in this pass.
-        while (!timeline_.empty() && timeline_.begin()->first.first <= now_) {
-            auto node = timeline_.extract(timeline_.begin());
-            node.mapped()();
-        }
+        runDueWork();
         advancesDone_ = asked;
         caughtUp_.notify_all();
     }
@@ -59,6 +65,10 @@ void Core::advance(double seconds) {
     now_ += std::max(0.0, seconds);
     // Nothing due: no need to wake the service thread this frame.
     if (timeline_.empty() || timeline_.begin()->first.first > now_) return;
+    if (!thread_.joinable()) {
+        runDueWork();
+        return;
+    }
     const std::uint64_t ticket = ++advancesAsked_;
     wake_.notify_one();
     caughtUp_.wait(lock, [&] { return advancesDone_ >= ticket; });

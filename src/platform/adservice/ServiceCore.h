@@ -91,6 +91,8 @@ class Core : public std::enable_shared_from_this<Core> {
     };
 
     void run();
+    // Carries out everything that has fallen due, in order; mutex held.
+    void runDueWork();
     // Runs `work` on the ad on the service thread, `delay` seconds from now, unless
     // the ad's last handle has gone by then.
     void postFor(const AdPtr& ad, double delay, std::function<void(const AdPtr&)> work);

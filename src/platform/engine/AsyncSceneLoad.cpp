@@ -13,11 +13,15 @@ void StepProgress::report(float fraction) {
     }
 }
 
-AsyncSceneLoad::AsyncSceneLoad(std::string name, SceneBuilder builder, std::vector<Step> steps, bool lockStep)
-    : name_(std::move(name)), status_(std::make_shared<SceneLoad>(name_)), lockStep_(lockStep) {
-    worker_ = std::thread([this, builder = std::move(builder), steps = std::move(steps)]() mutable {
-        work(std::move(builder), std::move(steps));
-    });
+AsyncSceneLoad::AsyncSceneLoad(std::string name, SceneBuilder builder, std::vector<Step> steps, LoadPace pace)
+    : name_(std::move(name)),
+      status_(std::make_shared<SceneLoad>(name_)),
+      builder_(std::move(builder)),
+      steps_(std::move(steps)),
+      pace_(pace) {
+    for (const Step& step : steps_) total_ += step.weight;
+    stepBegin_ = 1 / total_;
+    if (pace_ != LoadPace::Sliced) worker_ = std::thread([this] { work(); });
 }
 
 AsyncSceneLoad::~AsyncSceneLoad() {
@@ -29,32 +33,37 @@ AsyncSceneLoad::~AsyncSceneLoad() {
     if (worker_.joinable()) worker_.join();
 }
 
-void AsyncSceneLoad::work(SceneBuilder builder, std::vector<Step> steps) {
-    float total = 1;
-    for (const Step& step : steps) total += step.weight;
+void AsyncSceneLoad::work() {
+    for (std::size_t piece = 0; takePiece(piece); ++piece)
+        if (!checkpoint()) return;
+    markFinished();
+}
+
+bool AsyncSceneLoad::takePiece(std::size_t index) {
     try {
-        StepProgress buildProgress(&workerProgress_, 0, 1 / total);
-        scene_ = builder(buildProgress);
-        if (!scene_) throw SceneError("scene '" + name_ + "' built nothing");
-        buildProgress.report(1);
-        float begin = 1 / total;
-        for (const Step& step : steps) {
-            if (!checkpoint()) return;
-            StepProgress stepProgress(&workerProgress_, begin, step.weight / total);
+        if (index == 0) {
+            StepProgress buildProgress(&workerProgress_, 0, 1 / total_);
+            scene_ = builder_(buildProgress);
+            if (!scene_) throw SceneError("scene '" + name_ + "' built nothing");
+            buildProgress.report(1);
+        } else {
+            const Step& step = steps_[index - 1];
+            StepProgress stepProgress(&workerProgress_, stepBegin_, step.weight / total_);
             if (auto prep = step.system->prepareScene(*scene_, stepProgress))
                 preparations_.push_back(std::move(prep));
             stepProgress.report(1);
-            begin += step.weight / total;
+            stepBegin_ += step.weight / total_;
         }
     } catch (const std::exception& e) {
         error_ = e.what();
         scene_.reset();
+        return false;
     }
-    markFinished();
+    return index < steps_.size();
 }
 
 bool AsyncSceneLoad::checkpoint() {
-    if (!lockStep_) return true;
+    if (pace_ != LoadPace::LockStep) return true;
     std::unique_lock lock(mutex_);
     parked_ = true;
     changed_.notify_all();
@@ -72,7 +81,11 @@ void AsyncSceneLoad::markFinished() {
 
 bool AsyncSceneLoad::publishProgress() {
     bool done;
-    if (!lockStep_) {
+    if (pace_ == LoadPace::Sliced) {
+        if (!finished_) finished_ = !takePiece(slicesTaken_++);
+        status_->progress_.store(workerProgress_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        done = finished_;
+    } else if (pace_ == LoadPace::Free) {
         status_->progress_.store(workerProgress_.load(std::memory_order_relaxed), std::memory_order_relaxed);
         done = ready_.load(std::memory_order_acquire);
     } else {

@@ -6,6 +6,10 @@
 // Lock-step (deterministic runs): the worker parks after each step until the frame
 // loop lets it go on, so a load ends at the same frame on every run; the work itself
 // stays on the worker.
+//
+// Sliced (no threads): there is no worker; the frame loop runs one step per frame itself,
+// ending at the same frame with the same progress as in lock-step, the progress bar drawn
+// between the steps.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -31,6 +35,12 @@ class StepProgress final : public ProgressReporter {
     float begin_, width_;
 };
 
+enum class LoadPace {
+    Free,      // the worker goes as fast as it can
+    LockStep,  // the worker takes one step per frame
+    Sliced,    // no worker: the frame loop takes one step per frame
+};
+
 class AsyncSceneLoad {
   public:
     struct Step {
@@ -38,8 +48,8 @@ class AsyncSceneLoad {
         float weight;  // its share of the progress; the build counts 1
     };
 
-    // Starts the worker at once.
-    AsyncSceneLoad(std::string name, SceneBuilder builder, std::vector<Step> steps, bool lockStep);
+    // Starts the worker at once (none when sliced).
+    AsyncSceneLoad(std::string name, SceneBuilder builder, std::vector<Step> steps, LoadPace pace);
     // A load still running is abandoned (a parked worker is let go) and joined.
     ~AsyncSceneLoad();
     AsyncSceneLoad(const AsyncSceneLoad&) = delete;
@@ -51,7 +61,7 @@ class AsyncSceneLoad {
     // Main thread, once a frame: publishes how far the worker got, so the game sees one
     // value for a whole frame; true once the worker has finished (it is then joined).
     // In lock-step the worker is parked (or finished) while its progress is read, and is
-    // then let through one more step.
+    // then let through one more step. Sliced, the step is taken here first.
     bool publishProgress();
 
     // Once finished: the scene (null when the build failed, `error()` says why) and what
@@ -64,20 +74,28 @@ class AsyncSceneLoad {
     void end(bool activated);
 
   private:
-    void work(SceneBuilder builder, std::vector<Step> steps);
+    void work();
+    // Takes piece `index` of the load: 0 the build, then one preparation step each. False
+    // once there is nothing more to do (the last piece, or one that failed).
+    bool takePiece(std::size_t index);
     // Worker side: waits at a step boundary; false when the load was abandoned.
     bool checkpoint();
     void markFinished();
 
     std::string name_;
     std::shared_ptr<SceneLoad> status_;
+    SceneBuilder builder_;
+    std::vector<Step> steps_;
+    float total_ = 1;       // the weights of the build and every step
+    float stepBegin_ = 0;   // where the next step's share of the progress begins
+    std::size_t slicesTaken_ = 0;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<ScenePreparation>> preparations_;
     std::string error_;
     std::atomic<float> workerProgress_{0};
     std::atomic<bool> ready_{false};
 
-    bool lockStep_;
+    const LoadPace pace_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool parked_ = false;

@@ -510,8 +510,11 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     for (auto& s : systems_)
         if (s->preparationWeight() > 0) steps.push_back({s.get(), s->preparationWeight()});
     dropPendingLoad();  // a newer request replaces an older one
+    const LoadPace pace = !options_.workerThreads       ? LoadPace::Sliced
+                          : options_.deterministicLoads ? LoadPace::LockStep
+                                                        : LoadPace::Free;
     pendingAsync_ = std::make_unique<AsyncSceneLoad>(std::string(name), sceneBuilders_.at(std::string(name)),
-                                                     std::move(steps), options_.deterministicLoads);
+                                                     std::move(steps), pace);
     return pendingAsync_->status();
 }
 

@@ -51,6 +51,9 @@ struct EngineOptions {
     // each system's preparation) per frame, in lock-step with the frame loop, so a
     // load finishes at the same frame on every run. The work stays on the worker.
     bool deterministicLoads = false;
+    // Off where there are no threads (a browser's page): an asynchronous load then runs on the
+    // main thread, one step per frame, and ends at the frame it would in lock-step.
+    bool workerThreads = true;
 };
 
 class Engine {

@@ -66,7 +66,8 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& path, PrefsOptions opti
     for (StoredPref& stored : opened.values)
         prefs->entries_.insert_or_assign(std::move(stored.key), Entry{stored.value});
     prefs->location_ = path;
-    prefs->writer_ = std::make_unique<PrefsWriter>(std::move(opened.file), options.commitInterval);
+    prefs->writer_ = std::make_unique<PrefsWriter>(std::move(opened.file), options.commitInterval,
+                                                   options.writerThread, std::move(options.written));
     return {std::move(prefs), {}};
 }
 
@@ -157,6 +158,7 @@ void Prefs::flush() {
         changed_.clear();
         writer_->handOver(outgoing_);
     }
+    writer_->betweenFrames();
     if (writer_->hasMessages()) deliverMessages();
 }
 

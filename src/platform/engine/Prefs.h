@@ -9,7 +9,8 @@
 // only a new key allocates.
 //
 // Saving: the engine calls flush() at the end of every frame, which hands the changed keys to a
-// writer thread; it commits them to the file in one transaction at most every commitInterval.
+// writer thread; it commits them to the file in one transaction at most every commitInterval
+// (without threads, flush() itself commits once the interval has passed).
 // At a scene change the engine calls checkpointSoon(): the writer commits at once, folds the
 // write-ahead log into the file and refreshes the last-good copy, while the frame goes on.
 // commitNow() (exit, tests) waits until everything so far is in the file. The destructor
@@ -35,6 +36,10 @@ class PrefsWriter;
 struct PrefsOptions {
     PrefsLogSink log;  // empty: lines go to stderr
     std::chrono::milliseconds commitInterval{250};
+    // Off where there are no threads: the commits run in flush() between frames, at the same
+    // interval, and at once at a scene change and in commitNow().
+    bool writerThread = true;
+    PrefsWrittenHook written;  // empty: nothing to do after a write
 };
 
 struct PrefsOpenResult {

@@ -16,6 +16,10 @@ static_assert(sizeof(int) == 4 && sizeof(float) == 4, "saved values are 32-bit i
 // commitNow and the destructor), so an engine log that is not thread-safe can be passed.
 using PrefsLogSink = std::function<void(std::string_view)>;
 
+// Called after a commit or a checkpoint changed the file, on the thread that wrote it: where
+// files live in memory until they are stored (a browser's page), this stores them.
+using PrefsWrittenHook = std::function<void()>;
+
 // The numbers are written into the file: never renumber.
 enum class PrefType : std::uint8_t { Int = 1, Float = 2 };
 

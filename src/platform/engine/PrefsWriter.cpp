@@ -6,8 +6,14 @@
 
 namespace engine {
 
-PrefsWriter::PrefsWriter(std::unique_ptr<PrefsFile> file, std::chrono::milliseconds commitInterval)
-    : file_(std::move(file)), commitInterval_(commitInterval) {
+PrefsWriter::PrefsWriter(std::unique_ptr<PrefsFile> file, std::chrono::milliseconds commitInterval, bool threaded,
+                         PrefsWrittenHook written)
+    : file_(std::move(file)),
+      commitInterval_(commitInterval),
+      threaded_(threaded),
+      written_(std::move(written)),
+      nextCommitAt_(std::chrono::steady_clock::now()) {
+    if (!threaded_) return;
     thread_ = std::thread([this] { run(); });
     pthread_setname_np(thread_.native_handle(), "prefs-writer");
 }
@@ -28,7 +34,18 @@ void PrefsWriter::handOver(std::span<const PrefRecord> changes) {
     if (wake) workWanted_.notify_one();
 }
 
+void PrefsWriter::betweenFrames() {
+    if (threaded_ || closed_) return;
+    // Changes made in a burst of frames wait out the interval and go into one transaction.
+    if ((inbox_.empty() && unsaved_.empty()) || std::chrono::steady_clock::now() < nextCommitAt_) return;
+    write(false);
+}
+
 void PrefsWriter::checkpointSoon() {
+    if (!threaded_) {
+        if (!closed_) write(true);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         checkpointWanted_ = true;
@@ -37,6 +54,7 @@ void PrefsWriter::checkpointSoon() {
 }
 
 bool PrefsWriter::commitNow() {
+    if (!threaded_) return closed_ ? unsaved_.empty() && inbox_.empty() : write(false);
     std::unique_lock lock(mutex_);
     if (!thread_.joinable()) return unsaved_.empty() && inbox_.empty();
     const std::uint64_t ticket = ++commitsAsked_;
@@ -46,13 +64,18 @@ bool PrefsWriter::commitNow() {
 }
 
 void PrefsWriter::close() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    if (closed_) return;
+    if (threaded_) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        workWanted_.notify_one();
+        thread_.join();
+    } else {
+        write(true);
     }
-    workWanted_.notify_one();
-    thread_.join();
+    closed_ = true;
     if (!unsaved_.empty())
         post("prefs: " + std::to_string(unsaved_.size()) + " changed keys could not be saved to " +
              file_->path().string() + " and are lost");
@@ -72,24 +95,19 @@ void PrefsWriter::post(std::string message) {
 }
 
 void PrefsWriter::run() {
-    auto nextCommitAt = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     const auto urgent = [this] { return stopping_ || checkpointWanted_ || commitsAsked_ > commitsTried_; };
     for (;;) {
         workWanted_.wait(lock, [&] { return urgent() || !inbox_.empty() || !unsaved_.empty(); });
         // Changes made in a burst of frames wait out the interval and go into one transaction.
-        if (!urgent()) workWanted_.wait_until(lock, nextCommitAt, urgent);
+        if (!urgent()) workWanted_.wait_until(lock, nextCommitAt_, urgent);
         taken_.swap(inbox_);
         const std::uint64_t asked = commitsAsked_;
         const bool stop = stopping_;
         const bool checkpointNow = std::exchange(checkpointWanted_, false) || stop;
         lock.unlock();
 
-        for (const PrefRecord& record : taken_) unsaved_.insert_or_assign(record.key, record.value);
-        taken_.clear();
-        const bool ok = commitUnsaved();
-        if (ok && checkpointNow) checkpoint();
-        nextCommitAt = std::chrono::steady_clock::now() + commitInterval_;
+        const bool ok = write(checkpointNow);
 
         lock.lock();
         commitsTried_ = asked;
@@ -97,6 +115,20 @@ void PrefsWriter::run() {
         workDone_.notify_all();
         if (stop) return;
     }
+}
+
+bool PrefsWriter::write(bool checkpointToo) {
+    // Without a thread the inbox is the main thread's alone: no lock is needed to take it.
+    if (!threaded_) taken_.swap(inbox_);
+    for (const PrefRecord& record : taken_) unsaved_.insert_or_assign(record.key, record.value);
+    taken_.clear();
+    const bool hadChanges = !unsaved_.empty();
+    const bool ok = commitUnsaved();
+    const bool checkpointed = ok && checkpointToo && committedSinceCheckpoint_;
+    if (ok && checkpointToo) checkpoint();
+    nextCommitAt_ = std::chrono::steady_clock::now() + commitInterval_;
+    if (written_ && ok && (hadChanges || checkpointed)) written_();
+    return ok;
 }
 
 void PrefsWriter::checkpoint() {

@@ -5,6 +5,11 @@
 // a checkpoint (scene change, close) follows its commit at once.
 // A failed commit keeps every change and is retried at the next interval; nothing handed over
 // is dropped while the writer lives.
+//
+// Where there are no threads (a browser's page), the same writer runs on the main thread between
+// frames: betweenFrames() commits once the interval has passed, a checkpoint and commitNow()
+// commit at once. A commit of a few keys is a fraction of a millisecond, so the frame keeps its
+// budget.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,13 +28,18 @@ namespace engine {
 
 class PrefsWriter {
   public:
-    PrefsWriter(std::unique_ptr<PrefsFile> file, std::chrono::milliseconds commitInterval);
+    // `threaded`: a writer thread of its own; else the commits run in the main thread's calls.
+    PrefsWriter(std::unique_ptr<PrefsFile> file, std::chrono::milliseconds commitInterval, bool threaded = true,
+                PrefsWrittenHook written = {});
     ~PrefsWriter();  // close()
     PrefsWriter(const PrefsWriter&) = delete;
     PrefsWriter& operator=(const PrefsWriter&) = delete;
 
     // Main thread. The records' keys must outlive the writer.
     void handOver(std::span<const PrefRecord> changes);
+    // Main thread, once a frame after the hand-over. Without a thread: commits what is waiting
+    // once the interval since the last commit has passed (retrying a failed one likewise).
+    void betweenFrames();
     // Main thread. Asks for a commit at once followed by a checkpoint of the file; never waits.
     void checkpointSoon();
     // Main thread. Blocks until everything handed over before the call has been tried; true when
@@ -44,12 +54,17 @@ class PrefsWriter {
 
   private:
     void run();
-    bool commitUnsaved();  // writer thread only
-    void checkpoint();     // writer thread only
+    // The writer's side of one pass: merges what was taken, commits, then checkpoints when asked
+    // and the commit went through. The writer thread's, or the main thread's without one.
+    bool write(bool checkpointToo);
+    bool commitUnsaved();
+    void checkpoint();
     void post(std::string message);
 
     std::unique_ptr<PrefsFile> file_;
     const std::chrono::milliseconds commitInterval_;
+    const bool threaded_;
+    const PrefsWrittenHook written_;
 
     std::mutex mutex_;
     std::condition_variable workWanted_;
@@ -65,7 +80,9 @@ class PrefsWriter {
 
     std::atomic<bool> hasMessages_{false};
 
-    // Writer thread only:
+    // The writer's (its thread, or the main thread without one):
+    std::chrono::steady_clock::time_point nextCommitAt_;
+    bool closed_ = false;
     std::vector<PrefRecord> taken_;
     std::map<std::string_view, PrefValue> unsaved_;  // newest value of each key not yet in the file
     std::vector<PrefRecord> batch_;

@@ -130,28 +130,33 @@ TEST_F(AdServiceTest, AFailedReloadLeavesALoadedAdLoaded) {
 }
 
 TEST_F(AdServiceTest, EventsAreRaisedOnTheServiceThreadAndHandledWhereTheyAreDelivered) {
-    make({.loadLatency = 0.f, .adLength = 0.f, .autoClose = true});
-    auto ad = service->createRewardedAd("unit");
-    ad.subscribe(listener.events());
-    ad.loadAd({});
-    ad.show();  // not loaded yet: failed to show, raised after the load it came after
-    service->advance(kFrame);
-    ad.show();
-    service->advance(kFrame);
-    service->advance(kFrame);
-    EXPECT_TRUE(listener.heard.empty()) << "handlers ran before the events were delivered";
+    // Without a service thread (a browser's page) the same events come in the same order.
+    for (const bool serviceThread : {true, false}) {
+        SCOPED_TRACE(serviceThread ? "a service thread" : "no thread");
+        listener = {};
+        make({.loadLatency = 0.f, .adLength = 0.f, .autoClose = true, .serviceThread = serviceThread});
+        auto ad = service->createRewardedAd("unit");
+        ad.subscribe(listener.events());
+        ad.loadAd({});
+        ad.show();  // not loaded yet: failed to show, raised after the load it came after
+        service->advance(kFrame);
+        ad.show();
+        service->advance(kFrame);
+        service->advance(kFrame);
+        EXPECT_TRUE(listener.heard.empty()) << "handlers ran before the events were delivered";
 
-    service->deliverEvents();
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded", "failed to show: The ad is not ready",
-                                                        "opening", "reward", "closed"}));
-    for (std::thread::id id : listener.threads) EXPECT_EQ(id, std::this_thread::get_id());
-    const adservice::AdRecord record = service->record();
-    EXPECT_EQ(record.countEvents(AdEvent::Closed), 1u);
-    for (const auto& entry : record.entries())
-        if (entry.kind == RecordKind::EventRaised) {
-            EXPECT_TRUE(entry.onServiceThread) << record.describe();
-        }
-    EXPECT_NE(service->serviceThreadId(), std::this_thread::get_id());
+        service->deliverEvents();
+        EXPECT_EQ(listener.heard, (std::vector<std::string>{"loaded", "failed to show: The ad is not ready",
+                                                            "opening", "reward", "closed"}));
+        for (std::thread::id id : listener.threads) EXPECT_EQ(id, std::this_thread::get_id());
+        const adservice::AdRecord record = service->record();
+        EXPECT_EQ(record.countEvents(AdEvent::Closed), 1u);
+        for (const auto& entry : record.entries())
+            if (entry.kind == RecordKind::EventRaised) {
+                EXPECT_EQ(entry.onServiceThread, serviceThread) << record.describe();
+            }
+        EXPECT_NE(service->serviceThreadId(), std::this_thread::get_id());
+    }
 }
 
 struct WatchCase {

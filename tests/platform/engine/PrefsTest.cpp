@@ -33,10 +33,21 @@ class PrefsFileTest : public ::testing::Test {
   protected:
     std::filesystem::path file() const { return folder.path() / "prefs.sqlite"; }
 
-    std::unique_ptr<Prefs> open(std::chrono::milliseconds commitInterval = 250ms) {
-        auto opened = Prefs::open(file(), {log.sink(), commitInterval});
+    std::unique_ptr<Prefs> open(std::chrono::milliseconds commitInterval = 250ms, bool writerThread = true,
+                                PrefsWrittenHook written = {}) {
+        auto opened = Prefs::open(file(), {log.sink(), commitInterval, writerThread, std::move(written)});
         EXPECT_TRUE(opened.prefs) << opened.error;
         return std::move(opened.prefs);
+    }
+    void startAfresh() {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        log.lines.clear();
+    }
+    // What a second store opened on the file reads for `key` now.
+    int savedInt(std::string_view key) {
+        auto other = Prefs::open(file(), {[](std::string_view) {}});
+        return other.prefs ? other.prefs->getInt(key) : -1;
     }
 
     TempFolder folder;
@@ -218,29 +229,59 @@ TEST_F(PrefsFileTest, WritingBackTheSameValuesCommitsNothing) {
     EXPECT_NE(other.dataVersion(), before) << "the probe must see a real change";
 }
 
-TEST_F(PrefsFileTest, FailedCommitKeepsValuesLogsOnceAndRetries) {
-    auto prefs = open();
-    prefs->setInt("Coins", 100);
-    ASSERT_TRUE(prefs->commitNow());
-    {
-        OtherConnection other(file());
-        other.exec("BEGIN EXCLUSIVE");  // holds the write lock: every commit of the store fails
-        prefs->setInt("Coins", 250);
-        prefs->setInt("BoughtGun3", 1);
-        EXPECT_FALSE(prefs->commitNow());
-        prefs->setInt("Coins", 300);
-        EXPECT_FALSE(prefs->commitNow());
-        EXPECT_EQ(prefs->getInt("Coins"), 300);
-        EXPECT_EQ(log.count("could not save"), 1);
-        other.exec("ROLLBACK");
-    }
-    EXPECT_TRUE(prefs->commitNow());
-    EXPECT_EQ(log.count("again"), 1);
-    prefs.reset();
+// Where there are no threads the writer works in the main thread's calls: the first flush
+// commits, later ones once the interval has passed; a scene change and commitNow() at once.
+TEST_F(PrefsFileTest, WithoutAThreadTheFramesCommitAtTheInterval) {
+    int writes = 0;
+    auto prefs = open(std::chrono::hours(1), false, [&writes] { ++writes; });
+    prefs->setInt("Coins", 5);
+    prefs->flush();
+    EXPECT_EQ(savedInt("Coins"), 5);
+    EXPECT_EQ(writes, 1);
 
-    prefs = open();
-    EXPECT_EQ(prefs->getInt("Coins"), 300);
-    EXPECT_EQ(prefs->getInt("BoughtGun3"), 1);
+    prefs->setInt("Coins", 6);
+    for (int frame = 0; frame < 10; ++frame) prefs->flush();
+    EXPECT_EQ(savedInt("Coins"), 5) << "the next commit is an hour away";
+    EXPECT_EQ(writes, 1);
+
+    prefs->checkpointSoon();
+    EXPECT_EQ(savedInt("Coins"), 6);
+    EXPECT_EQ(writes, 2);
+
+    prefs->setInt("Coins", 7);
+    EXPECT_TRUE(prefs->commitNow());
+    EXPECT_EQ(savedInt("Coins"), 7);
+    EXPECT_EQ(writes, 3);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(PrefsFileTest, FailedCommitKeepsValuesLogsOnceAndRetries) {
+    for (const bool writerThread : {true, false}) {
+        SCOPED_TRACE(writerThread ? "a writer thread" : "no thread");
+        startAfresh();
+        auto prefs = open(250ms, writerThread);
+        prefs->setInt("Coins", 100);
+        ASSERT_TRUE(prefs->commitNow());
+        {
+            OtherConnection other(file());
+            other.exec("BEGIN EXCLUSIVE");  // holds the write lock: every commit of the store fails
+            prefs->setInt("Coins", 250);
+            prefs->setInt("BoughtGun3", 1);
+            EXPECT_FALSE(prefs->commitNow());
+            prefs->setInt("Coins", 300);
+            EXPECT_FALSE(prefs->commitNow());
+            EXPECT_EQ(prefs->getInt("Coins"), 300);
+            EXPECT_EQ(log.count("could not save"), 1);
+            other.exec("ROLLBACK");
+        }
+        EXPECT_TRUE(prefs->commitNow());
+        EXPECT_EQ(log.count("again"), 1);
+        prefs.reset();
+
+        prefs = open();
+        EXPECT_EQ(prefs->getInt("Coins"), 300);
+        EXPECT_EQ(prefs->getInt("BoughtGun3"), 1);
+    }
 }
 
 // A scene change commits at once, however recent the last commit, and leaves the main file (and

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 
@@ -32,9 +33,11 @@ std::unique_ptr<engine::Scene> quickBuild(engine::ProgressReporter&) {
 class Preparer : public engine::System {
   public:
     int applied = 0;
+    std::thread::id preparedOn;
     float preparationWeight() const override { return 1; }
     std::unique_ptr<engine::ScenePreparation> prepareScene(const engine::Scene& scene,
                                                            engine::ProgressReporter& progress) override {
+        preparedOn = std::this_thread::get_id();
         struct Apply : engine::ScenePreparation {
             Preparer* owner;
             std::size_t roots;
@@ -55,28 +58,38 @@ void startIn(Engine& e) {
     e.step();
 }
 
-// In lock-step the worker takes one step per frame: the build (half of this load), then the
-// preparation, and the scene switches at the frame boundary after it.
+// The loads that move one step per frame: a worker in lock-step, and the main thread itself
+// where there are no threads. Both end at the same frame with the same progress.
+const engine::EngineOptions kSteppedLoads[] = {{.quietLog = true, .deterministicLoads = true},
+                                               {.quietLog = true, .workerThreads = false}};
+
+// One step per frame: the build (half of this load), then the preparation, and the scene
+// switches at the frame boundary after it.
 TEST(SceneLoadTest, AsyncLoadReportsHonestProgressAndSwitchesAtAFrameBoundary) {
-    Engine e({.quietLog = true, .deterministicLoads = true});
-    auto& preparer = e.addSystem(std::make_unique<Preparer>());
-    e.registerScene("Slow", quickBuild);
-    startIn(e);
+    for (const engine::EngineOptions& options : kSteppedLoads) {
+        SCOPED_TRACE(options.workerThreads ? "lock-step worker" : "sliced on the main thread");
+        Engine e(options);
+        auto& preparer = e.addSystem(std::make_unique<Preparer>());
+        e.registerScene("Slow", quickBuild);
+        startIn(e);
 
-    auto load = e.loadSceneAsync("Slow");
-    ASSERT_TRUE(load);
-    e.step();
-    EXPECT_NEAR(load->progress(), 0.45f, 1e-4f);
-    EXPECT_FALSE(load->isDone());
-    EXPECT_EQ(e.activeSceneName(), "Start");
-    EXPECT_EQ(preparer.applied, 0);
+        auto load = e.loadSceneAsync("Slow");
+        ASSERT_TRUE(load);
+        e.step();
+        EXPECT_NEAR(load->progress(), 0.45f, 1e-4f);
+        EXPECT_FALSE(load->isDone());
+        EXPECT_EQ(e.activeSceneName(), "Start");
+        EXPECT_EQ(preparer.applied, 0);
 
-    e.step();
-    EXPECT_TRUE(load->isDone());
-    EXPECT_FLOAT_EQ(load->progress(), 1.f);
-    EXPECT_EQ(e.activeSceneName(), "Slow");
-    EXPECT_EQ(preparer.applied, 1);
-    EXPECT_NE(e.findObject("Thing"), nullptr);
+        e.step();
+        EXPECT_TRUE(load->isDone());
+        EXPECT_FLOAT_EQ(load->progress(), 1.f);
+        EXPECT_EQ(e.activeSceneName(), "Slow");
+        EXPECT_EQ(preparer.applied, 1);
+        EXPECT_NE(e.findObject("Thing"), nullptr);
+        EXPECT_EQ(preparer.preparedOn == std::this_thread::get_id(), !options.workerThreads)
+            << "only a sliced load works on the frame loop's thread";
+    }
 }
 
 // A free-running load: what the worker reported within a step is published at the next frame,
@@ -102,36 +115,39 @@ TEST(SceneLoadTest, AFreeRunningLoadPublishesProgressFromWithinAStep) {
 }
 
 TEST(SceneLoadTest, BrokenSceneIsReportedAndFallsBackWithoutHalfLoading) {
-    Engine e({.quietLog = true, .deterministicLoads = true});
-    e.registerScene("Main Menu", [](engine::ProgressReporter&) {
-        auto s = std::make_unique<engine::Scene>("Main Menu");
-        s->createRoot("Menu");
-        return s;
-    });
-    e.registerScene("Broken", [](engine::ProgressReporter&) -> std::unique_ptr<engine::Scene> {
-        throw engine::SceneError("Broken.json: objects[0].name: expected a string");
-    });
-    e.setFallbackScene("Main Menu");
-    e.registerScene("Game", [](engine::ProgressReporter&) {
-        auto s = std::make_unique<engine::Scene>("Game");
-        s->createRoot("Level");
-        return s;
-    });
-    e.loadScene("Game");
-    e.step();
+    for (const engine::EngineOptions& options : kSteppedLoads) {
+        SCOPED_TRACE(options.workerThreads ? "lock-step worker" : "sliced on the main thread");
+        Engine e(options);
+        e.registerScene("Main Menu", [](engine::ProgressReporter&) {
+            auto s = std::make_unique<engine::Scene>("Main Menu");
+            s->createRoot("Menu");
+            return s;
+        });
+        e.registerScene("Broken", [](engine::ProgressReporter&) -> std::unique_ptr<engine::Scene> {
+            throw engine::SceneError("Broken.json: objects[0].name: expected a string");
+        });
+        e.setFallbackScene("Main Menu");
+        e.registerScene("Game", [](engine::ProgressReporter&) {
+            auto s = std::make_unique<engine::Scene>("Game");
+            s->createRoot("Level");
+            return s;
+        });
+        e.loadScene("Game");
+        e.step();
 
-    auto load = e.loadSceneAsync("Broken");
-    e.step();
-    EXPECT_TRUE(load->failed());
-    EXPECT_TRUE(
-        e.log().contains("scene 'Broken' failed to load: Broken.json: objects[0].name: expected a string"));
-    e.step();
-    EXPECT_EQ(e.activeSceneName(), "Main Menu");
+        auto load = e.loadSceneAsync("Broken");
+        e.step();
+        EXPECT_TRUE(load->failed());
+        EXPECT_TRUE(e.log().contains(
+            "scene 'Broken' failed to load: Broken.json: objects[0].name: expected a string"));
+        e.step();
+        EXPECT_EQ(e.activeSceneName(), "Main Menu");
 
-    e.loadScene("Nowhere");
-    EXPECT_TRUE(e.log().contains("cannot load scene 'Nowhere'"));
-    e.step();
-    EXPECT_EQ(e.activeSceneName(), "Main Menu");
+        e.loadScene("Nowhere");
+        EXPECT_TRUE(e.log().contains("cannot load scene 'Nowhere'"));
+        e.step();
+        EXPECT_EQ(e.activeSceneName(), "Main Menu");
+    }
 }
 
 TEST(SceneLoadTest, SceneTimeRestartsAtEachLoad) {
@@ -172,18 +188,21 @@ TEST(SceneLoadTest, DeterministicLoadsMoveOneStepPerFrame) {
 }
 
 TEST(SceneLoadTest, DroppingAParkedDeterministicLoadDoesNotHang) {
-    Engine e({.quietLog = true, .deterministicLoads = true});
-    e.addSystem(std::make_unique<Preparer>());
-    e.registerScene("A", [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("A"); });
-    e.loadScene("A");
-    e.step();
-    auto first = e.loadSceneAsync("A");
-    e.step();
-    auto second = e.loadSceneAsync("A");  // replaces the parked one
-    EXPECT_TRUE(first->isDone() && first->failed()) << "nothing waits on a dropped load forever";
-    e.stepFrames(2);
-    EXPECT_EQ(e.activeSceneName(), "A");
-    EXPECT_TRUE(second->isDone() && !second->failed());
+    for (const engine::EngineOptions& options : kSteppedLoads) {
+        SCOPED_TRACE(options.workerThreads ? "lock-step worker" : "sliced on the main thread");
+        Engine e(options);
+        e.addSystem(std::make_unique<Preparer>());
+        e.registerScene("A", [](engine::ProgressReporter&) { return std::make_unique<engine::Scene>("A"); });
+        e.loadScene("A");
+        e.step();
+        auto first = e.loadSceneAsync("A");
+        e.step();
+        auto second = e.loadSceneAsync("A");  // replaces the parked one
+        EXPECT_TRUE(first->isDone() && first->failed()) << "nothing waits on a dropped load forever";
+        e.stepFrames(2);
+        EXPECT_EQ(e.activeSceneName(), "A");
+        EXPECT_TRUE(second->isDone() && !second->failed());
+    }
 }
 
 }  // namespace
