@@ -1,7 +1,6 @@
 #include "app/FrontEnd.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <thread>
 
@@ -12,14 +11,11 @@
 
 namespace app {
 
-bool hasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
 FrontEnd::FrontEnd(engine::Engine& engine, const RunOptions& options, std::unique_ptr<WindowView> view)
-    : engine_(engine), options_(options), view_(std::move(view)) {}
+    : engine_(engine),
+      options_(options),
+      view_(std::move(view)),
+      fixedSteps_(!view_ || options_.script || options_.autoplay) {}
 
 FrontEnd::~FrontEnd() = default;
 
@@ -78,34 +74,33 @@ bool FrontEnd::takeScreenshotWhenDue(Session& session) {
     return true;
 }
 
+bool FrontEnd::frame(Session& session) {
+    if (view_ && !view_->takeInput()) return false;
+    if (!session.beforeFrame()) return false;
+    const auto now = Clock::now();
+    if (fixedSteps_) {
+        engine_.step();
+    } else {
+        // Real frame times; the engine's clock cuts frames that stalled (a drag of the window).
+        engine_.frame(std::chrono::duration<float>(now - lastFrame_).count());
+    }
+    lastFrame_ = now;
+    if (view_) view_->present();
+    session.afterFrame();
+    takeScreenshotWhenDue(session);  // the run ends at the next frame's check
+    return true;
+}
+
 void FrontEnd::run(Session& session) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    // A script or the bot counts in frames of the fixed step: in a window too, or a walk of
-    // 60 frames would carry the player as far as 60 slow window frames take him, and what a
-    // script checks would differ from its headless run.
-    const bool fixedSteps = !view_ || options_.script || options_.autoplay;
     for (;;) {
-        if (view_ && !view_->takeInput()) break;
-        if (!session.beforeFrame()) break;
-        const auto now = Clock::now();
-        if (fixedSteps) {
-            engine_.step();
-        } else {
-            // Real frame times; the engine's clock cuts frames that stalled (a drag of the window).
-            engine_.frame(std::chrono::duration<float>(now - last).count());
-        }
-        last = now;
-        if (view_) view_->present();
-        session.afterFrame();
-        if (takeScreenshotWhenDue(session)) continue;  // the run ends at the next frame's check
-        if (view_) {
-            // Keep to real time: the fixed step's pace for a driven run, else the target rate.
-            const int fps = engine_.app().targetFrameRate();
-            const double period = fixedSteps ? engine_.options().fixedFrameTime : fps > 0 ? 1.0 / fps : 0.0;
-            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-            if (period > 0 && next > Clock::now()) std::this_thread::sleep_until(next);
-        }
+        const auto started = Clock::now();
+        if (!frame(session)) break;
+        if (!view_ || engine_.app().quitRequested()) continue;
+        // Keep to real time: the fixed step's pace for a driven run, else the target rate.
+        const int fps = engine_.app().targetFrameRate();
+        const double period = fixedSteps_ ? engine_.options().fixedFrameTime : fps > 0 ? 1.0 / fps : 0.0;
+        const auto next = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        if (period > 0 && next > Clock::now()) std::this_thread::sleep_until(next);
     }
 }
 

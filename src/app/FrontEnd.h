@@ -6,7 +6,9 @@
 // Either way it writes the --screenshot once it is due and then ends the run.
 //
 //   auto front = FrontEnd::open(engine, options, error);  // nullptr: the run cannot go on
-//   front->run(session);
+//   front->run(session);          // or, where something else drives the frames (a browser):
+//   while (front->frame(session)) ...
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -34,9 +36,14 @@ class FrontEnd {
     ~FrontEnd();
 
     bool windowed() const { return view_ != nullptr; }
+    // Plays the session's frames until it is over, keeping to real time in a window.
     void run(Session& session);
+    // One frame of the session; false once it is over.
+    bool frame(Session& session);
 
   private:
+    using Clock = std::chrono::steady_clock;
+
     FrontEnd(engine::Engine& engine, const RunOptions& options, std::unique_ptr<WindowView> view);
     // Writes the --screenshot once the run has gone --at seconds; true when it was taken (or failed).
     bool takeScreenshotWhenDue(Session& session);
@@ -44,9 +51,11 @@ class FrontEnd {
     engine::Engine& engine_;
     const RunOptions& options_;
     std::unique_ptr<WindowView> view_;
+    // A script or the bot counts in frames of the fixed step: in a window too, or a walk of
+    // 60 frames would carry the player as far as 60 slow window frames take him, and what a
+    // script checks would differ from its headless run.
+    const bool fixedSteps_;
+    Clock::time_point lastFrame_ = Clock::now();
 };
-
-// Whether there is a display to open a window on.
-bool hasDisplay();
 
 }  // namespace app

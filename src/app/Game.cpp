@@ -76,12 +76,35 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         return runBalance(options, out, err, stopSignal);
     }
 
+    int status = kExitOk;
+    std::unique_ptr<GameRun> run = GameRun::start(args, out, err, stopSignal, {.moreTypes = moreTypes}, status);
+    if (!run) return status;
+    run->play();
+    return run->finish();
+}
+
+GameRun::GameRun(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+GameRun::~GameRun() = default;
+
+std::unique_ptr<GameRun> GameRun::start(std::span<const char* const> args, std::ostream& out, std::ostream& err,
+                                        const std::atomic<int>* stopSignal, const RunTarget& target, int& status) {
+    std::unique_ptr<GameRun> run(new GameRun(out, err));
+    status = run->setUp(args, stopSignal, target);
+    if (!run->session_) return nullptr;
+    return run;
+}
+
+int GameRun::setUp(std::span<const char* const> args, const std::atomic<int>* stopSignal, const RunTarget& target) {
+    std::ostream& out = out_;
+    std::ostream& err = err_;
     const CommandLine commandLine = parseCommandLine(args);
     if (!commandLine.error.empty()) {
         err << "deathmode: " << commandLine.error << "\n(deathmode --help lists the options)\n";
         return kExitBadUsage;
     }
-    RunOptions options = commandLine.options;
+    options_ = commandLine.options;
+    RunOptions& options = options_;
     if (options.help) {
         printHelp(out, options);
         return kExitOk;
@@ -133,10 +156,12 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         }
         autoplayedMode = mode->mode;
     }
-    engine::Engine engine({.fixedFrameTime = options.frameTime, .seed = options.seed});
+    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{
+        .fixedFrameTime = options.frameTime, .seed = options.seed, .workerThreads = target.threads});
+    engine::Engine& engine = *engine_;
     registerAllComponents(engine.components());
     registerAllConsoleCommands(engine.commands());
-    if (moreTypes) moreTypes(engine.components());
+    if (target.moreTypes) target.moreTypes(engine.components());
     std::unique_ptr<ScenarioRunner> scenario;
     if (options.script) {
         try {
@@ -150,7 +175,9 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
         }
     }
 
-    const engine::PrefsOptions prefsOptions{.log = [&engine](std::string_view line) { engine.log().write(line); }};
+    const engine::PrefsOptions prefsOptions{.log = [&engine](std::string_view line) { engine.log().write(line); },
+                                            .writerThread = target.threads,
+                                            .written = target.savesWritten};
     if (replay) {
         // A replay plays from the recorded save, in memory: the player's own save stays as it is.
         engine.setPrefs(replaySave(*replay));
@@ -234,23 +261,22 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
 
     std::string error;
-    std::unique_ptr<FrontEnd> frontEnd = FrontEnd::open(engine, options, error);
-    if (!frontEnd) {
+    frontEnd_ = FrontEnd::open(engine, options, error);
+    if (!frontEnd_) {
         err << "deathmode: " << error << "\n";
         return kExitFailed;
     }
 
-    std::unique_ptr<RunWatcher> watcher;
     if (options.record) {
         // The scene the run's first frame switches to (the autoplay run picks its own).
-        watcher = recordRun(engine, options, engine.pendingSceneName(), args, scenario.get(), error);
-        if (!watcher) {
+        watcher_ = recordRun(engine, options, engine.pendingSceneName(), args, scenario.get(), error);
+        if (!watcher_) {
             err << "deathmode: " << error << "\n";
             return kExitBadUsage;
         }
     } else if (replay) {
         try {
-            watcher = playReplay(engine, std::move(*replay), *options.replay, out);
+            watcher_ = playReplay(engine, std::move(*replay), *options.replay, out);
         } catch (const ReplayError& e) {
             err << "deathmode: " << e.what() << "\n";
             return kExitBadUsage;
@@ -258,18 +284,29 @@ int runMain(std::span<const char* const> args, std::ostream& out, std::ostream& 
     }
 
     engine.setStatsEnabled(options.stats);
-    Session session(engine, options.frameLimit(), std::move(scenario), out, err, stopSignal);
-    if (autoplay) session.setAutoplay(std::move(autoplay));
-    if (watcher) session.watch(*watcher);
-    frontEnd->run(session);
-    int status = session.finish();
+    session_ = std::make_unique<Session>(engine, options.frameLimit(), std::move(scenario), out, err, stopSignal);
+    if (autoplay) session_->setAutoplay(std::move(autoplay));
+    if (watcher_) session_->watch(*watcher_);
+    return kExitOk;
+}
+
+void GameRun::play() {
+    frontEnd_->run(*session_);
+}
+
+bool GameRun::frame() {
+    return frontEnd_->frame(*session_);
+}
+
+int GameRun::finish() {
+    int status = session_->finish();
     // Reported only in test and debug runs (render/GlDebug.h): there a GL error fails the run, since
     // a pass the driver refused draws on as if nothing had gone wrong.
     if (const render::GlErrors gl = render::takeGlErrors(); gl.count) {
-        err << "deathmode: " << gl.count << " GL errors while drawing, the first: " << gl.first << "\n";
+        err_ << "deathmode: " << gl.count << " GL errors while drawing, the first: " << gl.first << "\n";
         if (status == kExitOk) status = kExitFailed;
     }
-    if (engine.stats()) out << "frame statistics\n" << engine.stats()->report();
+    if (engine_->stats()) out_ << "frame statistics\n" << engine_->stats()->report();
     return status;
 }
 

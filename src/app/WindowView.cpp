@@ -42,6 +42,8 @@ class SdlWindowView final : public WindowView, private window::InputListener {
         int w = 0, h = 0;
         window_->drawableSize(w, h);
         engine_.eventSystem().setScreenSize({float(w), float(h)});
+        // A page learns the phone's cut-outs from the browser, and they move as it turns.
+        if (const auto insets = window_->safeAreaInsets()) engine_.eventSystem().setSafeInsets(*insets);
         drawing_->renderer().setFrameSize(w, h);
         const bool wasOpen = console_.isOpen();
         const bool open = window::pollEvents(*window_, *this);
@@ -77,6 +79,10 @@ class SdlWindowView final : public WindowView, private window::InputListener {
 };
 
 }  // namespace
+
+bool hasDisplay() {
+    return window::Window::displayPresent();
+}
 
 std::unique_ptr<WindowView> openWindowView(engine::Engine& engine, render::GlApi api, int width, int height,
                                            std::string& error) {

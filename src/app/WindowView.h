@@ -22,6 +22,9 @@ class WindowView {
     virtual void present() = 0;
 };
 
+// Whether there is a display to open a window on.
+bool hasDisplay();
+
 // The window on the display, drawing `engine`; nullptr with `error` when there
 // is none (no display, no GL context of `api`, or a build without a window).
 // Throws std::runtime_error when the window opened but cannot draw (no usable

@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/ScenarioProbe.h"
 #include "platform/engine/Prefs.h"
+#include "support/ScenarioRun.h"
 #include "support/TempAssets.h"
 
 namespace app::test {
@@ -186,9 +187,9 @@ TEST_F(GameTest, TheGameDrawsTheSameFrameOfDeathMode1ThroughOpenGlEs) {
     auto frameOf = [&](bool gles, std::vector<unsigned char>& pixels) {
         const std::string shot = (temp.root() / (gles ? "es.png" : "desktop.png")).string();
         const std::string prefs = (temp.root() / (gles ? "es.sqlite" : "desktop.sqlite")).string();
-        std::vector<const char*> argv = {"--headless", "--assets", assets.c_str(), "--prefs", prefs.c_str(),
-                                         "--seed",     "5",        "--scene",      "DeathMode 1",
-                                         "--screenshot", shot.c_str(), "--at", "0.5"};
+        std::vector<const char*> argv = {
+            "--headless", "--assets",    assets.c_str(), "--prefs",    prefs.c_str(), "--seed", "5",
+            "--scene",    "DeathMode 1", "--screenshot", shot.c_str(), "--at",        "0.5"};
         if (gles) argv.push_back("--gles");
         std::ostringstream out, err;
         ASSERT_EQ(runMain(argv, out, err), 0) << err.str();
@@ -230,3 +231,31 @@ TEST_F(GameTest, BrokenStartUpSceneFailsTheRun) {
 
 }  // namespace
 }  // namespace app::test
+
+// A browser's way of running the game: set up once, then a frame at a time from outside, with
+// no threads (the save's writer, the scene loads and the ads on the main thread). A whole
+// scenario of the repository plays there as the headless program plays it.
+TEST(GameRunTest, AScenarioPlaysFrameByFrameWithoutThreadsAsItDoesHeadless) {
+    for (const std::string name : {"full_loop", "rewarded_ads"}) {
+        SCOPED_TRACE(name);
+        const ::test::ScenarioResult headless = ::test::runRepositoryScenario(name);
+        ASSERT_EQ(headless.status, 0) << headless.err;
+
+        const ::test::TempFolder save("threadless");
+        const std::string source = DEATHMODE_SOURCE_DIR;
+        const std::string assets = source + "/assets", script = source + "/scenarios/" + name + ".txt";
+        const std::string prefs = (save.path() / "prefs.sqlite").string();
+        const char* args[] = {"--headless",  "--assets", assets.c_str(), "--prefs",
+                              prefs.c_str(), "--script", script.c_str()};
+        std::ostringstream out, err;
+        int status = -1, writes = 0;
+        auto run = app::GameRun::start(args, out, err, nullptr,
+                                       {.threads = false, .savesWritten = [&] { ++writes; }}, status);
+        ASSERT_TRUE(run) << err.str();
+        int frames = 0;
+        while (run->frame()) ++frames;
+        EXPECT_EQ(run->finish(), 0) << err.str();
+        EXPECT_EQ(out.str(), headless.out);
+        EXPECT_GT(writes, 0) << "the save is written, and the page told, " << frames << " frames";
+    }
+}

@@ -1,13 +1,15 @@
 #pragma once
-// An SDL2 window with an OpenGL 3.3 core context (through libepoxy), or an
-// OpenGL ES 3.0 one (what phones have), also on SDL's offscreen video driver
-// (EGL, no display needed). One
-// Window per process at a time. Its input goes out through pollEvents().
+// An SDL2 window with an OpenGL 3.3 core context, or an OpenGL ES 3.0 one (what
+// phones have), also on SDL's offscreen video driver (EGL, no display needed). In a
+// browser it is the page's canvas, with WebGL 2 (ES 3.0). One Window per process at a
+// time. Its input goes out through pollEvents().
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/engine/ui/Screen.h"
 #include "platform/render/GlDriver.h"
 
 struct SDL_Window;
@@ -51,6 +53,12 @@ class Window {
     // Whether SDL runs on a phone or tablet, where the display's density is the one the UI
     // should keep to (a desktop monitor is read from further away).
     static bool onHandheld();
+    // Whether there is a display to open a window on (a page always has its canvas).
+    static bool displayPresent();
+    // The drawable pixels at each edge that the screen's cut-outs, rounded corners or gesture
+    // bar cover, where the system says so (a browser's safe-area insets); none on the desktop,
+    // where the command line says.
+    std::optional<engine::ScreenInsets> safeAreaInsets() const;
 
     // A locked pointer is hidden and reports only motion (looking around while playing).
     void setPointerLocked(bool locked);
