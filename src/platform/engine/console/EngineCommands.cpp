@@ -1,6 +1,7 @@
 // The engine's console commands. Each is one entry of the table at the end.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -372,6 +373,21 @@ Outcome print(Context& c, const Args& a) {
     return Outcome::done();
 }
 
+// Where a player finds a piece of the UI on the screen as it is laid out now: what a driver of
+// real touches (a browser test) needs to tap it.
+Outcome printRect(Context& c, const Args& a) {
+    Outcome failure;
+    SceneObject* o = target(c, a[0], failure);
+    if (!o) return failure;
+    UiHitTester tester;
+    const std::optional<Rect> place = tester.windowRect(c.engine, *o, c.engine.eventSystem().screenSize());
+    if (!place) return Outcome::expected(singleQuoted(o->path()) + " on the screen", "no active UI element");
+    char text[96];
+    std::snprintf(text, sizeof text, "print: %.1f %.1f %.1f %.1f", place->x, place->y, place->width, place->height);
+    c.print(text);
+    return Outcome::done();
+}
+
 Outcome printKey(Context& c, const Args& a) {
     Prefs& prefs = c.engine.prefs();
     std::string value = "none";
@@ -506,6 +522,10 @@ void registerConsoleCommands(ConsoleCommands& t) {
            setField});
     t.add({"print", {target}, "prints a text's content, else the object's own active flag", print});
     t.add({"print-key", {key}, "prints a stored key", printKey});
+    t.add({"print-rect",
+           {target},
+           "prints where a UI element is on the screen now: X Y WIDTH HEIGHT in frame pixels from the top left",
+           printRect});
     t.add({"print-field", {field}, "prints a field of the first active component (or of PATH:Component.field)", printField});
     t.add({"stats", {}, "turns frame statistics on; after that, prints them so far", stats});
     t.add({"load-scene",

@@ -8,10 +8,10 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/console/ConsoleCommand.h"
-#include "support/Probe.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
-#include "support/TempAssets.h"
 #include "platform/engine/ui/Slider.h"
+#include "support/Probe.h"
+#include "support/TempAssets.h"
 
 namespace engine::test {
 namespace {
@@ -201,6 +201,26 @@ TEST_F(ConsoleTest, AButtonUnderAnotherPanelCannotBeClicked) {
     EXPECT_EQ(probe->chosen, 3);
 }
 
+// Where a finger would tap a button, on the screen as it is now: it moves and grows with it.
+TEST_F(ConsoleTest, PrintRectSaysWhereAnElementIsOnTheScreenNow) {
+    e.registerScene("Laid out", [this](ProgressReporter& progress) {
+        return loader.parseScene("Laid out", "Laid out.json", R"({"objects": [
+          {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Play", "components": [{"type": "RectLayout", "fields": {"sizeBeyondAnchors": [200, 80]}}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "RectLayout"}]}]}]})",
+                                 progress);
+    });
+    e.loadScene("Laid out");
+    e.step();
+    e.eventSystem().setScreenSize({1280, 720});
+    expectPass("print-rect UI/Play");
+    e.eventSystem().setScreenSize({2560, 1440});
+    expectPass("print-rect UI/Play");
+    EXPECT_EQ(printed,
+              (std::vector<std::string>{"print: 540.0 320.0 200.0 80.0", "print: 1080.0 640.0 400.0 160.0"}));
+    expectFailure("print-rect UI/Hidden", "expected 'UI/Hidden' on the screen, found no active UI element");
+}
+
 TEST_F(ConsoleTest, TargetsThroughFieldsListEntriesAndChildren) {
     expectPass("expect-active Probe.target false");
     expectPass("expect-text Probe.caption Paused");
@@ -289,7 +309,8 @@ TEST_F(ConsoleTest, APathBeforeTheFieldPicksOneComponentAmongMany) {
     EXPECT_EQ(printed, (std::vector<std::string>{"print: 9"}));
     EXPECT_EQ(probe->count, 3) << "the first active Probe is left alone";
     expectFailure("expect-field UI:Probe.count 4", "expected a Probe at 'UI', found 'UI' without a Probe");
-    expectFailure("print-field Nowhere:Probe.count", "expected a Probe at 'Nowhere', found no object 'Nowhere'");
+    expectFailure("print-field Nowhere:Probe.count",
+                  "expected a Probe at 'Nowhere', found no object 'Nowhere'");
     EXPECT_EQ(parseError("print-field :Probe.count"), "print-field: ':Probe.count': no object before ':'");
     EXPECT_EQ(parseError("print UI:Panel"), "print: 'UI:Panel': after ':' comes Component.field");
 }
