@@ -1,5 +1,25 @@
 # One library target per layer folder, one test executable per layer.
 
+# A seam's two sides: a folder desktop/ holds what is built for Linux, web/ for a browser.
+if(EMSCRIPTEN)
+  set(DEATHMODE_OTHER_TARGET desktop)
+else()
+  set(DEATHMODE_OTHER_TARGET web)
+endif()
+
+# deathmode_target_sources(LIST BASE): drops from LIST the files under BASE that belong to the
+# other target's side.
+function(deathmode_target_sources list base)
+  set(kept)
+  foreach(source ${${list}})
+    file(RELATIVE_PATH relative ${base} ${source})
+    if(NOT relative MATCHES "(^|/)${DEATHMODE_OTHER_TARGET}/")
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${list} ${kept} PARENT_SCOPE)
+endfunction()
+
 add_library(deathmode_options INTERFACE)
 target_compile_options(deathmode_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
   -Wnon-virtual-dtor -Wno-missing-field-initializers)
@@ -29,6 +49,7 @@ function(deathmode_layer name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
   # hooks/ holds link-time replacements (the counting operator new) that only some programs take.
   list(FILTER sources EXCLUDE REGEX "/hooks/")
+  deathmode_target_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${L_DIR})
   if(NOT sources)
     # A layer whose first source has not landed yet still links.
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)

@@ -23,6 +23,7 @@
 #include "platform/fps/WeaponData.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/render/GlDebug.h"
+#include "platform/render/Drawing.h"
 
 #ifndef DEATHMODE_VERSION
 #define DEATHMODE_VERSION "unknown"
@@ -261,6 +262,7 @@ int GameRun::setUp(std::span<const char* const> args, const std::atomic<int>* st
     }
 
     std::string error;
+    if (target.fontFiles) render::Drawing::setFontFiles(engine, *target.fontFiles);
     frontEnd_ = FrontEnd::open(engine, options, error);
     if (!frontEnd_) {
         err << "deathmode: " << error << "\n";

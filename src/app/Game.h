@@ -4,10 +4,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 
 #include "app/CommandLine.h"
+#include "platform/render/FontLookup.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -37,6 +39,9 @@ struct RunTarget {
     bool threads = true;
     // Called after each write of the save (PrefsOptions::written).
     std::function<void()> savesWritten;
+    // The UI's font files, where the program packs its own (a browser's page); none: the
+    // drawing finds them on the system.
+    std::optional<render::FontFiles> fontFiles;
     // Types the run's engine knows beside the game's (runMain's moreTypes).
     MoreComponentTypes moreTypes;
 };
@@ -46,8 +51,9 @@ class GameRun {
   public:
     // Sets up the run of `args`: null, with the exit status in `status`, when it ended before
     // its first frame (help, the version, a bad command line, a start that failed, said on `err`).
-    static std::unique_ptr<GameRun> start(std::span<const char* const> args, std::ostream& out, std::ostream& err,
-                                          const std::atomic<int>* stopSignal, const RunTarget& target, int& status);
+    static std::unique_ptr<GameRun> start(std::span<const char* const> args, std::ostream& out,
+                                          std::ostream& err, const std::atomic<int>* stopSignal,
+                                          const RunTarget& target, int& status);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -163,10 +163,14 @@ std::string localStamp(std::chrono::system_clock::time_point when) {
 }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const bool cannotKeep = errno == EINVAL || errno == ENOSYS;
+#else
+    const bool cannotKeep = true;  // a C library without the call (a browser's)
+#endif
     // Some file systems cannot rename without replacing; the names were checked free just before.
-    if ((errno == EINVAL || errno == ENOSYS) && !isThere(to) && std::rename(from.c_str(), to.c_str()) == 0)
-        return true;
+    if (cannotKeep && !isThere(to) && std::rename(from.c_str(), to.c_str()) == 0) return true;
     error = "cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(errno);
     return false;
 }

@@ -5,12 +5,11 @@
 // out clear of each other and of what the UI drew (LabelLayout.h). Shapes behind the camera or off
 // the frame are left out. Needs a current GL context; reads the shapes
 // and never changes them. Its buffers keep their size between frames.
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/LabelLayout.h"
 

@@ -4,8 +4,7 @@
 // flat regions are copied untouched. The cheap stand-in for multisampling on a
 // CPU rasteriser, where four samples a pixel cost as much as the rest of the frame.
 // Needs a current GL context for its whole life.
-#include <epoxy/gl.h>
-
+#include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
 
 namespace render {

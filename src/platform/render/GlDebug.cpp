@@ -1,7 +1,5 @@
 #include "platform/render/GlDebug.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,19 +11,6 @@ namespace render {
 namespace {
 
 GlErrors reported;
-
-void GLAPIENTRY onMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message,
-                          const void*) {
-    if (type != GL_DEBUG_TYPE_ERROR && type != GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR) return;
-    const std::string text(message, length >= 0 ? static_cast<std::size_t>(length) : std::strlen(message));
-    if (reported.count++ == 0) reported.first = text;
-    std::fprintf(stderr, "GL error: %s\n", text.c_str());
-}
-
-bool hasDebugOutput() {
-    if (epoxy_has_gl_extension("GL_KHR_debug")) return true;
-    return epoxy_gl_version() >= (epoxy_is_desktop_gl() ? 43 : 32);
-}
 
 }  // namespace
 
@@ -43,16 +28,9 @@ bool glDebugWanted() {
     return wanted;
 }
 
-void installGlDebug() {
-    if (!glDebugWanted() || !hasDebugOutput()) return;
-    glEnable(GL_DEBUG_OUTPUT);
-    // In the call that went wrong, on this thread: the report then comes with its cause's stack.
-    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    glDebugMessageCallback(onMessage, nullptr);
-    // Errors only: the driver's notes on performance and the like would drown them.
-    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
-    glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
-    glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+void noteGlError(std::string_view message) {
+    if (reported.count++ == 0) reported.first = message;
+    std::fprintf(stderr, "GL error: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 GlErrors takeGlErrors() {

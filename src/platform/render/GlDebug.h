@@ -7,14 +7,18 @@
 // DEATHMODE_GL_DEBUG=1; DEATHMODE_GL_DEBUG=0 turns it off. Main thread only, as the GL context is.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace render {
 
 bool glDebugWanted();
 
-// Hooks the current context's error reports, when wanted and the driver has KHR_debug. Call once
-// a context is current, before anything draws (its set-up does).
+// Hooks the current context's error reports, when wanted and the driver has KHR_debug (the
+// desktop's drivers; a browser has none). Call once a context is current, before anything draws
+// (its set-up does).
 void installGlDebug();
+// Logs, counts and keeps one error the driver reported.
+void noteGlError(std::string_view message);
 
 struct GlErrors {
     std::size_t count = 0;

@@ -1,28 +1,10 @@
 #include "platform/render/GlDriver.h"
 
-#include <dlfcn.h>
-#include <epoxy/gl.h>
-#include <link.h>
-
 #include <cstring>
 
+#include "platform/render/Gl.h"
+
 namespace render {
-
-void keepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
-                         std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
-GlApi currentGlApi() {
-    return epoxy_is_desktop_gl() ? GlApi::Desktop : GlApi::Es;
-}
 
 const char* shaderPrelude() {
     return shaderPrelude(currentGlApi());

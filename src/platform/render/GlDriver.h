@@ -11,6 +11,8 @@ enum class GlApi { Desktop, Es };
 
 // The API of the current context.
 GlApi currentGlApi();
+// The current context's version as major * 10 + minor (33 for OpenGL 3.3, 30 for ES 3.0).
+int glVersion();
 // The first lines of every shader for the current context's API, or for `api`.
 const char* shaderPrelude();
 const char* shaderPrelude(GlApi api);

@@ -1,10 +1,10 @@
 #pragma once
 // A linked GLSL program, its sources given without a version line (the
 // prelude for the current context's API goes first). Needs a current context.
-#include <epoxy/gl.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/render/Gl.h"
 
 namespace render {
 

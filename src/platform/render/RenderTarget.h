@@ -4,13 +4,12 @@
 // at the size they asked for. The scene is drawn first, then resolved with its
 // edges smoothed, and the UI (which smooths its own edges) goes on top of the
 // resolved picture. Needs a current GL context.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/render/EdgeFilter.h"
+#include "platform/render/Gl.h"
 
 namespace render {
 

@@ -5,8 +5,6 @@
 // linear fog into the camera's background colour (the sky's horizon). Opaque
 // shapes first, then see-through ones from far to near. Needs a current GL
 // context; reads the scene and never changes it.
-#include <epoxy/gl.h>
-
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/looks/MeshRenderer.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshData.h"
 

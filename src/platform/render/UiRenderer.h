@@ -1,8 +1,7 @@
 #pragma once
 // Draws the triangles of a UiPainter in one call, over whatever is in the bound
 // framebuffer. Needs a current GL context.
-#include <epoxy/gl.h>
-
+#include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/UiPainter.h"
 

@@ -1,7 +1,6 @@
 #include "platform/window/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -72,7 +71,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     const int needed = es ? 30 : 33;
-    if (epoxy_gl_version() < needed || (render::currentGlApi() == render::GlApi::Es) != es) {
+    if (render::glVersion() < needed || (render::currentGlApi() == render::GlApi::Es) != es) {
         error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the driver offers " +
                 render::glDescription();
         return nullptr;
