@@ -79,7 +79,7 @@ function(deathmode_web_page target)
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,addRunDependency,removeRunDependency
-    -sEXPORTED_FUNCTIONS=_main
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     # SDL's Web Audio code calls two helpers of emscripten's library; their names start with a
     # '$', which CMake cannot pass through Ninja unharmed, so they come from a response file.
     @${PROJECT_SOURCE_DIR}/cmake/web/sdl-audio.rsp)

@@ -1,7 +1,5 @@
 #include "platform/render/GlDriver.h"
 
-#include <cstring>
-
 #include "platform/render/Gl.h"
 
 namespace render {
@@ -16,19 +14,18 @@ const char* shaderPrelude(GlApi api) {
 }
 
 bool softwareRasterizer() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) return false;
-    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (std::strstr(renderer, name)) return true;
+    const std::string renderer = glRendererName();
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (renderer.find(name) != std::string::npos) return true;
     return false;
 }
 
 std::string glDescription() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = glRendererName();
     // Desktop drivers give the bare number ("4.5 (Core Profile) Mesa ..."), ES ones say "OpenGL ES ...".
     const std::string v = version ? version : "?";
-    return (v.starts_with("OpenGL") ? v : "OpenGL " + v) + " on " + (renderer ? renderer : "?");
+    return (v.starts_with("OpenGL") ? v : "OpenGL " + v) + " on " + (renderer.empty() ? "?" : renderer);
 }
 
 }  // namespace render

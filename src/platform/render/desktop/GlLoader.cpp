@@ -29,4 +29,9 @@ int glVersion() {
     return epoxy_gl_version();
 }
 
+std::string glRendererName() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
 }  // namespace render
