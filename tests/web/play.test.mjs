@@ -75,10 +75,24 @@ function printed(said, line) {
   return said.slice("print: ".length);
 }
 
-// The middle of a UI element, in CSS pixels (the game lays out in device pixels).
-async function middleOf(page, target) {
+// Waits until `holds()` does; fails naming `what`.
+async function waitFor(holds, what, seconds = 10) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    if (await holds()) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.fail(`${what}: not within ${seconds} s`);
+}
+
+// A UI element's rectangle, x y width height in the game's frame pixels (device pixels).
+async function rectOf(page, target) {
   const line = `print-rect "${target}"`;
-  const [x, y, w, h] = printed(await game(page, line), line).split(" ").map(Number);
+  return printed(await game(page, line), line).split(" ").map(Number);
+}
+
+// The middle of a UI element, in CSS pixels.
+async function middleOf(page, target) {
+  const [x, y, w, h] = await rectOf(page, target);
   return { x: (x + w / 2) / PHONE.deviceScaleFactor, y: (y + h / 2) / PHONE.deviceScaleFactor };
 }
 
@@ -142,6 +156,29 @@ test("a phone plays from the privacy notice to a mission's result, and a reload 
     t.diagnostic(`privacy notice after ${startedAt.toFixed(0)} ms`);
     assert.equal(await game(page, 'expect-active "UI Canvas/PrivacyPanel" true'), "ok");
     await page.screenshot({ path: path.join(shots, "privacy.png") });
+    // SwiftShader draws on the CPU, where multisampling costs a frame: edges are filtered instead.
+    assert.ok(browser.log.some((line) => line.includes("edges are smoothed by a filter")), browser.log.join("\n"));
+
+    // Held upright, the page asks for the phone to be turned; turned back, the game fills the frame.
+    const frame = async () => (await rectOf(page, "UI Canvas")).slice(2);
+    const landscape = await frame();
+    assert.deepEqual(landscape, [Math.floor(PHONE.width * PHONE.deviceScaleFactor),
+                                 Math.floor(PHONE.height * PHONE.deviceScaleFactor)]);
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await page.waitForSelector("#turn", { state: "visible" });
+    await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
+    await page.waitForSelector("#turn", { state: "hidden" });
+    await waitFor(async () => (await frame()).join() === landscape.join(), "the frame back to landscape");
+
+    // A phone's cut-outs and gesture bar (the browser's safe-area insets) keep the panel clear of them.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { left: 44, right: 44, top: 0, bottom: 24 } });
+    const dpr = PHONE.deviceScaleFactor;
+    await waitFor(async () => {
+      const [x, y, w, h] = await rectOf(page, "UI Canvas/PrivacyPanel");
+      return x >= 44 * dpr && x + w <= landscape[0] - 44 * dpr && y + h <= landscape[1] - 24 * dpr;
+    }, "the privacy panel inside the safe area");
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
 
     await tap(page, "UI Canvas/PrivacyPanel/AcceptButton");
     await until(page, 'expect-scene "Main Menu"');
@@ -185,8 +222,7 @@ test("a phone plays from the privacy notice to a mission's result, and a reload 
     await until(page, "expect-active Gameplay1.MissionCompletedPanel true");
     await until(page, "expect-ad-showing true");
     await page.screenshot({ path: path.join(shots, "result-interstitial.png") });
-    await page.waitForTimeout(3200);  // the close control shows after 3 s
-    assert.equal(await game(page, "click-ad-close"), "ok");
+    await until(page, "click-ad-close");  // a tap on its close control, once it shows (after 3 s)
     await until(page, "expect-ad-showing false");
     await page.screenshot({ path: path.join(shots, "result.png") });
     assert.equal(await game(page, "expect-int LockSandCityLevel 1"), "ok");
@@ -201,8 +237,8 @@ test("a phone plays from the privacy notice to a mission's result, and a reload 
     await until(page, "expect-ad-showing true");
     await page.waitForTimeout(1000);
     await page.screenshot({ path: path.join(shots, "rewarded-ad.png") });
-    await page.waitForTimeout(4500);  // watched to its end
-    assert.equal(await game(page, "click-ad-close"), "ok");
+    await until(page, "expect-ad-count rewarded watched-to-end 1");
+    await until(page, "click-ad-close");
     await until(page, "expect-ad-showing false");
     const paid = Number(printed(await game(page, coinsLine), coinsLine));
     assert.ok(paid > coins, `the rewarded ad paid: ${coins} -> ${paid} coins`);

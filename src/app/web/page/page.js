@@ -77,8 +77,10 @@
     const style = getComputedStyle($("safe-area"));
     insets = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map((v) => parseFloat(v) || 0);
   }
+  // Turning the phone moves the cut-outs; the probe's size changes whenever their sum does.
   window.addEventListener("resize", readInsets);
   window.addEventListener("orientationchange", readInsets);
+  new ResizeObserver(readInsets).observe($("safe-area"), { box: "border-box" });
   readInsets();
 
   // --- The first tap: sound, full screen, landscape ---------------------------------------------
