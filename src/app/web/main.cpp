@@ -1,10 +1,13 @@
-// The game in a browser's page. The page's script hands over the command line (the save in the
-// browser's storage, the assets package, the canvas's size); the frames come from the browser's
-// frame callback; the save is stored in the browser's storage after each write and whenever the
+// The game in a browser's page. The page's script hands over the command line (OpenGL ES, which
+// WebGL 2 is; the save in the browser's storage; the assets package); the frames come from the
+// browser's frame callback; the save is stored in the browser's storage after each write and whenever the
 // page is hidden, so a closed tab or a killed browser loses no more than a killed game on the
 // desktop.
 #include <emscripten/emscripten.h>
+#include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -31,6 +34,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deathmode_console(const char* line) 
     static std::string shown;
     shown = gameRun() ? engine::runConsoleLine(gameRun()->engine(), line) : "the game is not running";
     return shown.c_str();
+}
+
+// The top of the heap, which only rises: the most memory the game has held so far, for the
+// page's budget (tests/web/measure.mjs).
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t deathmode_heap_peak() {
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
 
 int main(int argc, char** argv) {
