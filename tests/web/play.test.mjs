@@ -271,6 +271,28 @@ test("a browser without WebGL 2 is told so instead of a blank page", async () =>
   }
 });
 
+test("a browser that keeps nothing says so once, and the game plays on", async () => {
+  const browser = await openBrowser();
+  try {
+    // What private browsing or a full disk look like to the page: storage that refuses to open.
+    await browser.page.addInitScript(() => {
+      indexedDB.open = () => {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    });
+    await browser.page.goto(site.url);
+    await waitForStart(browser.page);
+    assert.match(await browser.page.textContent("#notice"), /cannot be kept in this browser/);
+    assert.ok(await browser.page.isVisible("#notice"));
+    assert.equal(await game(browser.page, 'expect-active "UI Canvas/PrivacyPanel" true'), "ok");
+    await tap(browser.page, "UI Canvas/PrivacyPanel/AcceptButton");
+    await until(browser.page, 'expect-scene "Main Menu"');
+    assert.equal(browser.log.filter((line) => line.includes("cannot be kept")).length, 1, browser.log.join("\n"));
+  } finally {
+    await browser.close();
+  }
+});
+
 test("a download that breaks says which file and what to do", async () => {
   const browser = await openBrowser();
   try {

@@ -35,9 +35,9 @@
   // Said once: the game still plays, from memory, and the player knows it will not be kept.
   let storageFailed = false;
   function storageFailure(error) {
-    console.warn("the save could not be stored:", error, error && error.errno, error && error.message);
     if (storageFailed) return;
     storageFailed = true;
+    console.warn("the save cannot be kept in this browser's storage:", (error && error.message) || error);
     showNotice("Progress cannot be kept in this browser (private browsing, or no storage left): " +
                "it lasts until this page is closed.", 8);
   }
