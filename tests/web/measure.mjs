@@ -109,7 +109,8 @@ console.log("download, gzip as served:");
 for (const [file, bytes] of sent) console.log(`  ${file.padEnd(14)} ${(bytes / 1048576).toFixed(2)} MB`);
 console.log(`  total          ${(sent.reduce((n, [, bytes]) => n + bytes, 0) / 1048576).toFixed(2)} MB`);
 console.log(`start to the privacy notice: ${starts.map((s) => s.toFixed(0)).join(", ")} ms (median ${median(starts).toFixed(0)})`);
-console.log(`loading the level: longest frame ${Math.max(...loadGaps).toFixed(0)} ms over ${loadGaps.length} frames`);
+console.log(`loading the level (one step a frame: the build, then each system's preparation): frames of` +
+            ` ${loadGaps.map((gap) => gap.toFixed(0)).join(", ")} ms`);
 // The browser's engine hands its drawing to the GPU process, where SwiftShader draws it after
 // the frame's own work; the time between presented frames is what a player sees. Native llvmpipe
 // draws within the frame: its frame time is the comparable figure.
