@@ -67,14 +67,20 @@ for (let run = 0; run < 3; ++run) {
 const b = await browser({ width: 1280, height: 720 }, false);
 await b.page.goto(site.url);
 await b.page.waitForFunction(() => window.deathmodeStarted, null, { timeout: 60000 });
-for (const line of ["set-int Privacy 1", "set-int Mode 1", "set-int Level 0"]) await game(b.page, line);
+// The menu's way in, so the level comes through the progress-bar load.
+await game(b.page, "click-bound Loading.AcceptBtn");
+await until(b.page, 'expect-scene "Main Menu"');
+await game(b.page, "click-bound UiManager.Mode 1");
+await until(b.page, "expect-int Mode 1");
+await game(b.page, "click-bound UiManager.SandCityLevelBtn 0");
+await until(b.page, "expect-active UiManager.GunselectionPanel true");
 await b.page.evaluate(() => {
   window.frameGaps = [];
   let last = performance.now();
   const tick = (now) => { window.frameGaps.push(now - last); last = now; requestAnimationFrame(tick); };
   requestAnimationFrame(tick);
 });
-await game(b.page, 'load-scene "DeathMode 1"');
+await game(b.page, "click-bound UiManager.SelectBtn");
 await until(b.page, 'expect-scene "DeathMode 1"');
 const loadGaps = await b.page.evaluate(() => window.frameGaps.splice(0));
 await b.page.waitForTimeout(3000);
