@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <new>
-#include <sstream>
 #include <system_error>
 #include <type_traits>
 
@@ -242,9 +242,8 @@ BakedMeshRead readNavMeshFile(const std::filesystem::path& path, const BakeSetti
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) return fault(BakedMeshRead::Status::Damaged, path.string(), "it cannot be read");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return decodeNavMeshFile(bytes.view(), path.string(), settings, inputHash);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return decodeNavMeshFile(bytes, path.string(), settings, inputHash);
 }
 
 std::string writeNavMeshFile(const std::filesystem::path& path, const NavMesh& mesh, std::uint64_t inputHash) {
