@@ -5,7 +5,7 @@
 // Not a test: it asserts nothing.
 //
 //   node tests/web/measure.mjs      after scripts/web and scripts/run (build/release) have built
-import { execFileSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -76,8 +76,12 @@ await game(b.page, "click-bound UiManager.SandCityLevelBtn 0");
 await until(b.page, "expect-active UiManager.GunselectionPanel true");
 await b.page.evaluate(() => {
   window.frameGaps = [];
-  let last = performance.now();
-  const tick = (now) => { window.frameGaps.push(now - last); last = now; requestAnimationFrame(tick); };
+  let last = null;
+  const tick = (now) => {
+    if (last !== null) window.frameGaps.push(now - last);
+    last = now;
+    requestAnimationFrame(tick);
+  };
   requestAnimationFrame(tick);
 });
 await game(b.page, "click-bound UiManager.SelectBtn");
@@ -97,14 +101,13 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "deathmode-native-"));
 const script = path.join(scratch, "level.txt");
 fs.writeFileSync(script, ["set-int Privacy 1", "set-int Mode 1", "set-int Level 0", 'load-scene "DeathMode 1"',
                           "wait 3", "stats", `wait ${PLAY_SECONDS}`, "stats", ""].join("\n"));
-let nativeReport = "";
-try {
-  nativeReport = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x720x24", native, "--gles", "--window", "1280x720",
-                                           "--prefs", path.join(scratch, "prefs.sqlite"), "--script", script],
-                              { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
-} catch (e) {
-  nativeReport = `the native run failed: ${e.message}`;
-}
+// The statistics come on standard output; the log (a scene that failed to load) on standard error.
+const run = spawnSync("xvfb-run", ["-a", "-s", "-screen 0 1280x720x24", native, "--gles", "--window", "1280x720",
+                                   "--prefs", path.join(scratch, "prefs.sqlite"), "--script", script],
+                      { encoding: "utf8" });
+let nativeReport = run.stdout || "";
+if (run.status !== 0 || /failed to load/.test(run.stderr || ""))
+  nativeReport = `the native run did not play the level (is ${native} current?): ${run.stderr}\n` + nativeReport;
 fs.rmSync(scratch, { recursive: true, force: true });
 site.server.close();
 
