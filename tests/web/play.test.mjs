@@ -145,12 +145,26 @@ async function waitForStart(page) {
   return page.evaluate(() => window.deathmodeStarted);
 }
 
+// Plays `body` in a fresh browser; a failure leaves a screenshot `<failedShot>.png` and prints the
+// page's last lines.
+async function playing(failedShot, body) {
+  const browser = await openBrowser();
+  try {
+    await body(browser);
+  } catch (error) {
+    await browser.page.screenshot({ path: path.join(shots, `${failedShot}.png`) }).catch(() => {});
+    console.log(browser.log.slice(-40).join("\n"));
+    throw error;
+  } finally {
+    await browser.close();
+  }
+}
+
 // --- The tests ------------------------------------------------------------------------------------
 
-test("a phone plays from the privacy notice to a mission's result, and a reload keeps the progress", async (t) => {
-  const browser = await openBrowser();
-  const { page } = browser;
-  try {
+test("a phone plays from the privacy notice to a mission's result, and a reload keeps the progress", async (t) =>
+  playing("failed", async (browser) => {
+    const { page } = browser;
     await page.goto(site.url);
     const startedAt = await waitForStart(page);
     t.diagnostic(`privacy notice after ${startedAt.toFixed(0)} ms`);
@@ -250,14 +264,35 @@ test("a phone plays from the privacy notice to a mission's result, and a reload 
     assert.equal(await game(page, `expect-int Coins ${paid}`), "ok");
     assert.equal(await game(page, "expect-int LockSandCityLevel 1"), "ok");
     assert.equal(await game(page, "expect-int Privacy 1"), "ok");
-  } catch (error) {
-    await page.screenshot({ path: path.join(shots, "failed.png") }).catch(() => {});
-    console.log(browser.log.slice(-40).join("\n"));
-    throw error;
-  } finally {
-    await browser.close();
-  }
-});
+  }));
+
+test("the shooting range plays in the browser: its map, its clock and its targets from the package", async () =>
+  playing("range-failed", async (browser) => {
+    const { page } = browser;
+    await page.goto(site.url);
+    await waitForStart(page);
+    await tap(page, "UI Canvas/PrivacyPanel/AcceptButton");
+    await until(page, 'expect-scene "Main Menu"');
+
+    // The mode of the table's sixth row, from its own button and start button.
+    await tap(page, "Main Menu Canvas/ModeButtons/Mode 5");
+    await until(page, "expect-int Mode 5");
+    await tap(page, "Main Menu Canvas/RangeInfo/StartButton");
+    await until(page, "expect-active UiManager.GunselectionPanel true");
+    await tap(page, "Main Menu Canvas/GunPanel/Select 0");
+    await tap(page, "Main Menu Canvas/GunPanel/Gun 0/Play");
+    await until(page, 'expect-scene "DeathMode 1"');
+
+    // The range's map, its HUD panel, its twelve targets; all down in time wins the round.
+    await until(page, "expect-active Gameplay1.Map[4] true");
+    await until(page, 'expect-active "UI Canvas/RangePanel" true');
+    assert.equal(await game(page, 'expect-text "UI Canvas/RangePanel/Targets" "0 / 12"'), "ok");
+    await page.screenshot({ path: path.join(shots, "range.png") });
+    assert.equal(await game(page, "kill-npcs 12"), "ok");
+    await until(page, 'expect-text "UI Canvas/RangePanel/Targets" "12 / 12"');
+    await until(page, "expect-active Gameplay1.TdmWinTag true");
+    await until(page, "expect-active Gameplay1.MissionCompletedPanel true");
+  }));
 
 test("a browser without WebGL 2 is told so instead of a blank page", async () => {
   const browser = await openBrowser(["--disable-webgl", "--disable-3d-apis"]);
