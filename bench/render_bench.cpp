@@ -52,6 +52,7 @@ std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& sc
 
 void drawFrames(benchmark::State& state, Stage& stage) {
     render::Renderer& renderer = stage.drawing->renderer();
+    stage.engine.views().showSeen(stage.engine);  // the figures as the camera sees them, posed
     for (auto _ : state) {
         renderer.render(stage.engine);
         glFinish();  // the frame's drawing, not just its submission

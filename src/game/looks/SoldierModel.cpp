@@ -1,5 +1,6 @@
 #include "game/looks/SoldierModel.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -94,6 +95,9 @@ constexpr PartPlan kParts[] = {
 
 static_assert(std::size(kParts) == SoldierModel::kPartCount);
 
+// How far the figure reaches from its feet, lying down, in metres.
+constexpr float kFigureReach = 2.1f;
+
 constexpr Vec3 kMuzzle{0, 0.03f, 0.7f};  // on the rifle joint
 
 Color shade(Color c, float k) {
@@ -162,6 +166,14 @@ Color SoldierModel::uniformColor() const {
         default:
             return shade(ownColor, 0.6f);
     }
+}
+
+void SoldierModel::onEnable() {
+    engine().views().join(*this, viewsPlace_);
+}
+
+void SoldierModel::onDisable() {
+    engine().views().leave(*this, viewsPlace_);
 }
 
 void SoldierModel::onStart() {
@@ -269,7 +281,20 @@ void SoldierModel::onLateUpdate() {
     }
     if (!animation_.dead()) animation_.play(clipNow(seconds));
     animation_.step(seconds);
-    apply(animation_.pose());
+}
+
+float SoldierModel::figureScale() const {
+    const engine::Mat4& m = transform().localToWorld();
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void SoldierModel::bounds(Vec3& centre, float& radius) const {
+    centre = transform().position();
+    radius = kFigureReach * figureScale();
+}
+
+void SoldierModel::show(float) {
+    if (joint(Joint::Root)) apply(animation_.pose());
 }
 
 void SoldierModel::apply(const FigurePose& p) {

@@ -2,8 +2,9 @@
 // A soldier as a player sees it: an articulated figure (helmet, head, torso
 // with vest, arms, gloved hands, legs, boots and a rifle) made of the
 // renderer's shapes on jointed child objects under "Figure", built when the
-// component first starts (a pooled soldier keeps his) and posed every frame by
-// FigureAnimation.
+// component first starts (a pooled soldier keeps his) and moved every frame by
+// FigureAnimation. Its animation advances every frame; the figure takes the pose only where a
+// camera may see it (nowhere in a headless run), after every camera has moved.
 //
 // What it plays: with an animator on the object, its state ("Idle", "Walk",
 // "Run", "Aim", "Fire"); without one (the player's own body) aiming while he
@@ -21,6 +22,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/looks/Views.h"
 
 namespace engine {
 class Animator;
@@ -34,7 +36,7 @@ class PlayerCharacter;
 
 namespace game {
 
-class SoldierModel : public engine::Component {
+class SoldierModel : public engine::Component, public engine::Shown {
   public:
     // --- settings ------------------------------------------------------------------------
     engine::Color squadColor{0.30f, 0.42f, 0.22f, 1};  // faction 1: green
@@ -74,7 +76,12 @@ class SoldierModel : public engine::Component {
 
     static constexpr std::size_t kPartCount = 29;
 
+    void bounds(engine::Vec3& centre, float& radius) const override;
+    void show(float pixelsPerMetre) override;
+
   protected:
+    void onEnable() override;
+    void onDisable() override;
     void onStart() override;
     void onLateUpdate() override;
     // A pooled soldier keeps his figure; it is dressed again for his side when he starts.
@@ -85,6 +92,7 @@ class SoldierModel : public engine::Component {
     void dress();
     FigureClip clipNow(float seconds);
     void apply(const FigurePose& pose);
+    float figureScale() const;
 
     FigureAnimation animation_;
     std::array<engine::Ref<engine::SceneObject>, kJointCount> joints_;
@@ -99,6 +107,7 @@ class SoldierModel : public engine::Component {
     engine::Quat aliveRotation_{1, 0, 0, 0};  // the body's turn while it stood
     engine::Quat deathTurn_{1, 0, 0, 0};      // what the damage component did to it at death
     bool bodyLaidDown_ = false;
+    std::size_t viewsPlace_ = engine::Views::kNotListed;
 };
 
 }  // namespace game

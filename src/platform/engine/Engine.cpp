@@ -89,6 +89,7 @@ void Engine::runPhases(float unscaledFrameTime, Mark&& mark) {
     mark(FramePhase::LateUpdate);
     destroyPending();  // 10
     prefs_->flush();
+    if (views_.anyoneLooks()) views_.showSeen(*this);  // every camera has moved by now
     for (auto& s : systems_) s->endFrame(*this);
     mark(FramePhase::EndOfFrame);
     for (auto& s : systems_) s->draw(*this);  // 11

@@ -6,7 +6,8 @@
 //   5 per-frame hooks            6 scheduled calls that are due
 //   7 timed sequences that are due
 //   8 simulation (navigation, physics proxies)
-//   9 late per-frame hooks       10 destroy what was marked; hand prefs to the writer
+//   9 late per-frame hooks       10 destroy what was marked; hand prefs to the writer;
+//                                   show what the cameras see
 //   11 draw
 // What is added to a pass while it runs waits for the next pass.
 #include <atomic>
@@ -35,6 +36,7 @@
 #include "platform/engine/System.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/console/ConsoleCommand.h"
+#include "platform/engine/looks/Views.h"
 #include "platform/engine/ui/EventSystem.h"
 
 namespace engine {
@@ -70,6 +72,9 @@ class Engine {
     Application& app() { return app_; }
     EventSystem& eventSystem() { return eventSystem_; }
     const EventSystem& eventSystem() const { return eventSystem_; }
+    // What the cameras see: looks that only an onlooker notices are brought up to date there.
+    Views& views() { return views_; }
+    const Views& views() const { return views_; }
     // The sound clips of this run: scene files, guns and voices name them.
     AudioClipLibrary& clips() { return clips_; }
     Prefs& prefs() { return *prefs_; }
@@ -275,6 +280,7 @@ class Engine {
     Random random_;
     Application app_;
     EventSystem eventSystem_;
+    Views views_;
     std::unique_ptr<Prefs> prefs_;
     SequenceRunner sequences_;
     Scheduler scheduler_;

@@ -28,6 +28,7 @@ Drawing& Drawing::attach(engine::Engine& engine, int width, int height) {
     d.offscreen_.reset();
     d.start(width, height);
     d.drawEachFrame_ = true;
+    d.showFrames(engine);
     return d;
 }
 
@@ -45,6 +46,7 @@ Drawing* Drawing::ensure(engine::Engine& engine, std::string& error) {
         return nullptr;
     }
     d.drawEachFrame_ = false;
+    d.showFrames(engine);
     return &d;
 }
 
@@ -80,15 +82,29 @@ bool Drawing::showsFrameStats(engine::Engine& engine) {
 
 void Drawing::detach() {
     renderer_.reset();
+    if (engine_) engine_->views().setDrawn(false);
+}
+
+void Drawing::showFrames(engine::Engine& engine) {
+    engine_ = &engine;
+    // An offscreen drawing shows only its screenshots, which bring the looks up to date themselves.
+    engine.views().setDrawn(drawEachFrame_);
+    engine.views().setFrameSize(renderer_->frameWidth(), renderer_->frameHeight());
 }
 
 bool Drawing::screenshot(engine::Engine& engine, const std::string& path, std::string& error) {
     if (offscreen_) offscreen_->makeCurrent();
+    // Between frames, the looks that the cameras see now may not be up to date: a headless run
+    // poses nothing until its screenshot, and a script may have moved a camera.
+    engine.views().showSeen(engine);
     return renderer_->screenshot(engine, path, error);
 }
 
 void Drawing::draw(engine::Engine& engine) {
-    if (renderer_ && drawEachFrame_) renderer_->render(engine);
+    if (!renderer_) return;
+    // For the next frame's looks: a window's size changes.
+    engine.views().setFrameSize(renderer_->frameWidth(), renderer_->frameHeight());
+    if (drawEachFrame_) renderer_->render(engine);
 }
 
 }  // namespace render

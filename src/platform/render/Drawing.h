@@ -64,9 +64,13 @@ class Drawing final : public engine::System {
     Drawing() = default;
     static Drawing& systemOf(engine::Engine& engine);
     void start(int width, int height);
+    // The engine's views from now on: what its cameras see in this drawing's frame size, shown each
+    // frame while the drawing draws each frame.
+    void showFrames(engine::Engine& engine);
 
     std::unique_ptr<OffscreenContext> offscreen_;  // outlives the renderer
     std::unique_ptr<Renderer> renderer_;
+    engine::Engine* engine_ = nullptr;  // whose views it shows, once it has a renderer
     bool drawEachFrame_ = false;
     GlApi offscreenApi_ = GlApi::Desktop;
     int offscreenWidth_ = 1280, offscreenHeight_ = 720;

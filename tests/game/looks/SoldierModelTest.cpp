@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/anim/AnimationSystem.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/looks/Camera.h"
 #include "platform/engine/looks/MeshRenderer.h"
 #include "platform/fps/NpcDamage.h"
 
@@ -95,6 +96,8 @@ class SoldierModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         e.addSystem(std::make_unique<engine::AnimationSystem>());
+        // No drawing shows these frames: the test asks for the figure as if seen up close.
+        e.views().setSeeingEverything(seen);
         e.registerScene("T", [this](engine::ProgressReporter&) {
             auto s = std::make_unique<engine::Scene>("T");
             engine::SceneObject& o = s->createRoot("Soldier");
@@ -116,6 +119,7 @@ class SoldierModelTest : public ::testing::Test {
     engine::Vec3 worldOf(SoldierModel::Joint j) { return model().joint(j)->transform().position(); }
 
     int faction = 2;
+    bool seen = true;
     engine::Engine e{{.quietLog = true}};
 };
 
@@ -178,6 +182,96 @@ TEST_F(PlainSoldierTest, AtDeathTheFigureFallsFromWhereItStoodToLieOnTheGround) 
     EXPECT_GT(neck.y, -0.2f) << "on it, not through it";
     EXPECT_NEAR(neck.x, 3, 0.3f) << "where it stood";
     EXPECT_LT(neck.z, 5) << "fallen backwards";
+}
+
+// Headless, nobody sees the figure: it keeps the pose it was last shown in while its animation
+// goes on, and the first frame it is seen it stands as it would had it been seen all along.
+TEST_F(PlainSoldierTest, AnUnseenFigureIsNotPosedButItsAnimationGoesOnAndItIsRightOnceSeen) {
+    e.views().setSeeingEverything(false);
+    auto& animator = *e.findObject("Soldier")->getComponent<engine::Animator>();
+    auto rifleDip = [&] { return model().joint(SoldierModel::Joint::Rifle)->transform().forward().y; };
+    const float atRest = rifleDip();
+    animator.setInteger("AnimState", 3);
+    e.stepSeconds(0.5f);
+    EXPECT_NEAR(model().animation().weight(FigureClip::Aim), 1, 1e-4) << "the animation went on";
+    EXPECT_FLOAT_EQ(rifleDip(), atRest) << "but the figure was not posed";
+    e.views().setSeeingEverything(true);
+    e.step();
+    EXPECT_NEAR(rifleDip(), 0, 0.1f) << "seen, it aims as it should";
+}
+
+// A soldier ahead of a camera, as a drawing sees him: only figures in a camera's view are posed.
+class SoldierInViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        e.addSystem(std::make_unique<engine::AnimationSystem>());
+        e.views().setDrawn(true);
+        e.views().setFrameSize(1280, 720);
+        e.registerScene("T", [](engine::ProgressReporter&) {
+            auto s = std::make_unique<engine::Scene>("T");
+            auto& eye = s->createRoot("Camera");
+            eye.transform().setLocalPosition({0, 1.6f, 0});
+            eye.addComponent<engine::Camera>().fieldOfView = 60;
+            auto& o = s->createRoot("Soldier");
+            o.transform().setLocalPosition({0, 0, 5});
+            auto& animator = o.addComponent<engine::Animator>();
+            animator.parameters = {"AnimState int 0"};
+            animator.states = {"Idle 1 loop", "Aim 1 loop"};
+            animator.transitions = {"Any -> Idle when AnimState == 0", "Any -> Aim when AnimState == 3"};
+            o.addComponent<SoldierModel>();
+            return s;
+        });
+        e.loadScene("T");
+        e.step();
+        e.findObject("Soldier")->collectInTree(parts);
+    }
+    SoldierModel& model() { return *e.findObject("Soldier")->getComponent<SoldierModel>(); }
+    void placeAt(engine::Vec3 at) {
+        e.findObject("Soldier")->transform().setLocalPosition(at);
+        e.step();
+    }
+    std::size_t drawn() const {
+        return std::size_t(std::count_if(parts.begin(), parts.end(), [](auto* p) { return p->enabled(); }));
+    }
+    std::size_t castingShadows() const {
+        return std::size_t(std::count_if(parts.begin(), parts.end(),
+                                         [](auto* p) { return p->enabled() && p->castsShadow; }));
+    }
+    float rifleDip() { return model().joint(SoldierModel::Joint::Rifle)->transform().forward().y; }
+
+    std::vector<engine::MeshRenderer*> parts;
+    engine::Engine e{{.quietLog = true}};
+};
+
+TEST_F(SoldierInViewTest, OnlyAFigureSomeCameraMaySeeIsPosed) {
+    e.findObject("Soldier")->getComponent<engine::Animator>()->setInteger("AnimState", 3);
+    const struct {
+        const char* where;
+        engine::Vec3 at;
+        bool posed;
+    } cases[] = {
+        {"behind the camera", {0, 0, -6}, false},
+        {"far off to the side", {40, 0, 5}, false},
+        {"beyond the far plane", {0, 0, 1100}, false},
+        {"half out at the edge of the view", {11, 0, 10}, true},
+        {"ahead", {0, 0, 5}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        placeAt({0, 0, -6});
+        model().joint(SoldierModel::Joint::Rifle)->transform().setLocalEulerAngles({45, 0, 0});
+        placeAt(c.at);
+        e.stepSeconds(0.3f);
+        if (c.posed)
+            EXPECT_NEAR(rifleDip(), 0, 0.1f);
+        else
+            EXPECT_LT(rifleDip(), -0.5f) << "left as it was";
+    }
+    // Nobody looks once the drawing has gone.
+    e.views().setDrawn(false);
+    model().joint(SoldierModel::Joint::Rifle)->transform().setLocalEulerAngles({45, 0, 0});
+    e.step();
+    EXPECT_LT(rifleDip(), -0.5f);
 }
 
 }  // namespace

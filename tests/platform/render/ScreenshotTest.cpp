@@ -11,6 +11,7 @@
 #include "RenderTestScene.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/console/ConsoleLine.h"
+#include "platform/engine/looks/Views.h"
 #include "platform/render/RenderCommands.h"
 
 namespace {
@@ -103,6 +104,48 @@ TEST_F(ScreenshotTest, TheScreenshotCommandDrawsOffscreenWhenThereIsNoWindow) {
               std::string::npos);
     EXPECT_NE(engine::runConsoleLine(e, "wait 1").find("only run in scripts"), std::string::npos);
     EXPECT_NE(engine::runConsoleLine(e, "no-such-command").find("no-such-command"), std::string::npos);
+}
+
+// A look that counts how often it is brought up to date, a metre across.
+class CountedLook : public engine::Component, public engine::Shown {
+  public:
+    int shown = 0;
+    void bounds(engine::Vec3& centre, float& radius) const override {
+        centre = transform().position();
+        radius = 0.5f;
+    }
+    void show(float) override { ++shown; }
+
+  protected:
+    void onEnable() override { engine().views().join(*this, place_); }
+    void onDisable() override { engine().views().leave(*this, place_); }
+
+  private:
+    std::size_t place_ = engine::Views::kNotListed;
+};
+
+// A headless run brings up to date none of the looks that only an onlooker notices, but for its
+// screenshots: then those the camera sees, once a shot.
+TEST_F(ScreenshotTest, AHeadlessRunShowsTheLooksTheCameraSeesOnlyForItsScreenshots) {
+    render::registerRenderConsoleCommands(e.commands());
+    load([] {
+        auto s = std::make_unique<engine::Scene>("T");
+        render::testing::mainCamera(*s, {0, 0, 0});
+        s->createRoot("Ahead").addComponent<CountedLook>().object().transform().setLocalPosition({0, 0, 10});
+        s->createRoot("Behind").addComponent<CountedLook>().object().transform().setLocalPosition(
+            {0, 0, -10});
+        return s;
+    });
+    auto shown = [&](const char* name) { return e.findObject(name)->getComponent<CountedLook>()->shown; };
+    e.stepFrames(5);
+    EXPECT_EQ(shown("Ahead"), 0);
+    EXPECT_EQ(engine::runConsoleLine(e, "screenshot " + shotPath("looks-shot.png")), "ok");
+    EXPECT_EQ(shown("Ahead"), 1);
+    EXPECT_EQ(shown("Behind"), 0) << "out of the camera's view";
+    e.stepFrames(5);
+    EXPECT_EQ(shown("Ahead"), 1) << "the offscreen drawing draws only its screenshots";
+    EXPECT_EQ(engine::runConsoleLine(e, "screenshot " + shotPath("looks-shot.png")), "ok");
+    EXPECT_EQ(shown("Ahead"), 2);
 }
 
 }  // namespace
