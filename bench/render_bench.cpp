@@ -59,6 +59,8 @@ void drawFrames(benchmark::State& state, Stage& stage) {
     }
     state.counters["ui_vertices"] = double(renderer.painter().vertices().size());
     state.counters["shapes"] = double(renderer.scene().drawnShapes());
+    state.counters["draw_calls"] = double(renderer.scene().drawCalls());
+    state.counters["triangles"] = double(renderer.scene().drawnTriangles());
     state.counters["edge_filter"] = renderer.smoothing() == render::Smoothing::EdgeFilter ? 1 : 0;
 }
 
@@ -118,7 +120,8 @@ void BM_PaintMainMenuUi(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintMainMenuUi)->Unit(benchmark::kMicrosecond);
 
-// N soldier figures (29 shapes each, casting shadows) on a sand floor, seen from behind the lines.
+// N soldier figures (29 shapes each up close, casting shadows) on a sand floor, seen from behind
+// the lines; 200 reach from 12 to 33 m away.
 void BM_DrawSoldiers(benchmark::State& state) {
     Stage stage;
     const auto count = int(state.range(0));

@@ -1,6 +1,7 @@
 #include "game/looks/SoldierModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -94,6 +95,20 @@ constexpr PartPlan kParts[] = {
 };
 
 static_assert(std::size(kParts) == SoldierModel::kPartCount);
+
+// How wide each part shows, in metres: the mean of its two longest extents (a capsule's or a
+// cylinder's y size is half its length), so a long thin barrel counts for more than its width.
+const std::array<float, SoldierModel::kPartCount> kPartSpans = [] {
+    std::array<float, SoldierModel::kPartCount> spans{};
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const PartPlan& plan = kParts[i];
+        const bool halfLength = plan.shape == Shape::Capsule || plan.shape == Shape::Cylinder;
+        float e[3] = {plan.size.x, halfLength ? 2 * plan.size.y : plan.size.y, plan.size.z};
+        std::sort(std::begin(e), std::end(e));
+        spans[i] = std::sqrt(e[1] * e[2]);
+    }
+    return spans;
+}();
 
 // How far the figure reaches from its feet, lying down, in metres.
 constexpr float kFigureReach = 2.1f;
@@ -293,8 +308,20 @@ void SoldierModel::bounds(Vec3& centre, float& radius) const {
     radius = kFigureReach * figureScale();
 }
 
-void SoldierModel::show(float) {
-    if (joint(Joint::Root)) apply(animation_.pose());
+void SoldierModel::show(float pixelsPerMetre) {
+    if (!joint(Joint::Root)) return;
+    apply(animation_.pose());
+    chooseDetail(pixelsPerMetre * figureScale());
+}
+
+void SoldierModel::chooseDetail(float pixelsPerMetre) {
+    for (std::size_t i = 0; i < kPartCount; ++i) {
+        engine::MeshRenderer* mesh = parts_[i].get();
+        if (!mesh) continue;
+        const float pixels = kPartSpans[i] * pixelsPerMetre;
+        if (const bool drawn = pixels >= kSmallestPart; mesh->enabled() != drawn) mesh->setEnabled(drawn);
+        mesh->castsShadow = pixels >= kSmallestShadow;
+    }
 }
 
 void SoldierModel::apply(const FigurePose& p) {

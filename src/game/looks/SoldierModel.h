@@ -6,6 +6,11 @@
 // FigureAnimation. Its animation advances every frame; the figure takes the pose only where a
 // camera may see it (nowhere in a headless run), after every camera has moved.
 //
+// Far away it is drawn in fewer parts: a part narrower on the screen than kSmallestPart pixels
+// is left out, and one narrower than kSmallestShadow pixels casts no shadow (the limbs' shadows
+// go first, the body's last: far away none is cast). Up close every part draws and casts its
+// shadow, as built.
+//
 // What it plays: with an animator on the object, its state ("Idle", "Walk",
 // "Run", "Aim", "Fire"); without one (the player's own body) aiming while he
 // aims, else the figure's speed over the ground. A drop in the NPC damage component's hit points
@@ -75,6 +80,9 @@ class SoldierModel : public engine::Component, public engine::Shown {
     engine::Color uniformColor() const;
 
     static constexpr std::size_t kPartCount = 29;
+    // The level of detail: a part's width on the screen, in pixels.
+    static constexpr float kSmallestPart = 1.5f;
+    static constexpr float kSmallestShadow = 6;
 
     void bounds(engine::Vec3& centre, float& radius) const override;
     void show(float pixelsPerMetre) override;
@@ -92,6 +100,7 @@ class SoldierModel : public engine::Component, public engine::Shown {
     void dress();
     FigureClip clipNow(float seconds);
     void apply(const FigurePose& pose);
+    void chooseDetail(float pixelsPerMetre);
     float figureScale() const;
 
     FigureAnimation animation_;

@@ -200,7 +200,8 @@ TEST_F(PlainSoldierTest, AnUnseenFigureIsNotPosedButItsAnimationGoesOnAndItIsRig
     EXPECT_NEAR(rifleDip(), 0, 0.1f) << "seen, it aims as it should";
 }
 
-// A soldier ahead of a camera, as a drawing sees him: only figures in a camera's view are posed.
+// A soldier ahead of a camera, as a drawing sees him: only figures in a camera's view are posed,
+// and how many parts draw and whether they cast shadows follows the figure's size on the screen.
 class SoldierInViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -272,6 +273,32 @@ TEST_F(SoldierInViewTest, OnlyAFigureSomeCameraMaySeeIsPosed) {
     model().joint(SoldierModel::Joint::Rifle)->transform().setLocalEulerAngles({45, 0, 0});
     e.step();
     EXPECT_LT(rifleDip(), -0.5f);
+}
+
+TEST_F(SoldierInViewTest, TheNearFigureIsDrawnWholeAndFarOnesInFewerPartsWithFewerShadows) {
+    ASSERT_EQ(parts.size(), SoldierModel::kPartCount);
+    EXPECT_EQ(drawn(), SoldierModel::kPartCount) << "up close every part, as built";
+    EXPECT_EQ(castingShadows(), SoldierModel::kPartCount);
+    placeAt({0, 0, 20});
+    EXPECT_EQ(drawn(), SoldierModel::kPartCount);
+    const std::size_t shadows = castingShadows();
+    EXPECT_LT(shadows, SoldierModel::kPartCount) << "the small parts' shadows go first";
+    EXPECT_GT(shadows, 4u) << "the body's, the legs' and the head's stay";
+    placeAt({0, 0, 40});
+    const std::size_t middle = drawn();
+    EXPECT_LT(middle, SoldierModel::kPartCount) << "the smallest parts are left out";
+    EXPECT_GT(middle, SoldierModel::kPartCount / 2);
+    EXPECT_LT(castingShadows(), shadows);
+    placeAt({0, 0, 90});
+    EXPECT_LT(drawn(), middle);
+    EXPECT_GT(drawn(), 4u) << "the body, the legs, the head still show";
+    EXPECT_EQ(castingShadows(), 0u) << "no shadow far away";
+    // Out of view nothing changes; back near, the figure is whole again.
+    placeAt({0, 0, -6});
+    EXPECT_EQ(castingShadows(), 0u);
+    placeAt({0, 0, 4});
+    EXPECT_EQ(drawn(), SoldierModel::kPartCount);
+    EXPECT_EQ(castingShadows(), SoldierModel::kPartCount);
 }
 
 }  // namespace
