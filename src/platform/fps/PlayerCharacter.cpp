@@ -1,5 +1,7 @@
 #include "platform/fps/PlayerCharacter.h"
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Prefs.h"
@@ -9,11 +11,14 @@
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcCommands.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerDamageFeed.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerLook.h"
+#include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -22,6 +27,38 @@ namespace {
 constexpr float kDefeatBannerSeconds = 5;
 constexpr float kAutoFireOffAfter = 1;    // seconds after a frame of firing by itself
 constexpr float kAutoFireOnAfter = 1.2f;  // and back on
+// A soldier's body where his legs do not give it: the stock legs' size.
+constexpr float kSoldierHalfWidth = 0.4f;
+constexpr float kSoldierHeight = 1.8f;
+
+// A dead soldier's body is no one to shoot at, to give orders to or to hold fire for.
+bool living(const NpcAgent& agent) {
+    const NpcDamage* damage = agent.object().getComponent<NpcDamage>();
+    return agent.isInPlay() && !(damage && damage->isDead());
+}
+
+// Whether a round fired along `aimed` within a cone of half-angle `cone` degrees could strike
+// `soldier` before the aimed point: his body taken as an upright segment from his feet, as wide
+// as his legs, and nearer along the aim line than the aimed point.
+bool inLineOfFire(const PlayerCharacter::AimedAt& aimed, float cone, const NpcAgent& soldier) {
+    const nav::NavMeshAgent* legs = soldier.agent().get();
+    const float halfWidth = legs ? legs->radius : kSoldierHalfWidth;
+    const float height = legs ? legs->height : kSoldierHeight;
+    const engine::Vec3 up{0, 1, 0};
+    const engine::Vec3 feet = soldier.transform().position();
+    // The point of his segment nearest the aim line, then its place along the line.
+    const engine::Vec3 fromFeet = aimed.origin - feet;
+    const float along = glm::dot(aimed.direction, up);
+    const float across = 1 - along * along;
+    const float eyeHeight = glm::dot(up, fromFeet);  // the view's height above his feet
+    const float towards = glm::dot(aimed.direction, fromFeet);
+    const float rise = across > 1e-6f ? (eyeHeight - along * towards) / across : eyeHeight;
+    const engine::Vec3 nearest = feet + up * glm::clamp(rise, 0.f, height);
+    const float ahead = glm::dot(aimed.direction, nearest - aimed.origin);
+    if (ahead <= 0 || ahead >= aimed.distance) return false;
+    const float offLine = glm::length(aimed.origin + aimed.direction * ahead - nearest);
+    return offLine <= ahead * std::tan(glm::radians(cone)) + halfWidth;
+}
 }  // namespace
 
 void PlayerCharacter::describe(engine::FieldVisitor& v) {
@@ -62,7 +99,7 @@ void PlayerCharacter::onUpdate() {
 
     const AimedAt aimed = aimRay();
     if (engine::get(engine().prefs(), keys::kAutoFire) == 1 && aimed.npc && aimed.onHitLayer &&
-        aimed.npc->factionNum != 1)
+        aimed.npc->factionNum != NpcAgent::kPlayersFaction && !mateInLineOfFire(aimed, gun))
         autoFire(*in, inventory);
     if (in->pressed(touch::Action::Use) && aimed.npc && aimed.distance <= useDistance &&
         aimed.npc->factionNum == 1 && aimed.npc->followOnUse)
@@ -82,7 +119,9 @@ PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
     physics::RayHit hit;
     const physics::QueryFilter filter{kPlayerShotMask, physics::TriggerHits::Ignore, {}};
     const engine::Transform& view = camera->transform();
-    if (!physicsSystem->world().raycast(view.position(), view.forward(), aimRayDistance, filter, &hit) ||
+    aimed.origin = view.position();
+    aimed.direction = view.forward();
+    if (!physicsSystem->world().raycast(aimed.origin, aimed.direction, aimRayDistance, filter, &hit) ||
         !hit.collider)
         return aimed;
     aimed.hit = true;
@@ -90,11 +129,23 @@ PlayerCharacter::AimedAt PlayerCharacter::aimRay() const {
     aimed.distance = hit.distance;
     const engine::SceneObject& struck = hit.collider->object();
     aimed.onHitLayer = struck.layer() == kNpcHitLayer;
-    // A dead soldier's body is no one to shoot at or to give orders to.
     NpcAgent* agent = struck.findInAncestry<NpcAgent>();
-    const NpcDamage* damage = agent ? agent->object().getComponent<NpcDamage>() : nullptr;
-    if (agent && agent->isInPlay() && !(damage && damage->isDead())) aimed.npc = agent;
+    if (agent && living(*agent)) aimed.npc = agent;
     return aimed;
+}
+
+// A careful shooter holds fire while a living squad mate stands where the gun's spread could put
+// a round into him short of the enemy: one stray round turns a mate for good. The mates are the
+// aimed soldier's registry's; in a scene without one nobody is held for.
+bool PlayerCharacter::mateInLineOfFire(const AimedAt& aimed, const WeaponController* gun) const {
+    const NpcRegistry* registry = aimed.npc->RegistryComponent().get();
+    if (!registry) return false;
+    const float cone = gun ? gun->spreadNow() : 0;
+    for (const NpcAgent* soldier : registry->agents())
+        if (soldier->factionNum == NpcAgent::kPlayersFaction && inLineOfFire(aimed, cone, *soldier) &&
+            living(*soldier))
+            return true;
+    return false;
 }
 
 // Fire is held for the player this frame. With the slot-1 gun out, two sequences then switch

@@ -6,7 +6,9 @@
 //    the NPCs' hit layer (13) whose agent is not on the player's side (faction 1), fire is held
 //    for the player; when in such a frame the slot-1 weapon object is active, two sequences
 //    start: one writes 0 to "AutoFire" 1 s later, the other 1 again 1.2 s later. A dead NPC's
-//    body is not fired at;
+//    body is not fired at, and fire is not held while a living friendly NPC of the aimed NPC's
+//    registry stands nearer along the aim and inside the gun's spread cone widened by his
+//    body's half-width (manual fire is the player's own choice);
 //  - use: once per press, the friendly NPC under the aim within `useDistance` whose agent has
 //    followOnUse gets CommandNPC;
 //  - order: once per press, the NPC registry sends the friendly NPCs to the spot under the aim.
@@ -28,6 +30,7 @@ class NpcAgent;
 class PlayerBody;
 class PlayerInput;
 class PlayerLook;
+class WeaponController;
 class WeaponInventory;
 
 class PlayerCharacter : public engine::Component {
@@ -73,6 +76,8 @@ class PlayerCharacter : public engine::Component {
         NpcAgent* npc = nullptr;     // the living agent of what was hit, valid this frame
         engine::Vec3 point{0};
         float distance = 0;
+        engine::Vec3 origin{0};      // the view's centre line: from the camera along its forward
+        engine::Vec3 direction{0};
     };
     AimedAt aimRay() const;
 
@@ -81,6 +86,7 @@ class PlayerCharacter : public engine::Component {
     void onUpdate() override;
 
   private:
+    bool mateInLineOfFire(const AimedAt& aimed, const WeaponController* gun) const;
     void autoFire(PlayerInput& in, const WeaponInventory* inventory);
     engine::Sequence WriteAutoFire(float afterSeconds, int value);
     void takeDamage(float amount, const engine::SceneObject* attacker);

@@ -1,5 +1,6 @@
 // The player character's own controls: aiming, auto-fire at enemies under the aim, the use
 // command on a friend and the move order.
+#include "platform/fps/NpcRegistry.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -7,12 +8,18 @@ using namespace playertest;
 
 class PlayerControlsTest : public PlayerTest {
   protected:
-    void play(int gunSelect = 0) {
+    // `listed`: both soldiers are on the scene's NPC registry.
+    void play(int gunSelect = 0, bool listed = true) {
         setInt(fps::keys::kGunSelect, gunSelect);
-        load([](engine::Scene& s) {
-            soldier(s, "Enemy", {0, 0, 10}, 2);
-            soldier(s, "Friend", {-6, 0, 1.5f}, 1);
+        setInt(fps::keys::kAutoFire, 0);  // off until a test switches it on, as at a mission's start
+        load([listed](engine::Scene& s) {
+            SceneObject& enemy = soldier(s, "Enemy", {0, 0, 10}, 2);
+            SceneObject& friendly = soldier(s, "Friend", {-6, 0, 1.5f}, 1);
             s.createRoot("NPC Manager").addComponent<OrderBook>();
+            if (!listed) return;
+            auto& registry = s.createRoot("Registry").addComponent<fps::NpcRegistry>();
+            registry.add(*enemy.getComponent<test::FakeAgent>());
+            registry.add(*friendly.getComponent<test::FakeAgent>());
         });
         seconds(1);  // the gun is ready
     }
@@ -74,6 +81,44 @@ TEST_F(PlayerControlsTest, AutoFireIgnoresADeadSoldiersBody) {
     seconds(0.5f);
     EXPECT_FALSE(character().autoFiring);
     EXPECT_EQ(gun().shotsFired, 0);
+}
+
+// The pistol's hip cone is 2.2 degrees: at 5 units it reaches 0.19 off the line, and a soldier's
+// half-width of 0.4 widens it to 0.59. The aim line passes 0.15 clear of a friend at x 0.5.
+TEST_F(PlayerControlsTest, AutoFireHoldsWhileALivingFriendStandsInTheSpreadShortOfTheEnemy) {
+    struct Case {
+        const char* what;
+        Vec3 friendAt;
+        bool listed;
+        bool friendDead;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"just off the line in front of the enemy", {0.5f, 0, 5}, true, false, true},
+        {"close beside the line near the player", {0.42f, 0, 2}, true, false, true},
+        {"beyond the enemy", {0.5f, 0, 14}, true, false, false},
+        {"well outside the cone", {1.5f, 0, 5}, true, false, false},
+        {"behind the player", {0, 0, -2}, true, false, false},
+        {"dead in front of the enemy", {0.5f, 0, 5}, true, true, false},
+        {"in front, in a scene without a registry", {0.5f, 0, 5}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play(0, c.listed);
+        e.findObject("Friend")->transform().setPosition(c.friendAt);
+        if (c.friendDead) e.findObject("Friend")->getComponent<fps::NpcDamage>()->hitPoints = 0;
+        setInt(fps::keys::kAutoFire, 1);
+        aimAt(at("Enemy/Body"));
+        seconds(0.5f);
+        EXPECT_EQ(character().autoFiring, !c.holds);
+        EXPECT_EQ(gun().shotsFired > 0, !c.holds);
+        if (!c.holds) continue;
+        EXPECT_EQ(e.findObject("Friend")->getComponent<fps::NpcDamage>()->hitPoints, 100);
+        hold(Action::Fire);
+        seconds(0.5f);
+        hold(Action::Fire, false);
+        EXPECT_GT(gun().shotsFired, 0) << "the player's own trigger is his to pull";
+    }
 }
 
 TEST_F(PlayerControlsTest, AimingAndSprintingExcludeEachOtherAndAimingNeedsAReadyGun) {
