@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, BotSteadyFrameTest,
     ::testing::Values(ModeCase{"TeamDeathmatch", "tdm", 0, 40, 40},
                       ModeCase{"SandCity", "sand-city", 10, 30, 20},
-                      ModeCase{"Survival", "survival", 0, 60, 60}, ModeCase{"Tunnel", "tunnel", 10, 30, 20},
+                      ModeCase{"Survival", "survival", 0, 60, 60}, ModeCase{"Tunnel", "tunnel", 10, 30, 20, 5},
                       ModeCase{"Shipment", "shipment", 10, 30, 20, 4}, ModeCase{"Range", "range", 0, 8, 20}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
