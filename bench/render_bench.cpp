@@ -1,12 +1,17 @@
 // Cost of drawing a frame offscreen at 1280x720 (Mesa's software rasteriser
 // here, so the figures are a ceiling): the main menu, the gameplay scene with its
-// HUD (alone and with 30 more soldiers), a field of 30 and of 200 soldier figures, and the UI
-// painter's CPU work alone.
+// HUD (alone and with 30 more soldiers), a typical level of each mission map at each look
+// quality, a field of 30 and of 200 soldier figures, and the UI painter's CPU work alone. Each
+// figure carries the frame's draw calls and triangles (shadows included).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <functional>
+
 #include "app/AssetsFolder.h"
 #include "app/Registration.h"
+#include "game/common/GameMode.h"
+#include "game/common/SavedKeys.h"
 #include "game/looks/SoldierModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -14,6 +19,8 @@
 #include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/scenefile/SceneCatalog.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
+#include "platform/fps/WeaponData.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/render/Drawing.h"
 
 namespace {
@@ -25,13 +32,21 @@ struct Stage {
     render::Drawing* drawing = nullptr;
 };
 
-std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& scene) {
+std::unique_ptr<Stage> stageScene(benchmark::State& state, const std::string& scene,
+                                  const std::function<void(engine::Engine&)>& before = {}) {
     auto stage = std::make_unique<Stage>();
     app::registerAllComponents(stage->engine.components());
     const app::AssetsFolder assets = app::findAssetsFolder(std::nullopt);
     if (!assets.error.empty()) return state.SkipWithError(assets.error.c_str()), nullptr;
     stage->engine.clips().setDirectory(assets.path / "sounds");
     app::addLayerSystems(stage->engine);
+    // The game's data as a run has it: the baked navigation meshes, the guns and the modes.
+    stage->engine.system<nav::NavSystem>()->setBakedMeshFolder(assets.path / "navmeshes");
+    stage->engine.addSystem(
+        std::make_unique<fps::WeaponLibrary>(fps::WeaponTable::fromFile(assets.path / "weapons.json")));
+    stage->engine.addSystem(
+        std::make_unique<game::ModeLibrary>(game::ModeTable::fromFile(assets.path / "modes.json")));
+    if (before) before(stage->engine);
     engine::registerSceneFiles(
         stage->engine, std::make_unique<engine::SceneFileLoader>(assets.path, stage->engine.components(),
                                                                  stage->engine.clips().lookup()));
@@ -59,8 +74,8 @@ void drawFrames(benchmark::State& state, Stage& stage) {
     }
     state.counters["ui_vertices"] = double(renderer.painter().vertices().size());
     state.counters["shapes"] = double(renderer.scene().drawnShapes());
-    state.counters["draw_calls"] = double(renderer.scene().drawCalls());
-    state.counters["triangles"] = double(renderer.scene().drawnTriangles());
+    state.counters["draw_calls"] = double(renderer.lastFrameStats().drawCalls);
+    state.counters["triangles"] = double(renderer.lastFrameStats().triangles);
     state.counters["edge_filter"] = renderer.smoothing() == render::Smoothing::EdgeFilter ? 1 : 0;
 }
 
@@ -82,6 +97,27 @@ void BM_DrawDeathMode1Multisampled(benchmark::State& state) {
     drawFrames(state, *stage);
 }
 BENCHMARK(BM_DrawDeathMode1Multisampled)->Unit(benchmark::kMillisecond);
+
+// A typical level of a mission map from the player's start, with its HUD and soldiers, at a look
+// quality: Sand City level 1, Tunnel level 1, Shipment level 1 (range 0: the map's mode, range 1:
+// the quality 0 low .. 2 high; saves number the modes so).
+void BM_DrawLevel(benchmark::State& state) {
+    const auto mode = int(state.range(0));
+    const auto quality = int(state.range(1));
+    auto stage = stageScene(state, "DeathMode 1", [&](engine::Engine& e) {
+        game::set(e.prefs(), game::keys::kMode, mode);
+        if (const game::ModeInfo* info = game::modeTable(e).find(mode); info && info->levelKey())
+            game::set(e.prefs(), *info->levelKey(), 1);
+        game::set(e.prefs(), game::keys::kLookQuality, quality);
+    });
+    if (!stage) return;
+    stage->engine.stepFrames(2);
+    drawFrames(state, *stage);
+}
+BENCHMARK(BM_DrawLevel)
+    ->ArgNames({"mode", "quality"})
+    ->ArgsProduct({{1, 3, 4}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // A level as a big fight shows it: "DeathMode 1" with its HUD and 30 more soldier figures in
 // ranks ahead of the player, between 6 and 24 m away.

@@ -5,6 +5,7 @@
 
 #include "game/ads/AdComponents.h"
 #include "game/camera/CameraComponents.h"
+#include "game/common/SavedKeys.h"
 #include "game/hud/HudComponents.h"
 #include "game/looks/LookComponents.h"
 #include "game/menus/MenuComponents.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/console/ConsoleCommand.h"
 #include "platform/engine/looks/LookComponents.h"
+#include "platform/engine/looks/LookQuality.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/fps/FpsComponents.h"
 #include "platform/nav/NavSystem.h"
@@ -73,6 +75,8 @@ void addLayerSystems(engine::Engine& engine) {
     // Shapes that debug views add each frame, and the live view of the NPCs that adds them.
     engine.addSystem(std::make_unique<engine::DebugShapes>());
     engine.addSystem(std::make_unique<game::NpcView>());
+    // What the looks may cost follows the player's saved choice.
+    engine.addSystem(std::make_unique<engine::LookSettings>(game::keys::kLookQuality));
     // A full-screen ad may be closed once it has been up a few seconds. Until the front end
     // knows that a person sits at a window, the viewer watches every full-screen ad to its
     // end and closes it (the headless viewer; scripts rely on it).

@@ -44,6 +44,9 @@ using fps::keys::kSenstivity;
 inline constexpr IntKey kPrivacy{"Privacy", 0};    // 1 once the privacy notice was accepted
 inline constexpr FloatKey kMusic{"Music", 0.5f};   // music volume, 0..1
 inline constexpr IntKey kControlsHintShown{"ControlsHintShown", 0};  // 1 once the HUD showed the controls
+// How much the looks may cost: 0 low, 1 medium, 2 high (engine/looks/LookQuality.h), the
+// menu's quality buttons; the engine's drawing and the game's effects follow it.
+inline constexpr IntKey kLookQuality{"LookQuality", 2};
 
 // Mode, level choice and unlocking.
 inline constexpr IntKey kMode{"Mode", 0};                            // game mode (assets/modes.json)

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/looks/MeshRenderer.h"
+#include "platform/engine/looks/PointLight.h"
 #include "platform/fps/PlayerBody.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
@@ -175,6 +176,19 @@ constexpr Vec3 kMuzzles[] = {
 };
 static_assert(std::size(kMuzzles) == WeaponModel::kClassCount);
 
+// Where each class throws its spent cases, in the gun's space (a revolver keeps its own).
+constexpr Vec3 kEjectionPorts[] = {
+    {0.02f, 0.045f, 0.03f},    // pistol
+    {0, 0.02f, 0.02f},         // revolver
+    {0.025f, 0.03f, 0.06f},    // SMG
+    {0.03f, 0.03f, 0.08f},     // rifle
+    {0.03f, 0.02f, 0.06f},     // shotgun
+    {0.03f, 0.03f, 0.02f},     // sniper rifle
+    {0.04f, 0.04f, 0.06f},     // machine gun
+    {0.07f, -0.03f, -0.06f},   // minigun
+};
+static_assert(std::size(kEjectionPorts) == WeaponModel::kClassCount);
+
 // The flash: a hot core and a four-pointed star across the barrel, unlit so it glows.
 struct FlashPart {
     Shape shape;
@@ -249,6 +263,11 @@ const SceneObject* WeaponModel::muzzle() const {
     return models_[static_cast<std::size_t>(shownClass)].muzzle.get();
 }
 
+const SceneObject* WeaponModel::ejectionPort() const {
+    if (shownClass < 0) return nullptr;
+    return models_[static_cast<std::size_t>(shownClass)].ejectionPort.get();
+}
+
 void WeaponModel::onStart() {
     inventory_ = object().findInAncestry<fps::WeaponInventory>();
     body_ = object().findInAncestry<fps::PlayerBody>();
@@ -278,7 +297,16 @@ void WeaponModel::build() {
             piece->getComponent<engine::MeshRenderer>()->lit = false;
             flash->addChild(std::move(piece));
         }
+        // The flash lights what is round the gun for its moment.
+        auto& light = flash->addComponent<engine::PointLight>();
+        light.color = kFlashYellow;
+        light.intensity = 1.6f;
+        light.range = 6;
         flash->setActive(false);
+        auto port = std::make_shared<SceneObject>("Ejection Port");
+        port->transform().setLocalPosition(kEjectionPorts[c]);
+        model.ejectionPort = port.get();
+        root->addChild(std::move(port));
         model.root = root.get();
         model.magazine = magazine.get();
         model.muzzle = muzzle.get();

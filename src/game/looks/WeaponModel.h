@@ -5,7 +5,7 @@
 // rifle with its scope, a machine gun, a minigun) and shows the one of the gun in hand. Every
 // frame it poses the model (WeaponMotion: the kick of a shot, the reload, the draw after a
 // switch, the swing of his stride) and lights the muzzle flash for a moment after each shot, turned a little
-// each shot so that no two look alike. The weapon object above it carries the sway and the aim's placement
+// each shot so that no two look alike; the flash lights what is round it. The weapon object above it carries the sway and the aim's placement
 // (WeaponSway, PlayerAim); the HUD hides this object in third person, behind the scope and while the game
 // stands (the pause, a result panel). A gun of the weapon data with a finish of its own wears it
 // on its class's model: its furniture (grip, stock, handguard) takes that colour.
@@ -45,8 +45,10 @@ class WeaponModel : public engine::Component {
 
     void describe(engine::FieldVisitor& v) override;
 
-    // The shown model's muzzle, where the shot's tracer starts; nullptr when none shows.
+    // The shown model's muzzle, where the shot's tracer starts, and where it throws its spent
+    // cases; nullptr when none shows.
     const engine::SceneObject* muzzle() const;
+    const engine::SceneObject* ejectionPort() const;
 
   protected:
     void onStart() override;
@@ -54,7 +56,7 @@ class WeaponModel : public engine::Component {
 
   private:
     struct Model {
-        engine::Ref<engine::SceneObject> root, magazine, muzzle, flash;
+        engine::Ref<engine::SceneObject> root, magazine, muzzle, flash, ejectionPort;
         engine::Vec3 magazineSeat{0};
         std::vector<engine::Ref<engine::MeshRenderer>> furniture;  // what a gun's finish colours
     };

@@ -31,6 +31,7 @@ PiecePlacement piece(const Json& v, const JsonPlace& place) {
     p.scale = r.vec3("scale", p.scale);
     if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0) r.at("scale").fail("every scale must be above 0");
     if (r.has("color")) p.color = r.color("color");
+    if (r.has("material")) p.material = r.text("material");
     r.done();
     return p;
 }

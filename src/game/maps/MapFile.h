@@ -16,7 +16,8 @@
 //               "edgeWall": 4, "killFloor": -20},
 //    "playerStart": {"position": [0, 0, 0], "yaw": 0},
 //    "ambience": ["wind"],
-//    "pieces": [{"piece": "House", "name": "Bakery", "position": [12, 0, 20], "yaw": 90}],
+//    "pieces": [{"piece": "House", "name": "Bakery", "position": [12, 0, 20], "yaw": 90},
+//               {"piece": "Wall", "position": [0, 0, 8], "color": [0.4, 0.4, 0.4, 1], "material": "Concrete"}],
 //    "levels": [{"target": 3,
 //                "routes": {"Market": [[0, 0, 10], [0, 0, 30]]},
 //                "npcs": [{"name": "Soldier 1", "position": [4, 0, 14], "route": "Market"}],
@@ -67,6 +68,7 @@ struct PiecePlacement {
     float yaw = 0;
     engine::Vec3 scale{1};
     std::optional<engine::Color> color;  // paints every mesh of the piece
+    std::optional<std::string> material;  // a surface for every mesh of the piece ("Concrete")
 };
 
 struct NpcPlacement {
@@ -85,7 +87,8 @@ struct NpcPlacement {
     float shootRange = 15;
     float attackRange = 30;
     std::string voice;         // whose lines it speaks ("alpha"); empty: the prefab draws one
-    std::string gun;           // its gun's class, heard as "shot_<gun>" ("sniper"); empty: the prefab's
+    std::string gun;           // its gun's class, heard as "shot_<gun>" ("sniper") and carried with
+                               // that class's kit (a sniper's hat and scope); empty: the prefab's
 };
 
 // Where a spawner brings NPCs in: a team's spawn point in team deathmatch, a wave's in survival.

@@ -1,6 +1,7 @@
 #include "game/maps/MapObjects.h"
 
 #include <utility>
+#include <vector>
 
 #include "game/missions/RangeRound.h"
 #include "game/missions/SurvivalWaves.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/looks/MeshRenderer.h"
+#include "platform/engine/looks/OcclusionVolume.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/KillFloor.h"
@@ -56,14 +58,14 @@ engine::AudioClipRef sound(engine::AudioClipLibrary& sounds, const MapPlan& plan
     return clip;
 }
 
-Material materialNamed(const MapPlan& plan, const std::string& name) {
-    static const std::pair<const char*, Material> kNames[] = {
-        {"Plain", Material::Plain},       {"Sand", Material::Sand},   {"Plaster", Material::Plaster},
-        {"Concrete", Material::Concrete}, {"Metal", Material::Metal}, {"Corrugated", Material::Corrugated},
-        {"Asphalt", Material::Asphalt}};
-    for (const auto& [n, m] : kNames)
-        if (name == n) return m;
-    fail(plan, "ground.material: no surface \"" + name + "\"");
+Material materialNamed(const MapPlan& plan, const std::string& name, const std::string& place) {
+    for (int id = 0;; ++id) {
+        const auto material = static_cast<Material>(id);
+        const std::string_view known = engine::materialName(material);
+        if (known.empty()) break;
+        if (known == name) return material;
+    }
+    fail(plan, place + ": no surface \"" + name + "\"");
 }
 
 // The map's ground: a drawn plane over a slab whose top is the plane, so the player stands where
@@ -75,7 +77,7 @@ void ground(SceneObject& map, const MapPlan& plan) {
     auto& mesh = o.addComponent<engine::MeshRenderer>();
     mesh.shape = engine::MeshRenderer::Shape::Plane;
     mesh.color = plan.groundColor;
-    mesh.material = materialNamed(plan, plan.groundMaterial);
+    mesh.material = materialNamed(plan, plan.groundMaterial, "ground.material");
     auto& slab = o.addComponent<physics::BoxCollider>();
     slab.size = Vec3(1);
     slab.center = Vec3(0, -0.5f, 0);
@@ -116,6 +118,10 @@ void killFloor(SceneObject& map, const MapPlan& plan) {
 void paint(SceneObject& o, const engine::Color& color) {
     if (auto* m = o.getComponent<engine::MeshRenderer>()) m->color = color;
     for (const auto& c : o.children()) paint(*c, color);
+}
+void surface(SceneObject& o, Material material) {
+    if (auto* m = o.getComponent<engine::MeshRenderer>()) m->material = material;
+    for (const auto& c : o.children()) surface(*c, material);
 }
 
 // The level's routes: one WaypointGroup per route under "Routes", its points in walking order.
@@ -227,6 +233,8 @@ void MapBuilder::buildMap(const MapPlan& plan, engine::Scene& scene) {
     edges(map, plan);
     killFloor(map, plan);
     pieces(map, plan);
+    // The shade where its still shapes meet the ground and each other, baked when first drawn.
+    map.addComponent<engine::OcclusionVolume>();
     ambience(map, plan);
     SceneObject& parent = child(map, plan.levelsParent, plan.range.has_value());
     for (std::size_t i = 0; i < plan.levels.size(); ++i) {
@@ -254,6 +262,7 @@ void MapBuilder::pieces(SceneObject& map, const MapPlan& plan) {
         if (p.yaw != 0) o->transform().setLocalEulerAngles(Vec3(0, p.yaw, 0));
         o->transform().setLocalScale(p.scale);
         if (p.color) paint(*o, *p.color);
+        if (p.material) surface(*o, materialNamed(plan, *p.material, "piece \"" + p.name + "\" material"));
         parent.addChild(std::move(o));
     }
 }

@@ -40,6 +40,9 @@ class IndexedList {
         return place < entries_.size() && entries_[place].member == &member;
     }
 
+    // Room for `count` members, so joining allocates nothing until there are more.
+    void reserve(std::size_t count) { entries_.reserve(count); }
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     T& operator[](std::size_t i) const { return *entries_[i].member; }

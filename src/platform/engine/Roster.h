@@ -20,6 +20,14 @@ class Roster {
     static constexpr Place kNotListed = IndexedList<T>::kNotListed;
 
     static void join(T& member, Place& place) { of(member.engine()).members_.add(member, place); }
+    // The same, the roster taking room for `room` members at once the first time: for members
+    // that come and go in the middle of play (a muzzle flash's light), so a fight that lights more
+    // of them at once than ever before allocates nothing.
+    static void join(T& member, Place& place, std::size_t room) {
+        IndexedList<T>& members = of(member.engine()).members_;
+        members.reserve(room);
+        members.add(member, place);
+    }
     static void leave(T& member, Place& place) { of(member.engine()).members_.remove(member, place); }
     // Every member, in no particular order; empty when none ever joined.
     static const IndexedList<T>& members(const Engine& engine) {

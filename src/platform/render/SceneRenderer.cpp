@@ -9,157 +9,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/looks/Camera.h"
+#include "platform/engine/looks/OcclusionVolume.h"
 #include "platform/render/Projection.h"
+#include "platform/render/SceneShader.h"
 
 namespace render {
 
 namespace {
-
-// Each shape's placement, colour, light switch and material come as attributes:
-// per instance when the shapes of one primitive are drawn in one call, constant
-// for a shape drawn on its own. The normal goes through the placement's rotation
-// and inverse scale (exact for placements without shear).
-const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec2 iLitMaterial;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec2 vLitMaterial;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vec3 squares = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(squares, vec3(1e-12)));
-    vColor = iColor;
-    vLitMaterial = iLitMaterial;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Faces are lit from the side the viewer sees, so static meshes of either
-// winding light correctly. Materials are drawn from the world position on the
-// face's main plane: value noise for grain and mottling, lines for seams, a
-// sine for ribs; each scales the colour around its mean and sets the shine.
-const char* kFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec2 vLitMaterial;
-uniform vec3 uCamera;
-uniform vec3 uSun;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform mat4 uSunViewProjection;
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadows;
-out vec4 fragColor;
-
-// How much of the sun reaches this point: 1 in light, 0 in shadow, soft at
-// the edge (the map's linear compare blends four texels); outside the map all light.
-float sunlight(vec3 n) {
-    if (uShadows < 0.5) return 1.0;
-    vec4 p = uSunViewProjection * vec4(vWorld + n * 0.04, 1.0);
-    vec3 q = p.xyz / p.w * 0.5 + 0.5;
-    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    return texture(uShadowMap, q);
-}
-
-float hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
-               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float fbm(vec2 p) {
-    return (0.5 * noise(p) + 0.25 * noise(p * 2.03 + 17.0) + 0.125 * noise(p * 4.01 + 31.0)) / 0.875;
-}
-
-// Brightness of the material at `uv` (metres on the face's plane), and its shine.
-// `fine` fades the finest grain out where a pixel spans more than it (far away),
-// so distant ground does not shimmer.
-float surface(int material, vec2 uv, float height, float fine, out float shine) {
-    shine = 0.04;
-    if (material == kSand) {  // dunes of colour, wind ripples, grain
-        float ripples = sin(uv.x * 2.6 + uv.y * 0.7 + fbm(uv * 0.4) * 7.0);
-        return 0.84 + 0.24 * fbm(uv * 0.3) + 0.05 * ripples + 0.07 * fine * (hash(floor(uv * 45.0)) - 0.5);
-    }
-    if (material == kPlaster) {  // mottled, speckled, dirtier at the foot of a wall
-        float m = 0.9 + 0.16 * fbm(uv * 0.7) + 0.05 * fine * (hash(floor(uv * 70.0)) - 0.5);
-        return m * mix(0.78, 1.0, clamp(height * 1.2, 0.0, 1.0));
-    }
-    if (material == kConcrete) {  // slabs 2 m across with dark seams
-        vec2 cell = abs(fract(uv * 0.5) - 0.5);
-        float seam = step(0.485, max(cell.x, cell.y));
-        return (0.86 + 0.18 * fbm(uv * 1.1) + 0.04 * fine * (hash(floor(uv * 50.0)) - 0.5)) * (1.0 - 0.28 * seam);
-    }
-    if (material == kMetal) {  // brushed streaks along the face
-        shine = 0.45;
-        return 0.86 + 0.1 * noise(vec2(uv.x * 0.6, uv.y * 24.0)) + 0.06 * fbm(uv * 0.5);
-    }
-    if (material == kCorrugated) {  // sheet with vertical ribs every 0.2 m, a little rust
-        shine = 0.3;
-        float rib = sin(uv.x * 31.4159);
-        return (0.8 + 0.2 * rib * rib) * (0.86 + 0.16 * fbm(uv * 0.6));
-    }
-    if (material == kAsphalt) {  // dark grain with light chips
-        float chips = step(0.965, hash(floor(uv * 28.0)));
-        return 0.8 + 0.14 * fbm(uv * 1.8) + 0.16 * fine * chips;
-    }
-    return 1.0;
-}
-
-void main() {
-    vec4 uColor = vColor;
-    float uLit = vLitMaterial.x;
-    int uMaterial = int(vLitMaterial.y + 0.5);
-    vec3 toCamera = uCamera - vWorld;
-    vec3 n = normalize(vNormal);
-    if (dot(n, toCamera) < 0.0) n = -n;
-    vec3 an = abs(n);
-    vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
-    vec2 footprint = fwidth(uv);
-    float fine = clamp(1.5 - max(footprint.x, footprint.y) * 40.0, 0.0, 1.0);
-    float shine;
-    vec3 base = uColor.rgb * surface(uMaterial, uv, vWorld.y, fine, shine);
-    vec3 sky = vec3(0.62, 0.68, 0.78), ground = vec3(0.32, 0.29, 0.25);
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
-    float sun = max(dot(n, uSun), 0.0);
-    if (sun > 0.0 && uLit > 0.5) sun *= sunlight(n);
-    vec3 view = normalize(toCamera);
-    float highlight = pow(max(dot(n, normalize(uSun + view)), 0.0), 40.0) * shine * step(0.0, sun);
-    vec3 lit = base * (ambient * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7) + vec3(1.0, 0.97, 0.9) * highlight;
-    vec3 color = mix(uColor.rgb, lit, uLit);
-    if (uFog.y > uFog.x) {
-        float f = clamp((length(toCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        color = mix(color, uFogColor, f * uLit);
-    }
-    fragColor = vec4(color, uColor.a);
-}
-)";
-
-// The material ids that the fragment shader names (kSand, ...), written from the component's
-// materials, so the shader and the scene data never disagree on a number.
-std::string materialIds() {
-    std::string ids;
-    for (int id = 0;; ++id) {
-        const std::string_view name = engine::materialName(static_cast<engine::MeshRenderer::Material>(id));
-        if (name.empty()) return ids;
-        ids += "const int k" + std::string(name) + " = " + std::to_string(id) + ";\n";
-    }
-}
 
 // The sun's view for its depth map: positions only.
 const char* kShadowVertexShader = R"(
@@ -209,8 +65,10 @@ void main() {
 )";
 
 constexpr engine::Vec3 kSunDirection{0.35f, 0.8f, -0.45f};  // towards the sun
-// The sun's depth map: texels, and the half-width in metres of the ground it covers.
+// The sun's depth map: texels by quality (a phone's medium setting halves them), and the
+// half-width in metres of the ground it covers.
 constexpr int kShadowMapSize = 2048;
+constexpr int kMediumShadowMapSize = 1024;
 constexpr float kShadowRadius = 40;
 constexpr std::size_t kPrimitiveCount = 5;
 // Below this size over distance (about 40 pixels across at 720 lines) a shape is drawn coarse.
@@ -237,25 +95,21 @@ const engine::Camera* mainCamera(const engine::Engine& engine) {
 }
 
 SceneRenderer::SceneRenderer()
-    : program_("scene", kVertexShader, (materialIds() + kFragmentShader).c_str()),
-      sky_("sky", kSkyVertexShader, kSkyFragmentShader),
+    : sky_("sky", kSkyVertexShader, kSkyFragmentShader),
       shadow_("shadow", kShadowVertexShader, kShadowFragmentShader) {
-    const GLuint p = program_.id();
-    uViewProjection_ = glGetUniformLocation(p, "uViewProjection");
-    uCamera_ = glGetUniformLocation(p, "uCamera");
-    uSun_ = glGetUniformLocation(p, "uSun");
-    uFogColor_ = glGetUniformLocation(p, "uFogColor");
-    uFog_ = glGetUniformLocation(p, "uFog");
+    // The programs that nearly every scene draws with are made now, the others when first needed.
+    useProgramFor(static_cast<std::size_t>(engine::MeshRenderer::Material::Plain));
+    glGenBuffers(1, &frameBlock_);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
     uSkyInverse_ = sky_.uniform("uInverseViewProjection");
     uSkyCamera_ = sky_.uniform("uCamera");
     uSkySun_ = sky_.uniform("uSun");
     uSkyHorizon_ = sky_.uniform("uHorizon");
     glGenVertexArrays(1, &skyVao_);
-    uSunViewProjection_ = glGetUniformLocation(p, "uSunViewProjection");
-    uShadowMap_ = glGetUniformLocation(p, "uShadowMap");
-    uShadows_ = glGetUniformLocation(p, "uShadows");
     uShadowSunViewProjection_ = shadow_.uniform("uSunViewProjection");
-    makeShadowMap();
+    makeShadowMap(kShadowMapSize);
     for (std::size_t s = 0; s < primitives_.size(); ++s) {
         primitives_[s] = upload(primitiveMesh(static_cast<engine::MeshRenderer::Shape>(s % kPrimitiveCount),
                                               s < kPrimitiveCount ? Detail::Fine : Detail::Coarse));
@@ -263,36 +117,71 @@ SceneRenderer::SceneRenderer()
         glGenBuffers(1, &instanceBuffers_[s]);
         glBindVertexArray(primitives_[s].vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[s]);
-        for (GLuint a = 0; a < 6; ++a) {
-            glEnableVertexAttribArray(2 + a);
-            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        for (GLuint a = 0; a < 5; ++a) {
+            glEnableVertexAttribArray(kModelAttribute + a);
+            glVertexAttribPointer(kModelAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<const void*>(a * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + a, 1);
+            glVertexAttribDivisor(kModelAttribute + a, 1);
         }
-        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        glVertexAttribPointer(kLitMaterialAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(offsetof(Instance, lit)));
-        glEnableVertexAttribArray(7);
-        glVertexAttribDivisor(7, 1);
+        glEnableVertexAttribArray(kLitMaterialAttribute);
+        glVertexAttribDivisor(kLitMaterialAttribute, 1);
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 }
 
+// Binds the program of `material` (made and wired to the frame block and the texture units the
+// first time).
+void SceneRenderer::useProgramFor(std::size_t material) {
+    std::unique_ptr<GlProgram>& program = programs_[std::min(material, kMaterials - 1)];
+    if (!program) {
+        const auto m = static_cast<engine::MeshRenderer::Material>(std::min(material, kMaterials - 1));
+        program = std::make_unique<GlProgram>("scene " + std::string(engine::materialName(m)),
+                                              sceneVertexShader().c_str(), sceneFragmentShader(m).c_str());
+        const GLuint id = program->id();
+        glUniformBlockBinding(id, glGetUniformBlockIndex(id, "Frame"), kFrameBinding);
+        glUseProgram(id);
+        glUniform1i(program->uniform("uShadowMap"), 0);
+        glUniform1i(program->uniform("uOcclusion"), 1);
+        programInUse_ = id;
+    }
+    if (programInUse_ != program->id()) {
+        glUseProgram(program->id());
+        programInUse_ = program->id();
+    }
+}
+
+std::vector<SceneRenderer::Instance>& SceneRenderer::batch(std::size_t slot, const engine::MeshRenderer& r) {
+    const auto material = std::min(static_cast<std::size_t>(r.material), kMaterials - 1);
+    return batches_[slot * kMaterials + material];
+}
+
 SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
+    if (frameBlock_) glDeleteBuffers(1, &frameBlock_);
+    releaseShadowMap();
     for (auto& mesh : primitives_) release(mesh);
     for (GLuint b : instanceBuffers_)
         if (b) glDeleteBuffers(1, &b);
     for (auto& [key, entry] : staticMeshes_) release(entry.mesh);
 }
 
-void SceneRenderer::makeShadowMap() {
+void SceneRenderer::releaseShadowMap() {
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
+    shadowFramebuffer_ = shadowDepth_ = 0;
+    shadowsWork_ = false;
+}
+
+void SceneRenderer::makeShadowMap(int size) {
+    releaseShadowMap();
+    shadowMapSize_ = size;
     glGenTextures(1, &shadowDepth_);
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -311,12 +200,12 @@ void SceneRenderer::makeShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-engine::Mat4 sunViewProjection(const engine::Vec3& sun, const engine::Vec3& focus, float radius) {
+engine::Mat4 sunViewProjection(const engine::Vec3& sun, const engine::Vec3& focus, float radius, int texels) {
     // The box is moved in whole texels of the map, so shadow edges stand still while the view turns.
     const engine::Mat4 look =
         glm::lookAt(engine::Vec3{0}, -sun, std::abs(sun.y) > 0.99f ? engine::kForward : engine::kUp);
     engine::Vec3 centre = engine::Vec3(look * engine::Vec4(focus, 1));
-    const float texel = 2 * radius / float(kShadowMapSize);
+    const float texel = 2 * radius / float(texels);
     centre.x = std::floor(centre.x / texel) * texel;
     centre.y = std::floor(centre.y / texel) * texel;
     const float depth = 3 * radius;
@@ -357,15 +246,16 @@ SceneRenderer::Instance instanceOf(const engine::MeshRenderer& r, const engine::
     i.color[0] = r.color.r, i.color[1] = r.color.g, i.color[2] = r.color.b, i.color[3] = r.color.a;
     i.lit = r.lit ? 1.f : 0.f;
     i.material = float(static_cast<int>(r.material));
+    i.box = r.shape == engine::MeshRenderer::Shape::Box ? 1.f : 0.f;
     return i;
 }
 
 // A shape drawn on its own: its attributes as constants (the arrays 2 to 7 are off in a static
 // mesh's vertex array).
 void setConstantAttributes(const SceneRenderer::Instance& i) {
-    for (GLuint a = 0; a < 4; ++a) glVertexAttrib4fv(2 + a, i.model + 4 * a);
-    glVertexAttrib4fv(6, i.color);
-    glVertexAttrib2f(7, i.lit, i.material);
+    for (GLuint a = 0; a < 4; ++a) glVertexAttrib4fv(kModelAttribute + a, i.model + 4 * a);
+    glVertexAttrib4fv(kColorAttribute, i.color);
+    glVertexAttrib3f(kLitMaterialAttribute, i.lit, i.material, i.box);
 }
 
 SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
@@ -380,10 +270,10 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(kNormalAttribute);
+    glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindVertexArray(0);
     m.indexCount = GLsizei(data.indices.size());
@@ -422,11 +312,11 @@ void SceneRenderer::drawOne(const GpuMesh& mesh, const Instance& instance) {
     // one draw, so the constants count. A static mesh's array never reads them.
     const bool primitive = isPrimitive(mesh);
     if (primitive)
-        for (GLuint a = 2; a < 8; ++a) glDisableVertexAttribArray(a);
+        for (GLuint a = kModelAttribute; a <= kLitMaterialAttribute; ++a) glDisableVertexAttribArray(a);
     setConstantAttributes(instance);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     if (primitive)
-        for (GLuint a = 2; a < 8; ++a) glEnableVertexAttribArray(a);
+        for (GLuint a = kModelAttribute; a <= kLitMaterialAttribute; ++a) glEnableVertexAttribArray(a);
     ++drawCalls_;
     ++drawnShapes_;
     drawnTriangles_ += std::size_t(mesh.indexCount) / 3;
@@ -437,28 +327,89 @@ bool SceneRenderer::isPrimitive(const GpuMesh& mesh) const {
                        [&](const GpuMesh& p) { return p.vao == mesh.vao; });
 }
 
-void SceneRenderer::drawBatches() {
-    for (std::size_t s = 0; s < batches_.size(); ++s) {
-        const std::vector<Instance>& list = batches_[s];
+// Each primitive's shapes of each material in one instanced call, lowest order first; with
+// `depthOnly` (the sun's depth map) in the program bound, else in their material's.
+void SceneRenderer::drawBatches(bool depthOnly) {
+    for (std::size_t k = 0; k < batches_.size(); ++k) {
+        std::vector<Instance>& list = batches_[k];
         if (list.empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[s]);
+        const std::size_t slot = k / kMaterials;
+        if (!depthOnly) useProgramFor(k % kMaterials);
+        std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.order < b.order; });
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[slot]);
         // A fresh store each time: the driver need not wait for the last draw that read the old one.
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(),
                      GL_STREAM_DRAW);
-        glBindVertexArray(primitives_[s].vao);
-        glDrawElementsInstanced(GL_TRIANGLES, primitives_[s].indexCount, GL_UNSIGNED_INT, nullptr,
+        glBindVertexArray(primitives_[slot].vao);
+        glDrawElementsInstanced(GL_TRIANGLES, primitives_[slot].indexCount, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(list.size()));
         ++drawCalls_;
         drawnShapes_ += list.size();
-        drawnTriangles_ += std::size_t(primitives_[s].indexCount) / 3 * list.size();
+        drawnTriangles_ += std::size_t(primitives_[slot].indexCount) / 3 * list.size();
+        list.clear();
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// The baked occlusion of the map in play: the enabled volume attached first (one map shows at a
+// time). Below medium quality the world is drawn without it.
+bool SceneRenderer::useOcclusion(const engine::Engine& engine, engine::LookQuality quality, FrameBlock& frame) {
+    const engine::OcclusionVolume* volume = nullptr;
+    if (quality >= engine::LookQuality::Medium)
+        for (const engine::OcclusionVolume* v : engine::Roster<engine::OcclusionVolume>::members(engine))
+            if (!volume || v->attachOrder() < volume->attachOrder()) volume = v;
+    const bool on = occlusion_.use(volume);
+    frame.occlusionOn = on ? 1.f : 0.f;
+    const engine::Vec3 origin = occlusion_.origin(), extent = occlusion_.extent();
+    for (int k = 0; k < 3; ++k) frame.occlusionOrigin[k] = origin[k], frame.occlusionExtent[k] = extent[k];
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_3D, on ? occlusion_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    return on;
+}
+
+// The point lights nearest the eye, at high quality only (a flash lights the wall beside the gun).
+void SceneRenderer::useLights(const engine::Engine& engine, const engine::Vec3& eye, engine::LookQuality quality,
+                              FrameBlock& frame) {
+    struct Near {
+        const engine::PointLight* light;
+        float distance;
+    };
+    std::array<Near, engine::PointLight::kMostLights> nearest{};
+    int count = 0;
+    const auto nearer = [](const Near& a, const Near& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.light->attachOrder() < b.light->attachOrder();
+    };
+    if (quality >= engine::LookQuality::High)
+        for (const engine::PointLight* light : engine::Roster<engine::PointLight>::members(engine)) {
+            if (light->range <= 0 || light->intensity <= 0) continue;
+            const Near candidate{light, glm::length(light->transform().position() - eye) - light->range};
+            if (count < int(nearest.size())) {
+                nearest[std::size_t(count++)] = candidate;
+            } else {
+                auto worst = std::max_element(nearest.begin(), nearest.end(), nearer);
+                if (nearer(candidate, *worst)) *worst = candidate;
+            }
+        }
+    for (int i = 0; i < count; ++i) {
+        const engine::PointLight& light = *nearest[std::size_t(i)].light;
+        const engine::Vec3 at = light.transform().position();
+        for (int k = 0; k < 3; ++k) frame.lightPlace[i][k] = at[k];
+        frame.lightPlace[i][3] = light.range;
+        frame.lightColor[i][0] = light.color.r * light.intensity;
+        frame.lightColor[i][1] = light.color.g * light.intensity;
+        frame.lightColor[i][2] = light.color.b * light.intensity;
+    }
+    lightCount_ = count;
+    frame.lightCount = count;
 }
 
 void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     drawnShapes_ = 0;
     drawnTriangles_ = 0;
     drawCalls_ = 0;
+    lightCount_ = 0;
+    shadowsDrawn_ = false;
     const engine::Camera* camera = mainCamera(engine);
     const engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.06f, 0.07f, 0.09f, 1};
     GLint bound = 0;
@@ -480,22 +431,29 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
             it = staticMeshes_.erase(it);
         }
 
+    const engine::LookQuality quality = engine::LookSettings::of(engine);
     const engine::Mat4 view = viewMatrix(camera->transform());
     const engine::Mat4 viewProjection = projectionMatrix(*camera, float(width) / float(height)) * view;
     const engine::Vec3 eye = camera->transform().position();
     const engine::Vec3 sun = glm::normalize(kSunDirection);
 
     found_.clear();
-    transparent_.clear();
+    loose_.clear();
     overWorld_.clear();
     for (engine::MeshRenderer* r : engine::Roster<engine::MeshRenderer>::members(engine)) found_.push_back(r);
 
-    // The sun's depth map over the ground around what the camera looks at.
+    // The sun's depth map over the ground around what the camera looks at: its size by quality,
+    // none at low quality or for a camera drawn without shadows.
+    const int wantedMap = quality == engine::LookQuality::High ? kShadowMapSize : kMediumShadowMapSize;
+    if (quality != engine::LookQuality::Low && camera->shadows && shadowMapSize_ != wantedMap)
+        makeShadowMap(wantedMap);
+    const bool shadows = shadowsWork_ && quality != engine::LookQuality::Low && camera->shadows;
     const engine::Vec3 focus = eye + camera->transform().forward() * (kShadowRadius * 0.6f);
-    const engine::Mat4 sunView = sunViewProjection(sun, focus, kShadowRadius);
-    if (shadowsWork_) {
+    const engine::Mat4 sunView = sunViewProjection(sun, focus, kShadowRadius, shadowMapSize_);
+    if (shadows) {
+        shadowsDrawn_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glViewport(0, 0, shadowMapSize_, shadowMapSize_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -503,9 +461,12 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow_.id());
         glUniformMatrix4fv(uShadowSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
-        for (auto& list : batches_) list.clear();
         for (const engine::MeshRenderer* r : found_) {
-            if (!r->enabled() || !r->lit || !r->castsShadow || r->color.a < 1.f) continue;
+            // A plane is a floor: nothing it could shade lies below it, and its depth would fill
+            // the whole map for nothing.
+            if (!r->enabled() || !r->lit || !r->castsShadow || r->color.a < 1.f ||
+                r->shape == engine::MeshRenderer::Shape::Plane)
+                continue;
             const engine::Mat4& model = r->transform().localToWorld();
             engine::Vec3 centre;
             float radius = 0;
@@ -515,10 +476,10 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
             }
             // The depth map's texels are centimetres wide: coarse shapes cast the same shadow.
             if (inView(sunView, centre, radius))
-                batches_[static_cast<std::size_t>(r->shape) + kPrimitiveCount].push_back(
+                batches_[(static_cast<std::size_t>(r->shape) + kPrimitiveCount) * kMaterials].push_back(
                     instanceOf(*r, model));
         }
-        drawBatches();
+        drawBatches(true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
@@ -527,19 +488,26 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
-    glUniform3fv(uSun_, 1, glm::value_ptr(sun));
-    glUniform3f(uFogColor_, bg.r, bg.g, bg.b);
-    glUniform2f(uFog_, camera->fogStart, camera->fogEnd);
-    glUniformMatrix4fv(uSunViewProjection_, 1, GL_FALSE, glm::value_ptr(sunView));
-    glUniform1f(uShadows_, shadowsWork_ ? 1.f : 0.f);
+    FrameBlock frame{};
+    std::memcpy(frame.viewProjection, glm::value_ptr(viewProjection), sizeof frame.viewProjection);
+    std::memcpy(frame.sunViewProjection, glm::value_ptr(sunView), sizeof frame.sunViewProjection);
+    for (int k = 0; k < 3; ++k) frame.camera[k] = eye[k], frame.sun[k] = sun[k];
+    frame.fogColor[0] = bg.r, frame.fogColor[1] = bg.g, frame.fogColor[2] = bg.b;
+    frame.fog[0] = camera->fogStart, frame.fog[1] = camera->fogEnd;
+    frame.shadows = shadows ? 1.f : 0.f;
+    frame.detail = static_cast<int>(quality);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glUniform1i(uShadowMap_, 0);
+    useOcclusion(engine, quality, frame);
+    useLights(engine, eye, quality, frame);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof frame, &frame, GL_STREAM_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBlock_);
+    programInUse_ = 0;  // the shadow pass had its own
 
-    for (auto& list : batches_) list.clear();
+    // Opaque shapes: nearest first, so the depth test turns away hidden pixels before they are
+    // shaded. See-through ones wait for their own pass, farthest first.
     for (const engine::MeshRenderer* r : found_) {
         if (!r->enabled() || r->color.a <= 0.f) continue;
         const engine::Mat4& model = r->transform().localToWorld();
@@ -547,21 +515,19 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
         float radius = 0;
         const bool primitive = boundsOf(*r, model, centre, radius);
         if (primitive && !inView(viewProjection, centre, radius)) continue;
-        if (r->drawnOverWorld)
+        if (r->drawnOverWorld) {
             overWorld_.push_back(r);
-        else if (r->color.a < 1.f)
-            transparent_.push_back({r, (view * engine::Vec4(r->transform().position(), 1)).z});
-        else if (primitive) {
-            Instance& i = batches_[batchOf(*r, centre, radius, eye)].emplace_back(instanceOf(*r, model));
+        } else if (r->color.a < 1.f) {
+            loose_.push_back(r);
+        } else if (primitive) {
+            Instance& i = batch(batchOf(*r, centre, radius, eye), *r).emplace_back(instanceOf(*r, model));
             i.order = glm::dot(centre - eye, centre - eye);
-        } else if (const GpuMesh* mesh = meshFor(*r))
+        } else if (const GpuMesh* mesh = meshFor(*r)) {
+            useProgramFor(static_cast<std::size_t>(r->material));
             drawOne(*mesh, instanceOf(*r, model));
+        }
     }
-    // Nearest first, so the depth test turns away hidden pixels before they are shaded.
-    for (auto& list : batches_)
-        std::sort(list.begin(), list.end(),
-                  [](const Instance& a, const Instance& b) { return a.order < b.order; });
-    drawBatches();
+    drawBatches(false);
     // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -577,27 +543,56 @@ void SceneRenderer::draw(const engine::Engine& engine, int width, int height) {
     ++drawCalls_;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    glUseProgram(program_.id());
-    auto submit = [&](const engine::MeshRenderer& r) {
-        if (const GpuMesh* mesh = meshFor(r)) drawOne(*mesh, instanceOf(r, r.transform().localToWorld()));
-    };
-    if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    programInUse_ = 0;
+
+    // See-through shapes, each primitive's in one call from far to near (where shapes of two
+    // primitives overlap, one kind is drawn over the other whatever their distance: puffs,
+    // marks and a fading body rarely share a pixel); see-through static meshes one by one.
+    if (!loose_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : transparent_) submit(*item.renderer);
+        for (const engine::MeshRenderer* r : loose_) {
+            const engine::Mat4& model = r->transform().localToWorld();
+            engine::Vec3 centre;
+            float radius = 0;
+            if (boundsOf(*r, model, centre, radius)) {
+                Instance& i = batch(static_cast<std::size_t>(r->shape), *r).emplace_back(instanceOf(*r, model));
+                i.order = -glm::dot(centre - eye, centre - eye);
+            }
+        }
+        drawBatches(false);
+        for (const engine::MeshRenderer* r : loose_)
+            if (r->shape == engine::MeshRenderer::Shape::Mesh)
+                if (const GpuMesh* mesh = meshFor(*r)) {
+                    useProgramFor(static_cast<std::size_t>(r->material));
+                    drawOne(*mesh, instanceOf(*r, r->transform().localToWorld()));
+                }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     // Over the world: the depth starts afresh, so only these hide each other.
     if (!overWorld_.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (const engine::MeshRenderer* r : overWorld_) submit(*r);
+        for (const engine::MeshRenderer* r : overWorld_) {
+            const engine::Mat4& model = r->transform().localToWorld();
+            engine::Vec3 centre;
+            float radius = 0;
+            if (boundsOf(*r, model, centre, radius)) {
+                Instance& i = batch(static_cast<std::size_t>(r->shape), *r).emplace_back(instanceOf(*r, model));
+                i.order = glm::dot(centre - eye, centre - eye);
+            } else if (const GpuMesh* mesh = meshFor(*r)) {
+                useProgramFor(static_cast<std::size_t>(r->material));
+                drawOne(*mesh, instanceOf(*r, model));
+            }
+        }
+        drawBatches(false);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_3D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Draws the mesh renderers of the active scenes from the main camera: a sky
 // with the sun, one sun light casting shadows (a depth map of the ground around
-// what the camera looks at), a sky/ground ambient, the materials' surfaces,
+// what the camera looks at), a sky/ground ambient dimmed by the map's baked
+// occlusion, the few point lights nearest the camera, the materials' surfaces,
 // linear fog into the camera's background colour (the sky's horizon). Opaque
-// shapes first, then see-through ones from far to near. Needs a current GL
-// context; reads the scene and never changes it.
+// shapes first, then see-through ones from far to near. What it draws follows
+// the engine's look quality (LookQuality.h). Needs a current GL context; reads
+// the scene and never changes it.
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -12,10 +14,14 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/looks/LookQuality.h"
 #include "platform/engine/looks/MeshRenderer.h"
+#include "platform/engine/looks/PointLight.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/OcclusionTexture.h"
+#include "platform/render/SceneShader.h"
 
 namespace engine {
 class Camera;
@@ -44,14 +50,18 @@ class SceneRenderer {
     std::size_t drawnShapes() const { return drawnShapes_; }
     std::size_t drawCalls() const { return drawCalls_; }
     std::size_t drawnTriangles() const { return drawnTriangles_; }
+    // Point lights the last draw lit with; texels across the sun's depth map (0: no shadows).
+    int drawnLights() const { return lightCount_; }
+    int shadowMapSize() const { return shadowsDrawn_ ? shadowMapSize_ : 0; }
 
-    // One shape's attributes: its placement (column-major), colour, light switch and material.
+    // One shape's attributes: its placement (column-major), colour, light switch, material and
+    // whether it is a box (whose faces know their edges).
     struct Instance {
         float model[16];
         float color[4];
-        float lit, material;
-        float order;  // the main pass draws each batch lowest first (nearest); no shader reads it
-        float pad;
+        float lit, material, box;
+        float order;  // each batch is drawn lowest first (nearest, or for see-through shapes
+                      // farthest); no shader reads it
     };
 
   private:
@@ -63,23 +73,32 @@ class SceneRenderer {
     static void release(GpuMesh& mesh);
     const GpuMesh* meshFor(const engine::MeshRenderer& renderer);
 
-    GlProgram program_;
-    GLint uViewProjection_, uCamera_, uSun_, uFogColor_, uFog_;
+    // One program per material, made when a material is first drawn; all read the frame block.
+    static constexpr std::size_t kMaterials = static_cast<std::size_t>(engine::materialCount());
+    std::array<std::unique_ptr<GlProgram>, kMaterials> programs_;
+    GLuint frameBlock_ = 0;
+    GLuint programInUse_ = 0;
+    void useProgramFor(std::size_t material);
     GlProgram sky_;
     GLint uSkyInverse_ = -1, uSkyCamera_ = -1, uSkySun_ = -1, uSkyHorizon_ = -1;
     GLuint skyVao_ = 0;
     GlProgram shadow_;
     GLint uShadowSunViewProjection_ = -1;
-    // Per primitive: this pass's shapes, and the buffer they go to for one instanced draw.
-    std::array<std::vector<Instance>, 10> batches_;
-    std::array<GLuint, 10> instanceBuffers_{};
-    void drawBatches();
+    // Per primitive (shape, fine or coarse) and material: this pass's shapes, drawn in one
+    // instanced call from the primitive's buffer. The sun's depth map takes every material alike.
+    static constexpr std::size_t kSlots = 10;
+    std::array<std::vector<Instance>, kSlots * kMaterials> batches_;
+    std::array<GLuint, kSlots> instanceBuffers_{};
+    std::vector<Instance>& batch(std::size_t slot, const engine::MeshRenderer& r);
+    void drawBatches(bool depthOnly);
     void drawOne(const GpuMesh& mesh, const Instance& instance);
     bool isPrimitive(const GpuMesh& mesh) const;
-    GLint uSunViewProjection_ = -1, uShadowMap_ = -1, uShadows_ = -1;
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
     bool shadowsWork_ = false;
-    void makeShadowMap();
+    bool shadowsDrawn_ = false;
+    int shadowMapSize_ = 0;
+    void makeShadowMap(int size);
+    void releaseShadowMap();
     // The five primitives fine, then coarse: index shape + 5 × detail.
     std::array<GpuMesh, 10> primitives_{};
     // Static meshes uploaded once, keyed by their component; dropped once it is gone.
@@ -88,13 +107,14 @@ class SceneRenderer {
         GpuMesh mesh;
     };
     std::unordered_map<const engine::MeshRenderer*, StaticMesh> staticMeshes_;
+    OcclusionTexture occlusion_;
+    bool useOcclusion(const engine::Engine& engine, engine::LookQuality quality, FrameBlock& frame);
+    void useLights(const engine::Engine& engine, const engine::Vec3& eye, engine::LookQuality quality,
+                   FrameBlock& frame);
+    int lightCount_ = 0;
 
-    struct Item {
-        const engine::MeshRenderer* renderer;
-        float depth;
-    };
     std::vector<engine::MeshRenderer*> found_;
-    std::vector<Item> transparent_;
+    std::vector<const engine::MeshRenderer*> loose_;  // see-through static meshes, drawn one by one
     std::vector<const engine::MeshRenderer*> overWorld_;
     std::size_t drawnShapes_ = 0;
     std::size_t drawnTriangles_ = 0;

@@ -18,6 +18,7 @@ void Camera::describe(FieldVisitor& v) {
     v.field("backgroundColor", backgroundColor);
     v.field("fogStart", fogStart);
     v.field("fogEnd", fogEnd);
+    v.field("shadows", shadows);
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class Camera : public Component {
     // fogEnd <= fogStart turns it off.
     float fogStart = 60;
     float fogEnd = 250;
+    // Off: no sun's depth map is drawn for this view (a backdrop drawn cheaply); shapes are lit
+    // as if nothing stood between them and the sun.
+    bool shadows = true;
 
     void describe(FieldVisitor& v) override;
 

@@ -12,9 +12,12 @@
 //
 // The material adds a surface drawn in the shader from the world position (so
 // it costs no texture memory and never tiles visibly): the colour stays the
-// surface's mean, the material adds its grain, seams, ribs or streaks and its
-// shine. Moving shapes keep Plain (a pattern fixed in the world would slide
-// over them).
+// surface's mean, the material adds its pattern (grain, courses of brick, joints
+// of stone, planks, ribs, seams), its wear (dirt at the foot, stains, chipped
+// paint and rust) and its relief (the light catches mortar, ribs and grain),
+// and its shine. Moving shapes keep Plain (a pattern fixed in the world would
+// slide over them), except Camo, which is drawn from the shape's own space and
+// moves with it: a uniform's blotches in its colour and two darker ones.
 #include <string_view>
 #include <vector>
 
@@ -33,8 +36,12 @@ class MeshRenderer : public Component {
         Plaster = 2,
         Concrete = 3,
         Metal = 4,
-        Corrugated = 5,
-        Asphalt = 6
+        Corrugated = 5,  // ribbed, painted sheet steel (containers, sheds)
+        Asphalt = 6,
+        Brick = 7,
+        Stone = 8,  // dressed blocks in courses
+        Wood = 9,   // planks (crates, stalls)
+        Camo = 10   // a uniform's pattern, in the shape's own space
     };
 
     Shape shape = Shape::Box;
@@ -65,8 +72,9 @@ class MeshRenderer : public Component {
 };
 
 // A material's name ("Sand"), empty for a number that is no material. The ids run from 0 without
-// a gap; the renderer's shader takes its material ids from these names, so a material added here
-// is one the shader can name.
+// a gap (files store them as numbers: a material is only ever added at the end); the renderer's
+// shader takes its material ids from these names, so a material added here is one the shader can
+// name.
 constexpr std::string_view materialName(MeshRenderer::Material material) {
     using Material = MeshRenderer::Material;
     switch (material) {
@@ -84,8 +92,29 @@ constexpr std::string_view materialName(MeshRenderer::Material material) {
             return "Corrugated";
         case Material::Asphalt:
             return "Asphalt";
+        case Material::Brick:
+            return "Brick";
+        case Material::Stone:
+            return "Stone";
+        case Material::Wood:
+            return "Wood";
+        case Material::Camo:
+            return "Camo";
     }
     return {};
+}
+
+// How many materials there are (their ids run 0 .. count - 1).
+constexpr int materialCount() {
+    int count = 0;
+    while (!materialName(static_cast<MeshRenderer::Material>(count)).empty()) ++count;
+    return count;
+}
+
+// Whether a material is drawn fixed in the world, which only a still shape may carry (the map's
+// buildings, ground and props, as against soldiers and effects).
+constexpr bool isWorldSurface(MeshRenderer::Material material) {
+    return material != MeshRenderer::Material::Plain && material != MeshRenderer::Material::Camo;
 }
 
 }  // namespace engine
