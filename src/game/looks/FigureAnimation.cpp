@@ -110,6 +110,13 @@ FigurePose clipPose(FigureClip clip, float phase) {
     return p;
 }
 
+void FigureAnimation::hit(float fromYaw) {
+    flinch_ = 1;
+    const float radians = fromYaw * kTau / 360;
+    flinchAhead_ = std::cos(radians);
+    flinchSide_ = std::sin(radians);
+}
+
 void FigureAnimation::step(float seconds) {
     if (seconds <= 0) return;
     if (dead_) {
@@ -140,9 +147,10 @@ FigurePose FigureAnimation::pose() const {
     FigurePose p;
     for (std::size_t i = 0; i < kFigureClipCount; ++i)
         if (weights_[i] > 0) add(p, scaled(clipPose(static_cast<FigureClip>(i), phase_), weights_[i]));
-    // The flinch throws the head and shoulders back.
-    p.spinePitch -= 16 * flinch_;
-    p.neckPitch -= 22 * flinch_;
+    // The flinch throws the head and shoulders away from the hit and twists the body from it.
+    p.spinePitch -= 16 * flinch_ * flinchAhead_;
+    p.neckPitch -= 22 * flinch_ * flinchAhead_;
+    p.spineYaw -= 24 * flinch_ * flinchSide_;
     if (dead_) {
         // Falling on the back: the knees give, the arms fly out, the rifle is let go.
         const float f = fall();

@@ -7,8 +7,10 @@
 // Blending: the clip asked for eases in over kBlendSeconds while the others ease
 // out; the weights always sum to 1. The gait phase runs at the speed of the clip
 // that leads (a walk and a run cycle at their own rates). A hit adds a flinch
-// that fades in kFlinchSeconds. Death starts the fall, which takes kFallSeconds
-// and then holds; nothing brings a dead figure back.
+// away from where it came (thrown back by a hit from the front, doubled up by one
+// from behind, twisted by one from the side) that fades in kFlinchSeconds. Death
+// starts the fall, which takes kFallSeconds and then holds, the limbs going slack
+// as the body lands; nothing brings a dead figure back but revive().
 #include <array>
 #include <cstddef>
 
@@ -43,9 +45,13 @@ class FigureAnimation {
     // The clip to play from now on (blended in).
     void play(FigureClip clip) { target_ = clip; }
     FigureClip playing() const { return target_; }
-    void hit() { flinch_ = 1; }
+    // A hit from `fromYaw` degrees off the figure's facing (0 ahead, 90 on its right, 180
+    // behind).
+    void hit(float fromYaw = 0);
     void die() { dead_ = true; }
     bool dead() const { return dead_; }
+    // Standing again as new, at idle (a soldier brought back into play).
+    void revive() { *this = FigureAnimation(); }
 
     // Advances by `seconds` of game time (0 at a frozen game: nothing moves).
     void step(float seconds);
@@ -64,6 +70,7 @@ class FigureAnimation {
     FigureClip target_ = FigureClip::Idle;
     float phase_ = 0;
     float flinch_ = 0;
+    float flinchAhead_ = 1, flinchSide_ = 0;  // where the flinch's hit came from, as a direction
     bool dead_ = false;
     float fallTime_ = 0;
 };

@@ -11,9 +11,11 @@
 #include "platform/engine/Name.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/looks/LookQuality.h"
 #include "platform/engine/looks/MeshRenderer.h"
 #include "platform/fps/NpcAgent.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcWeapon.h"
 #include "platform/fps/PlayerCharacter.h"
 
 namespace game {
@@ -22,12 +24,13 @@ namespace {
 
 using engine::Color;
 using engine::SceneObject;
+using engine::Transform;
 using engine::Vec3;
 using Joint = SoldierModel::Joint;
 using Shape = engine::MeshRenderer::Shape;
 
 // What a part is made of; the colour follows from the soldier's uniform.
-enum class Stuff { Uniform, Trousers, Vest, Pouch, Helmet, Skin, Glove, Boot, Metal, Dark };
+enum class Stuff { Uniform, Trousers, Vest, Pouch, Helmet, Cap, Skin, Glove, Boot, Metal, Dark, Wood, Brass, Shells };
 
 struct JointPlan {
     Joint joint;
@@ -53,37 +56,42 @@ constexpr JointPlan kJoints[] = {
     {Joint::KneeR, Joint::HipR, "Knee R", {0, -0.44f, 0}},
 };
 
+// Which kits a part belongs to.
+using Kits = unsigned;
+constexpr Kits kitBit(SoldierModel::Kit kit) {
+    return 1u << static_cast<unsigned>(kit);
+}
+constexpr Kits kRifleman = kitBit(SoldierModel::Kit::Rifleman), kSniper = kitBit(SoldierModel::Kit::Sniper),
+               kGunner = kitBit(SoldierModel::Kit::MachineGunner), kShotgunner = kitBit(SoldierModel::Kit::Shotgunner),
+               kPistol = kitBit(SoldierModel::Kit::Pistol);
+constexpr Kits kEvery = kRifleman | kSniper | kGunner | kShotgunner | kPistol;
+
 struct PartPlan {
     Joint joint;
     Shape shape;
     Stuff stuff;
     Vec3 position, size;
+    Kits kits = kEvery;
+    Vec3 angles{0, 0, 0};
 };
+
+constexpr Vec3 kAlongBarrel{90, 0, 0};
 
 // Unit shapes scaled to size: a box 1 on a side, a sphere 1 across, a capsule
 // and a cylinder 2 tall and 1 across (so their y size is half their length).
 constexpr PartPlan kParts[] = {
+    // The man: every kit.
     {Joint::Pelvis, Shape::Box, Stuff::Trousers, {0, 0, 0}, {0.34f, 0.2f, 0.22f}},
     {Joint::Pelvis, Shape::Box, Stuff::Dark, {0, 0.09f, 0}, {0.36f, 0.05f, 0.24f}},
     {Joint::Spine, Shape::Box, Stuff::Uniform, {0, 0.27f, 0}, {0.38f, 0.46f, 0.21f}},
-    {Joint::Spine, Shape::Box, Stuff::Vest, {0, 0.3f, 0.005f}, {0.42f, 0.36f, 0.27f}},
-    {Joint::Spine, Shape::Box, Stuff::Pouch, {0, 0.18f, 0.14f}, {0.3f, 0.1f, 0.06f}},
     {Joint::Neck, Shape::Cylinder, Stuff::Skin, {0, 0.03f, 0}, {0.1f, 0.05f, 0.1f}},
     {Joint::Neck, Shape::Sphere, Stuff::Skin, {0, 0.15f, 0.01f}, {0.2f, 0.25f, 0.22f}},
-    {Joint::Neck, Shape::Sphere, Stuff::Helmet, {0, 0.21f, -0.005f}, {0.27f, 0.2f, 0.29f}},
-    {Joint::Neck, Shape::Cylinder, Stuff::Helmet, {0, 0.165f, 0}, {0.285f, 0.012f, 0.305f}},
-    {Joint::Neck, Shape::Box, Stuff::Dark, {0, 0.165f, 0.115f}, {0.15f, 0.035f, 0.02f}},
     {Joint::ShoulderL, Shape::Capsule, Stuff::Uniform, {0, -0.14f, 0}, {0.1f, 0.15f, 0.1f}},
     {Joint::ElbowL, Shape::Capsule, Stuff::Uniform, {0, -0.13f, 0}, {0.09f, 0.14f, 0.09f}},
     {Joint::ElbowL, Shape::Box, Stuff::Glove, {0, -0.29f, 0}, {0.07f, 0.09f, 0.08f}},
     {Joint::ShoulderR, Shape::Capsule, Stuff::Uniform, {0, -0.14f, 0}, {0.1f, 0.15f, 0.1f}},
     {Joint::ElbowR, Shape::Capsule, Stuff::Uniform, {0, -0.13f, 0}, {0.09f, 0.14f, 0.09f}},
     {Joint::ElbowR, Shape::Box, Stuff::Glove, {0, -0.29f, 0}, {0.07f, 0.09f, 0.08f}},
-    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, -0.01f, -0.06f}, {0.05f, 0.11f, 0.22f}},
-    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, 0.01f, 0.2f}, {0.06f, 0.09f, 0.36f}},
-    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.03f, 0.52f}, {0.025f, 0.025f, 0.32f}},
-    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, -0.09f, 0.22f}, {0.04f, 0.13f, 0.07f}},
-    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.075f, 0.16f}, {0.03f, 0.04f, 0.12f}},
     {Joint::HipL, Shape::Capsule, Stuff::Trousers, {0, -0.22f, 0}, {0.15f, 0.23f, 0.15f}},
     {Joint::KneeL, Shape::Box, Stuff::Pouch, {0, 0, 0.07f}, {0.1f, 0.08f, 0.04f}},
     {Joint::KneeL, Shape::Capsule, Stuff::Trousers, {0, -0.2f, 0}, {0.13f, 0.21f, 0.13f}},
@@ -92,6 +100,56 @@ constexpr PartPlan kParts[] = {
     {Joint::KneeR, Shape::Box, Stuff::Pouch, {0, 0, 0.07f}, {0.1f, 0.08f, 0.04f}},
     {Joint::KneeR, Shape::Capsule, Stuff::Trousers, {0, -0.2f, 0}, {0.13f, 0.21f, 0.13f}},
     {Joint::KneeR, Shape::Box, Stuff::Boot, {0, -0.44f, 0.04f}, {0.12f, 0.1f, 0.25f}},
+
+    // Vests: a plate carrier with a pouch; the machine-gunner's heavier, with a belt of rounds
+    // across it and a pack; the shotgunner's with a bandolier of shells.
+    {Joint::Spine, Shape::Box, Stuff::Vest, {0, 0.3f, 0.005f}, {0.42f, 0.36f, 0.27f}, kRifleman | kShotgunner | kPistol},
+    {Joint::Spine, Shape::Box, Stuff::Pouch, {0, 0.18f, 0.14f}, {0.3f, 0.1f, 0.06f}, kRifleman | kPistol},
+    {Joint::Spine, Shape::Box, Stuff::Vest, {0, 0.3f, 0.005f}, {0.47f, 0.4f, 0.31f}, kGunner},
+    {Joint::Spine, Shape::Box, Stuff::Brass, {0, 0.3f, 0.16f}, {0.06f, 0.52f, 0.03f}, kGunner, {0, 0, 38}},
+    {Joint::Spine, Shape::Box, Stuff::Pouch, {0, 0.27f, -0.2f}, {0.34f, 0.38f, 0.13f}, kGunner},
+    {Joint::Spine, Shape::Box, Stuff::Shells, {0, 0.3f, 0.145f}, {0.05f, 0.54f, 0.03f}, kShotgunner, {0, 0, -35}},
+    // The sniper's drape: a hooded cape of the uniform's pattern over his back.
+    {Joint::Spine, Shape::Box, Stuff::Uniform, {0, 0.3f, -0.13f}, {0.46f, 0.44f, 0.06f}, kSniper},
+    {Joint::Neck, Shape::Sphere, Stuff::Uniform, {0, 0.16f, -0.045f}, {0.27f, 0.27f, 0.25f}, kSniper},
+
+    // Headgear: a helmet with goggles, a boonie hat, a cap with its peak, a beret.
+    {Joint::Neck, Shape::Sphere, Stuff::Helmet, {0, 0.21f, -0.005f}, {0.27f, 0.2f, 0.29f}, kRifleman | kGunner},
+    {Joint::Neck, Shape::Cylinder, Stuff::Helmet, {0, 0.165f, 0}, {0.285f, 0.012f, 0.305f}, kRifleman | kGunner},
+    {Joint::Neck, Shape::Box, Stuff::Dark, {0, 0.165f, 0.115f}, {0.15f, 0.035f, 0.02f}, kRifleman | kGunner},
+    {Joint::Neck, Shape::Cylinder, Stuff::Uniform, {0, 0.235f, 0}, {0.23f, 0.045f, 0.23f}, kSniper},
+    {Joint::Neck, Shape::Cylinder, Stuff::Uniform, {0, 0.2f, 0.005f}, {0.4f, 0.006f, 0.4f}, kSniper},
+    {Joint::Neck, Shape::Sphere, Stuff::Cap, {0, 0.22f, -0.005f}, {0.23f, 0.13f, 0.24f}, kShotgunner},
+    {Joint::Neck, Shape::Box, Stuff::Cap, {0, 0.2f, 0.13f}, {0.17f, 0.014f, 0.1f}, kShotgunner},
+    {Joint::Neck, Shape::Sphere, Stuff::Cap, {0.03f, 0.25f, 0}, {0.26f, 0.075f, 0.25f}, kPistol, {0, 0, -14}},
+
+    // Guns, held on the rifle joint: +z along the barrel.
+    // Rifle: stock, receiver, barrel, magazine, sight.
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, -0.01f, -0.06f}, {0.05f, 0.11f, 0.22f}, kRifleman},
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, 0.01f, 0.2f}, {0.06f, 0.09f, 0.36f}, kRifleman},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.03f, 0.52f}, {0.025f, 0.025f, 0.32f}, kRifleman},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, -0.09f, 0.22f}, {0.04f, 0.13f, 0.07f}, kRifleman},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.075f, 0.16f}, {0.03f, 0.04f, 0.12f}, kRifleman},
+    // Sniper rifle: a wooden stock, a long barrel, the scope.
+    {Joint::Rifle, Shape::Box, Stuff::Wood, {0, -0.02f, -0.05f}, {0.05f, 0.12f, 0.26f}, kSniper},
+    {Joint::Rifle, Shape::Box, Stuff::Wood, {0, -0.01f, 0.24f}, {0.055f, 0.07f, 0.4f}, kSniper},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.03f, 0.64f}, {0.022f, 0.022f, 0.5f}, kSniper},
+    {Joint::Rifle, Shape::Cylinder, Stuff::Dark, {0, 0.085f, 0.18f}, {0.048f, 0.13f, 0.048f}, kSniper, kAlongBarrel},
+    // Machine gun: a heavy receiver, the shrouded barrel, its box of rounds, the carry handle.
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, -0.01f, -0.07f}, {0.055f, 0.11f, 0.22f}, kGunner},
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, 0.01f, 0.2f}, {0.085f, 0.12f, 0.4f}, kGunner},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.03f, 0.56f}, {0.055f, 0.055f, 0.34f}, kGunner},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.03f, 0.8f}, {0.025f, 0.025f, 0.2f}, kGunner},
+    {Joint::Rifle, Shape::Box, Stuff::Pouch, {-0.02f, -0.11f, 0.2f}, {0.11f, 0.13f, 0.12f}, kGunner},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.1f, 0.22f}, {0.02f, 0.04f, 0.14f}, kGunner},
+    // Shotgun: a wooden stock and pump, a thick barrel over the tube.
+    {Joint::Rifle, Shape::Box, Stuff::Wood, {0, -0.02f, -0.06f}, {0.05f, 0.11f, 0.24f}, kShotgunner},
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, 0.01f, 0.16f}, {0.06f, 0.085f, 0.24f}, kShotgunner},
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.035f, 0.44f}, {0.032f, 0.032f, 0.42f}, kShotgunner},
+    {Joint::Rifle, Shape::Box, Stuff::Wood, {0, -0.012f, 0.4f}, {0.05f, 0.045f, 0.16f}, kShotgunner},
+    // Pistol: slide and grip, in the right hand.
+    {Joint::Rifle, Shape::Box, Stuff::Dark, {0, 0.02f, 0.31f}, {0.035f, 0.04f, 0.17f}, kPistol},
+    {Joint::Rifle, Shape::Box, Stuff::Metal, {0, -0.04f, 0.26f}, {0.03f, 0.09f, 0.045f}, kPistol, {-14, 0, 0}},
 };
 
 static_assert(std::size(kParts) == SoldierModel::kPartCount);
@@ -113,7 +171,18 @@ const std::array<float, SoldierModel::kPartCount> kPartSpans = [] {
 // How far the figure reaches from its feet, lying down, in metres.
 constexpr float kFigureReach = 2.1f;
 
-constexpr Vec3 kMuzzle{0, 0.03f, 0.7f};  // on the rifle joint
+// Where each kit's gun leaves its rounds, on the rifle joint (index = kit).
+constexpr Vec3 kMuzzles[] = {
+    {0, 0.03f, 0.7f},    // rifle
+    {0, 0.03f, 0.9f},    // sniper rifle
+    {0, 0.03f, 0.92f},   // machine gun
+    {0, 0.035f, 0.66f},  // shotgun
+    {0, 0.02f, 0.41f},   // pistol
+};
+
+// A body lies with its back (or its chest) this far above the ground it pivots on: the figure's
+// depth, so it lies on the ground, not in it.
+constexpr float kLyingLift = 0.13f;
 
 Color shade(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
@@ -136,6 +205,8 @@ Color colorOf(Stuff stuff, Color uniform, Color skin) {
             return mix(shade(uniform, 0.55f), olive, 0.5f);
         case Stuff::Helmet:
             return mix(shade(uniform, 0.75f), olive, 0.3f);
+        case Stuff::Cap:
+            return mix(shade(uniform, 0.45f), {0.1f, 0.1f, 0.11f, 1}, 0.5f);
         case Stuff::Skin:
             return skin;
         case Stuff::Glove:
@@ -146,8 +217,39 @@ Color colorOf(Stuff stuff, Color uniform, Color skin) {
             return {0.16f, 0.16f, 0.17f, 1};
         case Stuff::Dark:
             return {0.08f, 0.08f, 0.09f, 1};
+        case Stuff::Wood:
+            return {0.36f, 0.22f, 0.12f, 1};
+        case Stuff::Brass:
+            return {0.72f, 0.56f, 0.24f, 1};
+        case Stuff::Shells:
+            return {0.5f, 0.12f, 0.08f, 1};
     }
     return uniform;
+}
+
+// The uniform's cloth carries the pattern (it moves with him, so it is drawn in his own space).
+constexpr bool isCloth(Stuff stuff) {
+    return stuff == Stuff::Uniform || stuff == Stuff::Trousers;
+}
+
+SoldierModel::Kit kitFor(fps::WeaponClass gun) {
+    using Kit = SoldierModel::Kit;
+    switch (gun) {
+        case fps::WeaponClass::Sniper:
+            return Kit::Sniper;
+        case fps::WeaponClass::MachineGun:
+        case fps::WeaponClass::Minigun:
+            return Kit::MachineGunner;
+        case fps::WeaponClass::Shotgun:
+            return Kit::Shotgunner;
+        case fps::WeaponClass::Pistol:
+        case fps::WeaponClass::Revolver:
+            return Kit::Pistol;
+        case fps::WeaponClass::Smg:
+        case fps::WeaponClass::Rifle:
+            return Kit::Rifleman;
+    }
+    return Kit::Rifleman;
 }
 
 const engine::Name kIdle("Idle"), kWalk("Walk"), kRun("Run"), kAim("Aim"), kFire("Fire");
@@ -162,6 +264,8 @@ void SoldierModel::describe(engine::FieldVisitor& v) {
     v.field("skinColor", skinColor);
     v.field("walkSpeed", walkSpeed);
     v.field("runSpeed", runSpeed);
+    v.field("bodySeconds", bodySeconds);
+    v.field("fadeSeconds", fadeSeconds);
 }
 
 SceneObject* SoldierModel::joint(Joint j) const {
@@ -197,9 +301,10 @@ void SoldierModel::onStart() {
     damage_ = o.getComponent<fps::NpcDamage>();
     agent_ = o.getComponent<fps::NpcAgent>();
     player_ = o.findInAncestry<fps::PlayerCharacter>();
+    if (const auto* gun = o.getComponent<fps::NpcWeapon>()) kit_ = kitFor(gun->weaponClass);
     if (const fps::NpcDamage* damage = damage_.get()) lastHitPoints_ = damage->hitPoints;
     lastPosition_ = transform().position();
-    aliveRotation_ = transform().localRotation();
+    aliveRotation_ = transform().rotation();
     if (!joint(Joint::Root)) build();
     dress();
     apply(animation_.pose());
@@ -207,24 +312,37 @@ void SoldierModel::onStart() {
 
 void SoldierModel::onReuse() {
     for (auto& j : joints_) j.renew();
-    for (auto& part : parts_) part.renew();
+    for (Part& part : parts_) part.mesh.renew();
     muzzle_.renew();
     animator_ = nullptr;
     damage_ = nullptr;
     agent_ = nullptr;
     player_ = nullptr;
     animation_ = FigureAnimation{};
+    kit_ = Kit::Rifleman;
     lastHitPoints_ = 0;
     lastPosition_ = Vec3{0, 0, 0};
-    aliveRotation_ = deathTurn_ = engine::Quat{1, 0, 0, 0};
-    bodyLaidDown_ = false;
+    aliveRotation_ = standing_ = fallen_ = engine::Quat{1, 0, 0, 0};
+    upInObject_ = engine::kUp;
+    deathTime_ = 0;
 }
 
+// Every kit's parts are built once (a pooled soldier keeps his figure, whatever gun he is handed
+// next); dressing shows those of his kit in his side's colours, the figure standing and whole.
 void SoldierModel::dress() {
     const Color uniform = uniformColor();
-    for (std::size_t i = 0; i < kPartCount; ++i)
-        if (engine::MeshRenderer* mesh = parts_[i].get())
-            mesh->color = colorOf(kParts[i].stuff, uniform, skinColor);
+    for (std::size_t i = 0; i < kPartCount; ++i) {
+        Part& part = parts_[i];
+        engine::MeshRenderer* mesh = part.mesh.get();
+        if (!mesh) continue;
+        const bool worn = (kParts[i].kits & kitBit(kit_)) != 0;
+        if (mesh->object().ownActive() != worn) mesh->object().setActive(worn);
+        part.color = colorOf(kParts[i].stuff, uniform, skinColor);
+        mesh->color = part.color;
+    }
+    shownAlpha_ = 1;
+    if (SceneObject* m = muzzle_.get()) m->transform().setLocalPosition(kMuzzles[static_cast<std::size_t>(kit_)]);
+    if (SceneObject* root = joint(Joint::Root); root && !root->ownActive()) root->setActive(true);
 }
 
 void SoldierModel::build() {
@@ -241,14 +359,17 @@ void SoldierModel::build() {
         const PartPlan& plan = kParts[i];
         auto part = std::make_shared<SceneObject>("Part");
         part->transform().setLocalPosition(plan.position);
+        part->transform().setLocalEulerAngles(plan.angles);
         part->transform().setLocalScale(plan.size);
         auto& mesh = part->addComponent<engine::MeshRenderer>();
         mesh.shape = plan.shape;
-        parts_[i] = &mesh;
+        if (isCloth(plan.stuff)) mesh.material = engine::MeshRenderer::Material::Camo;
+        parts_[i].mesh = &mesh;
+        part->setActive((plan.kits & kitBit(kit_)) != 0);  // another kit's: built, put away
         joint(plan.joint)->addChild(std::move(part));
     }
     auto muzzle = std::make_shared<SceneObject>("Muzzle");
-    muzzle->transform().setLocalPosition(kMuzzle);
+    muzzle->transform().setLocalPosition(kMuzzles[static_cast<std::size_t>(kit_)]);
     muzzle_ = muzzle.get();
     joint(Joint::Rifle)->addChild(std::move(muzzle));
     // Built apart and joined last, so the engine takes in the whole figure at once.
@@ -278,24 +399,32 @@ FigureClip SoldierModel::clipNow(float seconds) {
     return speed < walkSpeed ? FigureClip::Idle : speed < runSpeed ? FigureClip::Walk : FigureClip::Run;
 }
 
+// Degrees from the figure's facing to `world` about the up axis (positive on its right).
+float SoldierModel::yawTowards(const Vec3& world) const {
+    const Vec3 local = glm::inverse(aliveRotation_) * (world - transform().position());
+    if (local.x * local.x + local.z * local.z < 1e-6f) return 0;
+    return glm::degrees(std::atan2(local.x, local.z));
+}
+
 void SoldierModel::onLateUpdate() {
     if (!joint(Joint::Root)) return;
     const float seconds = engine().clock().frameTime();
-    if (const fps::NpcDamage* damage = damage_.get(); damage && !animation_.dead()) {
-        if (damage->isDead()) {
-            animation_.die();
-            // The damage component may have laid the body down already: the figure
-            // then starts from where the body stood and ends as it lies.
-            deathTurn_ = glm::inverse(transform().localRotation()) * aliveRotation_;
-            bodyLaidDown_ = engine::angleBetween(deathTurn_, engine::Quat{1, 0, 0, 0}) > 1.f;
-        } else if (damage->hitPoints < lastHitPoints_) {
-            animation_.hit();
+    const double now = engine().clock().now();
+    if (const fps::NpcDamage* damage = damage_.get()) {
+        if (animation_.dead() && !damage->isDead()) {
+            revive();
+        } else if (!animation_.dead()) {
+            if (damage->isDead())
+                fall(*damage, now);
+            else if (damage->hitPoints < lastHitPoints_)
+                animation_.hit(yawTowards(damage->lastHitFrom));
         }
         lastHitPoints_ = damage->hitPoints;
-        if (!animation_.dead()) aliveRotation_ = transform().localRotation();
+        if (!animation_.dead()) aliveRotation_ = transform().rotation();
     }
     if (!animation_.dead()) animation_.play(clipNow(seconds));
     animation_.step(seconds);
+    if (animation_.dead()) fadeBody(now);
 }
 
 float SoldierModel::figureScale() const {
@@ -316,7 +445,7 @@ void SoldierModel::show(float pixelsPerMetre) {
 
 void SoldierModel::chooseDetail(float pixelsPerMetre) {
     for (std::size_t i = 0; i < kPartCount; ++i) {
-        engine::MeshRenderer* mesh = parts_[i].get();
+        engine::MeshRenderer* mesh = parts_[i].mesh.get();
         if (!mesh) continue;
         const float pixels = kPartSpans[i] * pixelsPerMetre;
         if (const bool drawn = pixels >= kSmallestPart; mesh->enabled() != drawn) mesh->setEnabled(drawn);
@@ -324,14 +453,71 @@ void SoldierModel::chooseDetail(float pixelsPerMetre) {
     }
 }
 
+// The body falls away from the killing hit (backwards when none is known), pivoting on its feet
+// where it stood: standing and fallen are worked out in the world and carried into the object,
+// which the damage component may have turned (laid down) meanwhile.
+void SoldierModel::fall(const fps::NpcDamage& damage, double now) {
+    animation_.die();
+    deathTime_ = now;
+    Vec3 away = transform().position() - damage.lastHitFrom;
+    away.y = 0;
+    if (damage.lastHitTime < 0 || glm::length(away) < 0.01f) {
+        away = aliveRotation_ * -engine::kForward;
+        away.y = 0;
+    }
+    away = glm::length(away) > 1e-4f ? glm::normalize(away) : -engine::kForward;
+    const engine::Quat down = engine::angleAxis(90, glm::cross(engine::kUp, away)) * aliveRotation_;
+    const engine::Quat intoObject = glm::inverse(transform().rotation());
+    standing_ = intoObject * aliveRotation_;
+    fallen_ = intoObject * down;
+    upInObject_ = intoObject * engine::kUp;
+}
+
+void SoldierModel::revive() {
+    animation_.revive();
+    standing_ = fallen_ = engine::Quat{1, 0, 0, 0};
+    upInObject_ = engine::kUp;
+    if (SceneObject* root = joint(Joint::Root); root && !root->ownActive()) root->setActive(true);
+    showBody(1);
+}
+
+// A body lies a while, then fades and goes: at once at low quality, sooner at medium.
+void SoldierModel::fadeBody(double now) {
+    float lying = bodySeconds;
+    switch (engine::LookSettings::of(engine())) {
+        case engine::LookQuality::Low:
+            lying = 0;
+            break;
+        case engine::LookQuality::Medium:
+            lying = bodySeconds * 0.5f;
+            break;
+        case engine::LookQuality::High:
+            break;
+    }
+    const auto since = static_cast<float>(now - deathTime_) - FigureAnimation::kFallSeconds - lying;
+    if (since <= 0) return;
+    SceneObject* root = joint(Joint::Root);
+    if (fadeSeconds <= 0 || since >= fadeSeconds) {
+        if (root && root->ownActive()) root->setActive(false);
+        return;
+    }
+    showBody(1 - since / fadeSeconds);
+}
+
+void SoldierModel::showBody(float alpha) {
+    if (alpha == shownAlpha_) return;
+    shownAlpha_ = alpha;
+    for (Part& part : parts_)
+        if (engine::MeshRenderer* mesh = part.mesh.get()) mesh->color.a = part.color.a * alpha;
+}
+
 void SoldierModel::apply(const FigurePose& p) {
     auto turn = [this](Joint j, float pitch, float yaw = 0, float roll = 0) {
         joint(j)->transform().setLocalEulerAngles({pitch, yaw, roll});
     };
-    // The fall turns the whole figure about its feet, backwards.
-    const engine::Quat fallen = bodyLaidDown_ ? engine::Quat{1, 0, 0, 0} : engine::fromEuler({-90, 0, 0});
-    const engine::Quat standing = bodyLaidDown_ ? deathTurn_ : engine::Quat{1, 0, 0, 0};
-    joint(Joint::Root)->transform().setLocalRotation(engine::slerp(standing, fallen, p.fall));
+    Transform& root = joint(Joint::Root)->transform();
+    root.setLocalRotation(engine::slerp(standing_, fallen_, p.fall));
+    root.setLocalPosition(upInObject_ * (kLyingLift * p.fall));
     joint(Joint::Pelvis)->transform().setLocalPosition({0, 0.95f - p.pelvisDrop, 0});
     turn(Joint::Spine, p.spinePitch, p.spineYaw);
     turn(Joint::Neck, p.neckPitch - p.spinePitch * 0.5f);  // the head keeps the eyes level

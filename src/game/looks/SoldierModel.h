@@ -1,9 +1,9 @@
 #pragma once
-// A soldier as a player sees it: an articulated figure (helmet, head, torso
-// with vest, arms, gloved hands, legs, boots and a rifle) made of the
+// A soldier as a player sees it: an articulated figure (head, torso, arms,
+// gloved hands, legs, boots, and the kit and gun of his class) made of the
 // renderer's shapes on jointed child objects under "Figure", built when the
 // component first starts (a pooled soldier keeps his) and moved every frame by
-// FigureAnimation. Its animation advances every frame; the figure takes the pose only where a
+// FigureAnimation. Its animation and a body's fade advance every frame; the figure takes the pose only where a
 // camera may see it (nowhere in a headless run), after every camera has moved.
 //
 // Far away it is drawn in fewer parts: a part narrower on the screen than kSmallestPart pixels
@@ -11,15 +11,26 @@
 // go first, the body's last: far away none is cast). Up close every part draws and casts its
 // shadow, as built.
 //
+// His class follows the NPC weapon's gun: a rifleman in helmet and vest with a
+// rifle, a sniper in a wide-brimmed hat and a hooded drape with a long scoped
+// rifle, a machine-gunner in a heavier vest with an ammunition belt, a pack and
+// a machine gun, a shotgunner in a cap with a bandolier of shells, a pistol
+// carrier in a beret. Without a weapon (the player's own body), a rifleman.
+// Every kit's parts are built once and those of his kit shown, so a pooled
+// soldier handed another gun is dressed for it without building anything.
+//
 // What it plays: with an animator on the object, its state ("Idle", "Walk",
 // "Run", "Aim", "Fire"); without one (the player's own body) aiming while he
-// aims, else the figure's speed over the ground. A drop in the NPC damage component's hit points
-// flinches it, their end makes it fall: the figure starts from where the body
-// stood and ends wherever the damage component laid the body (on its back),
-// or falls backwards itself if the body was left standing.
+// aims, else the figure's speed over the ground. A drop in the NPC damage
+// component's hit points flinches it away from where the hit came from; their
+// end makes it fall away from the killing hit, pivoting on its feet from where
+// the body stood, whatever the damage component did to the body's object. It
+// lies as a body, then fades and goes (sooner at a lower look quality); a soldier
+// brought back to life stands again.
 //
 // The uniform takes the colour of the NPC agent's faction (1 the player's
-// squad, 2 and 3 the hostile ones); without an agent, `ownColor`.
+// squad, 2 and 3 the hostile ones), in a camouflage of it and two darker
+// colours; without an agent, `ownColor`.
 #include <array>
 
 #include "game/looks/FigureAnimation.h"
@@ -52,6 +63,8 @@ class SoldierModel : public engine::Component, public engine::Shown {
     // Below `walkSpeed` (m/s) a figure without an animator stands, above `runSpeed` it runs.
     float walkSpeed = 0.4f;
     float runSpeed = 4.f;
+    float bodySeconds = 10;   // a body lies this long once it is down (at high quality) ...
+    float fadeSeconds = 1.5f;  // ... then fades out over this
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -74,12 +87,16 @@ class SoldierModel : public engine::Component, public engine::Shown {
     static constexpr std::size_t kJointCount = 13;
     engine::SceneObject* joint(Joint j) const;
 
+    // What he wears and carries, by his gun.
+    enum class Kit { Rifleman, Sniper, MachineGunner, Shotgunner, Pistol };
+    Kit kit() const { return kit_; }
+
     const FigureAnimation& animation() const { return animation_; }
     // Where the rifle's muzzle is (a child of the rifle joint), for the flash; nullptr before start.
     engine::SceneObject* muzzle() const { return muzzle_.get(); }
     engine::Color uniformColor() const;
 
-    static constexpr std::size_t kPartCount = 29;
+    static constexpr std::size_t kPartCount = 56;  // of every kit
     // The level of detail: a part's width on the screen, in pixels.
     static constexpr float kSmallestPart = 1.5f;
     static constexpr float kSmallestShadow = 6;
@@ -96,16 +113,26 @@ class SoldierModel : public engine::Component, public engine::Shown {
     void onReuse() override;
 
   private:
+    struct Part {
+        engine::Ref<engine::MeshRenderer> mesh;
+        engine::Color color{1};  // as dressed; a fading body goes see-through from it
+    };
     void build();
     void dress();
     FigureClip clipNow(float seconds);
     void apply(const FigurePose& pose);
+    float yawTowards(const engine::Vec3& world) const;
+    void fall(const fps::NpcDamage& damage, double now);
+    void revive();
+    void fadeBody(double now);
+    void showBody(float alpha);
     void chooseDetail(float pixelsPerMetre);
     float figureScale() const;
 
     FigureAnimation animation_;
+    Kit kit_ = Kit::Rifleman;
     std::array<engine::Ref<engine::SceneObject>, kJointCount> joints_;
-    std::array<engine::Ref<engine::MeshRenderer>, kPartCount> parts_;  // in the order of the plan
+    std::array<Part, kPartCount> parts_;  // in the order of the plan, every kit's
     engine::Ref<engine::SceneObject> muzzle_;
     engine::Ref<engine::Animator> animator_;
     engine::Ref<fps::NpcDamage> damage_;
@@ -113,9 +140,13 @@ class SoldierModel : public engine::Component, public engine::Shown {
     engine::Ref<fps::PlayerCharacter> player_;  // the player whose body this is, if it is his
     float lastHitPoints_ = 0;
     engine::Vec3 lastPosition_{0, 0, 0};
-    engine::Quat aliveRotation_{1, 0, 0, 0};  // the body's turn while it stood
-    engine::Quat deathTurn_{1, 0, 0, 0};      // what the damage component did to it at death
-    bool bodyLaidDown_ = false;
+    engine::Quat aliveRotation_{1, 0, 0, 0};  // the body's turn in the world while it stood
+    // The figure's turn within its object standing and fallen, and which way is up there: set at
+    // death, from whatever turn the object has by then.
+    engine::Quat standing_{1, 0, 0, 0}, fallen_{1, 0, 0, 0};
+    engine::Vec3 upInObject_{0, 1, 0};
+    double deathTime_ = 0;
+    float shownAlpha_ = 1;
     std::size_t viewsPlace_ = engine::Views::kNotListed;
 };
 

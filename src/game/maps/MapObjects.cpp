@@ -303,7 +303,12 @@ void MapBuilder::npc(const MapPlan& plan, SceneObject& parent, const NpcPlacemen
     gun.damage = n.damage;
     gun.baseSpread = n.spread;
     const std::string at = "NPC \"" + n.name + "\"";
-    if (!n.gun.empty()) gun.fireSound = sound(sounds_, plan, at + " gun", "shot_" + n.gun);
+    if (!n.gun.empty()) {
+        gun.fireSound = sound(sounds_, plan, at + " gun", "shot_" + n.gun);
+        // Carried as that class's gun, with its kit, when it names one.
+        for (std::size_t c = 0; c < std::size(fps::kWeaponClassNames); ++c)
+            if (fps::kWeaponClassNames[c] == n.gun) gun.weaponClass = static_cast<fps::WeaponClass>(c);
+    }
     if (!n.voice.empty()) {
         sound(sounds_, plan, at + " voice", n.voice + "_alert1");  // a misspelt voice stops the build
         o->getComponent<game::NpcVoice>()->voice = n.voice;

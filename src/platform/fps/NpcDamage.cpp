@@ -1,5 +1,7 @@
 #include "platform/fps/NpcDamage.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
@@ -20,6 +22,13 @@ void NpcDamage::describe(engine::FieldVisitor& v) {
     v.field("hitPoints", hitPoints);
     v.field("hurtSound", hurtSound);
     v.field("deathSound", deathSound);
+    v.field("lastHitFrom", lastHitFrom);
+    v.field("lastHitTime", lastHitTime);
+}
+
+float NpcDamage::healthFraction() const {
+    const float full = std::max(fullHitPoints_, hitPoints);
+    return full > 0 ? std::clamp(hitPoints / full, 0.f, 1.f) : 0.f;
 }
 
 void NpcDamage::cry(const engine::AudioClipRef& clip) {
@@ -47,6 +56,10 @@ void NpcDamage::onReuse() {
 
 HitResult NpcDamage::applyDamage(const Hit& hit) {
     if (isDead()) return HitResult::Ignored;
+    // Hit points may be raised before a hit (a later survival wave): the bar reads against the most.
+    fullHitPoints_ = std::max(fullHitPoints_, hitPoints);
+    lastHitFrom = hit.attackerPosition;
+    lastHitTime = static_cast<float>(engine().clock().now());
     hitPoints -= hit.damage;
     if (!isDead()) {
         if (auto* agent = object().getComponent<NpcAgent>()) agent->retaliate(hit);

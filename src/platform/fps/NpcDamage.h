@@ -16,6 +16,7 @@
 //
 // Hits reach it through the NPC's hit boxes (HitBox), or directly (explosions).
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/fps/Hit.h"
@@ -34,11 +35,17 @@ class NpcDamage : public engine::Component {
     engine::AudioClipRef hurtSound;
     engine::AudioClipRef deathSound;
 
+    // --- run-time ------------------------------------------------------------------------
+    engine::Vec3 lastHitFrom{0};  // where the last hit's attacker stood (how a body falls)
+    float lastHitTime = -1;       // game time of the last hit taken; -1: none yet
+
     void describe(engine::FieldVisitor& v) override;
 
     // Applies `hit.damage` as it stands (a hit box has already scaled it).
     HitResult applyDamage(const Hit& hit);
     bool isDead() const { return hitPoints <= 0; }
+    // What is left of the most hit points it has had, 0..1 (1 before any hit), for a health bar.
+    float healthFraction() const;
 
   protected:
     void onReuse() override;  // keeps its own voice, if it made one
@@ -48,6 +55,7 @@ class NpcDamage : public engine::Component {
     void cry(const engine::AudioClipRef& clip);
 
     engine::Ref<engine::AudioSource> ownVoice_;
+    float fullHitPoints_ = 0;  // the most hit points seen when a hit came
 };
 
 }  // namespace fps

@@ -77,6 +77,7 @@ void NpcWeapon::describe(engine::FieldVisitor& v) {
     v.field("fireVolume", fireVolume);
     v.field("muzzleFlash", muzzleFlash);
     v.field("tracer", tracer);
+    v.field("weaponClass", weaponClass);
 }
 
 bool NpcWeapon::isBusy() const {

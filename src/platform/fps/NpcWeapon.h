@@ -26,6 +26,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 #include "platform/fps/ImpactSurface.h"
+#include "platform/fps/WeaponData.h"
 #include "platform/physics/CollisionWorld.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ class NpcWeapon : public engine::Component {
     engine::AudioClipRef impactSound;  // a round striking what carries no ImpactSurface
     engine::Ref<engine::SceneObject> muzzleFlash;  // shown at each round; optional
     engine::Ref<engine::SceneObject> tracer;       // a unit box stretched along each round; optional
+    // The kind of gun it is: what the NPC's figure carries and the kit it wears with it.
+    WeaponClass weaponClass = WeaponClass::Rifle;
 
     NpcWeapon();
     void describe(engine::FieldVisitor& v) override;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include "game/looks/FigureAnimation.h"
 #include "game/looks/SoldierModel.h"
@@ -12,10 +16,15 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/looks/Camera.h"
 #include "platform/engine/looks/MeshRenderer.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/fps/NpcDamage.h"
+#include "platform/fps/NpcWeapon.h"
+#include "platform/fps/WeaponData.h"
 
 namespace game {
 namespace {
+
+using engine::SceneObject;
 
 float weightSum(const FigureAnimation& a) {
     float sum = 0;
@@ -109,6 +118,7 @@ class SoldierModelTest : public ::testing::Test {
                                     "Any -> Run when AnimState == 2", "Any -> Aim when AnimState == 3"};
             o.addComponent<fps::NpcDamage>().hitPoints = 100;
             if (faction) o.addComponent<AI>().factionNum = faction;
+            if (gun) o.addComponent<fps::NpcWeapon>().weaponClass = *gun;
             o.addComponent<SoldierModel>();
             return s;
         });
@@ -116,10 +126,22 @@ class SoldierModelTest : public ::testing::Test {
         e.step();
     }
     SoldierModel& model() { return *e.findObject("Soldier")->getComponent<SoldierModel>(); }
+    // The parts the figure shows, each as its shape and size on its joint.
+    std::set<std::tuple<int, float, float, float>> shownParts() {
+        std::vector<engine::MeshRenderer*> parts;
+        e.findObject("Soldier")->collectInTree(parts);
+        std::set<std::tuple<int, float, float, float>> shown;
+        for (const engine::MeshRenderer* m : parts) {
+            const engine::Vec3 size = m->object().transform().localScale();
+            shown.insert({static_cast<int>(m->shape), size.x, size.y, size.z});
+        }
+        return shown;
+    }
     engine::Vec3 worldOf(SoldierModel::Joint j) { return model().joint(j)->transform().position(); }
 
     int faction = 2;
     bool seen = true;
+    std::optional<fps::WeaponClass> gun;  // the NPC weapon's class, if he carries one
     engine::Engine e{{.quietLog = true}};
 };
 
@@ -140,6 +162,36 @@ TEST_F(SoldierModelTest, TheFigureStandsOnTheSoldiersFeetInItsFactionsColour) {
     EXPECT_EQ(model().uniformColor(), red);
     e.findObject("Soldier")->getComponent<AI>()->factionNum = 1;
     EXPECT_EQ(model().uniformColor(), model().squadColor);
+}
+
+// His gun decides his kit: a sniper, a machine-gunner and a shotgunner each show parts the
+// rifleman does not, and the muzzle sits at the end of the gun he carries.
+TEST(SoldierKitTest, EachClassShowsAKitOfItsOwn) {
+    struct Kit {
+        fps::WeaponClass gun;
+        std::set<std::tuple<int, float, float, float>> parts;
+        float muzzle;
+    };
+    std::vector<Kit> kits;
+    for (const fps::WeaponClass gun : {fps::WeaponClass::Rifle, fps::WeaponClass::Sniper,
+                                       fps::WeaponClass::MachineGun, fps::WeaponClass::Shotgun}) {
+        struct One : SoldierModelTest {
+            using SoldierModelTest::gun, SoldierModelTest::model, SoldierModelTest::SetUp,
+                SoldierModelTest::shownParts;
+            void TestBody() override {}
+        } one;
+        one.gun = gun;
+        one.SetUp();
+        kits.push_back({gun, one.shownParts(), one.model().muzzle()->transform().localPosition().z});
+    }
+    const Kit& rifleman = kits[0];
+    for (std::size_t i = 1; i < kits.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(kits[i].gun));
+        std::size_t own = 0;
+        for (const auto& part : kits[i].parts) own += rifleman.parts.count(part) == 0;
+        EXPECT_GE(own, 3u) << "parts of its own kit";
+        EXPECT_NE(kits[i].muzzle, rifleman.muzzle);
+    }
 }
 
 // Without an agent's behaviour setting it, the test drives the animator itself.
@@ -169,10 +221,10 @@ TEST_F(PlainSoldierTest, TheAnimatorsStateLeadsAndAimingRaisesTheRifle) {
 
 TEST_F(PlainSoldierTest, AtDeathTheFigureFallsFromWhereItStoodToLieOnTheGround) {
     auto& damage = *e.findObject("Soldier")->getComponent<fps::NpcDamage>();
-    damage.applyDamage({.damage = 30});
+    damage.applyDamage({.damage = 30, .attackerPosition = {3, 1.5f, 12}});
     e.step();
     EXPECT_GT(model().animation().flinch(), 0.5f) << "a hit that does not kill flinches";
-    damage.applyDamage({.damage = 100});
+    damage.applyDamage({.damage = 100, .attackerPosition = {3, 1.5f, 12}});
     e.step();
     EXPECT_TRUE(model().animation().dead());
     EXPECT_GT(worldOf(SoldierModel::Joint::Neck).y, 1.3f) << "still upright the frame it dies";
@@ -181,7 +233,65 @@ TEST_F(PlainSoldierTest, AtDeathTheFigureFallsFromWhereItStoodToLieOnTheGround) 
     EXPECT_LT(neck.y, 0.5f) << "lying on the ground";
     EXPECT_GT(neck.y, -0.2f) << "on it, not through it";
     EXPECT_NEAR(neck.x, 3, 0.3f) << "where it stood";
-    EXPECT_LT(neck.z, 5) << "fallen backwards";
+    EXPECT_LT(neck.z, 5) << "fallen backwards, away from the shot from ahead";
+}
+
+// The soldier at (3, 0, 5) faces +z: whichever side the killing shot comes from, he falls away
+// from it, his head ending 1.2 m or more from his feet on the far side.
+TEST_F(PlainSoldierTest, AKilledSoldierFallsAwayFromTheShot) {
+    const struct {
+        const char* from;
+        engine::Vec3 shooter;
+        engine::Vec3 fallsTowards;
+    } cases[] = {
+        {"ahead", {3, 1.5f, 20}, {0, 0, -1}},
+        {"behind", {3, 1.5f, -10}, {0, 0, 1}},
+        {"his right", {15, 1.5f, 5}, {-1, 0, 0}},
+        {"his left, a little behind", {-9, 1.5f, 3}, {1, 0, 0.17f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        e.loadScene("T");
+        e.step();
+        e.findObject("Soldier")->getComponent<fps::NpcDamage>()->applyDamage(
+            {.damage = 200, .attackerPosition = c.shooter});
+        e.stepSeconds(FigureAnimation::kFallSeconds + 0.2f);
+        engine::Vec3 lean = worldOf(SoldierModel::Joint::Neck) - engine::Vec3{3, 0, 5};
+        lean.y = 0;
+        EXPECT_GT(glm::length(lean), 1.2f) << "down on the ground";
+        EXPECT_GT(glm::dot(glm::normalize(lean), glm::normalize(c.fallsTowards)), 0.95f);
+    }
+}
+
+// A body lies a while, fades and goes, sooner at a lower look quality; brought back to life
+// (its hit points given back) it stands again in full colour.
+TEST_F(PlainSoldierTest, ABodyLiesThenFadesAndGoesAndARevivedSoldierStandsAgain) {
+    auto& damage = *e.findObject("Soldier")->getComponent<fps::NpcDamage>();
+    SceneObject* figure = model().joint(SoldierModel::Joint::Root);
+    const auto alphaOfFirstPart = [&] {
+        std::vector<engine::MeshRenderer*> parts;
+        figure->collectInTree(parts, true);
+        return parts.front()->color.a;
+    };
+    damage.applyDamage({.damage = 200});
+    const float lying = FigureAnimation::kFallSeconds + model().bodySeconds;
+    e.stepSeconds(lying - 0.5f);
+    EXPECT_TRUE(figure->ownActive());
+    EXPECT_FLOAT_EQ(alphaOfFirstPart(), 1) << "lying as a body";
+    e.stepSeconds(0.5f + model().fadeSeconds / 2);
+    EXPECT_GT(alphaOfFirstPart(), 0.2f);
+    EXPECT_LT(alphaOfFirstPart(), 0.8f) << "fading";
+    e.stepSeconds(model().fadeSeconds);
+    EXPECT_FALSE(figure->ownActive()) << "gone";
+
+    // Brought back as a spawner would: standing where he is, his hit points full.
+    damage.hitPoints = 100;
+    damage.transform().setLocalRotation({1, 0, 0, 0});
+    e.step();
+    EXPECT_TRUE(figure->ownActive());
+    EXPECT_FALSE(model().animation().dead());
+    EXPECT_FLOAT_EQ(alphaOfFirstPart(), 1);
+    EXPECT_GT(worldOf(SoldierModel::Joint::Neck).y, 1.3f) << "standing";
 }
 
 // Headless, nobody sees the figure: it keeps the pose it was last shown in while its animation
@@ -198,6 +308,17 @@ TEST_F(PlainSoldierTest, AnUnseenFigureIsNotPosedButItsAnimationGoesOnAndItIsRig
     e.views().setSeeingEverything(true);
     e.step();
     EXPECT_NEAR(rifleDip(), 0, 0.1f) << "seen, it aims as it should";
+
+    // Unseen, a body falls, lies and goes all the same.
+    e.views().setSeeingEverything(false);
+    e.findObject("Soldier")->getComponent<fps::NpcDamage>()->applyDamage({.damage = 200});
+    e.stepSeconds(FigureAnimation::kFallSeconds + 0.1f);
+    e.views().setSeeingEverything(true);
+    e.step();
+    EXPECT_LT(worldOf(SoldierModel::Joint::Neck).y, 0.5f) << "seen, it lies where it fell";
+    e.views().setSeeingEverything(false);
+    e.stepSeconds(model().bodySeconds + model().fadeSeconds);
+    EXPECT_FALSE(model().joint(SoldierModel::Joint::Root)->ownActive()) << "gone while unseen";
 }
 
 // A soldier ahead of a camera, as a drawing sees him: only figures in a camera's view are posed,
@@ -224,19 +345,25 @@ class SoldierInViewTest : public ::testing::Test {
         });
         e.loadScene("T");
         e.step();
-        e.findObject("Soldier")->collectInTree(parts);
+        e.findObject("Soldier")->collectInTree(parts, true);  // every kit's, worn or put away
     }
     SoldierModel& model() { return *e.findObject("Soldier")->getComponent<SoldierModel>(); }
     void placeAt(engine::Vec3 at) {
         e.findObject("Soldier")->transform().setLocalPosition(at);
         e.step();
     }
+    // Of the parts his kit wears (the other kits' are built but put away).
+    std::size_t worn() const {
+        return std::size_t(std::count_if(parts.begin(), parts.end(), [](auto* p) { return p->object().ownActive(); }));
+    }
     std::size_t drawn() const {
-        return std::size_t(std::count_if(parts.begin(), parts.end(), [](auto* p) { return p->enabled(); }));
+        return std::size_t(std::count_if(parts.begin(), parts.end(),
+                                         [](auto* p) { return p->object().ownActive() && p->enabled(); }));
     }
     std::size_t castingShadows() const {
-        return std::size_t(std::count_if(parts.begin(), parts.end(),
-                                         [](auto* p) { return p->enabled() && p->castsShadow; }));
+        return std::size_t(std::count_if(parts.begin(), parts.end(), [](auto* p) {
+            return p->object().ownActive() && p->enabled() && p->castsShadow;
+        }));
     }
     float rifleDip() { return model().joint(SoldierModel::Joint::Rifle)->transform().forward().y; }
 
@@ -277,17 +404,18 @@ TEST_F(SoldierInViewTest, OnlyAFigureSomeCameraMaySeeIsPosed) {
 
 TEST_F(SoldierInViewTest, TheNearFigureIsDrawnWholeAndFarOnesInFewerPartsWithFewerShadows) {
     ASSERT_EQ(parts.size(), SoldierModel::kPartCount);
-    EXPECT_EQ(drawn(), SoldierModel::kPartCount) << "up close every part, as built";
-    EXPECT_EQ(castingShadows(), SoldierModel::kPartCount);
+    const std::size_t whole = worn();
+    EXPECT_EQ(drawn(), whole) << "up close every part, as built";
+    EXPECT_EQ(castingShadows(), whole);
     placeAt({0, 0, 20});
-    EXPECT_EQ(drawn(), SoldierModel::kPartCount);
+    EXPECT_EQ(drawn(), whole);
     const std::size_t shadows = castingShadows();
-    EXPECT_LT(shadows, SoldierModel::kPartCount) << "the small parts' shadows go first";
+    EXPECT_LT(shadows, whole) << "the small parts' shadows go first";
     EXPECT_GT(shadows, 4u) << "the body's, the legs' and the head's stay";
     placeAt({0, 0, 40});
     const std::size_t middle = drawn();
-    EXPECT_LT(middle, SoldierModel::kPartCount) << "the smallest parts are left out";
-    EXPECT_GT(middle, SoldierModel::kPartCount / 2);
+    EXPECT_LT(middle, whole) << "the smallest parts are left out";
+    EXPECT_GT(middle, whole / 2);
     EXPECT_LT(castingShadows(), shadows);
     placeAt({0, 0, 90});
     EXPECT_LT(drawn(), middle);
@@ -297,8 +425,8 @@ TEST_F(SoldierInViewTest, TheNearFigureIsDrawnWholeAndFarOnesInFewerPartsWithFew
     placeAt({0, 0, -6});
     EXPECT_EQ(castingShadows(), 0u);
     placeAt({0, 0, 4});
-    EXPECT_EQ(drawn(), SoldierModel::kPartCount);
-    EXPECT_EQ(castingShadows(), SoldierModel::kPartCount);
+    EXPECT_EQ(drawn(), whole);
+    EXPECT_EQ(castingShadows(), whole);
 }
 
 }  // namespace
