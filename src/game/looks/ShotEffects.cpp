@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "game/looks/ImpactLook.h"
 #include "game/looks/SoldierModel.h"
 #include "game/looks/WeaponModel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/looks/LookQuality.h"
 #include "platform/engine/looks/MeshRenderer.h"
+#include "platform/engine/looks/PointLight.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponController.h"
 #include "platform/fps/WeaponInventory.h"
 
@@ -32,6 +36,29 @@ void setShown(SceneObject& o, bool shown) {
 
 }  // namespace
 
+// The puff's colour: the dust of what was struck, lighter than the surface; a grey haze off steel;
+// the soldier's blood.
+engine::Color ShotEffects::puffColorOf(const ImpactLook& look) const {
+    const engine::Color& s = look.surface;
+    switch (look.kind) {
+        case ImpactKind::Blood:
+            return fleshColor;
+        case ImpactKind::Sparks:
+            return {0.55f, 0.55f, 0.55f, 0.6f};
+        case ImpactKind::Dust:
+            if (look.material == engine::MeshRenderer::Material::Plain) return dustColor;
+            break;
+        case ImpactKind::Chips:
+        case ImpactKind::Splinters:
+            break;
+    }
+    return {s.r + (1 - s.r) * 0.3f, s.g + (1 - s.g) * 0.3f, s.b + (1 - s.b) * 0.3f, dustColor.a};
+}
+
+namespace {
+
+}  // namespace
+
 void ShotEffects::describe(engine::FieldVisitor& v) {
     v.field("weapons", weapons);
     v.field("viewModel", viewModel);
@@ -39,6 +66,10 @@ void ShotEffects::describe(engine::FieldVisitor& v) {
     v.field("rig", rig);
     v.field("tracerCount", tracerCount);
     v.field("puffCount", puffCount);
+    v.field("markCount", markCount);
+    v.field("debrisCount", debrisCount);
+    v.field("shellCount", shellCount);
+    v.field("markSeconds", markSeconds);
     v.field("tracerSeconds", tracerSeconds);
     v.field("tracerWidth", tracerWidth);
     v.field("tracerGap", tracerGap);
@@ -50,6 +81,9 @@ void ShotEffects::describe(engine::FieldVisitor& v) {
     v.field("fleshColor", fleshColor);
     v.field("tracersShown", tracersShown);
     v.field("puffsShown", puffsShown);
+    v.field("marksShown", marksShown);
+    v.field("debrisShown", debrisShown);
+    v.field("shellsShown", shellsShown);
 }
 
 void ShotEffects::onEnable() {
@@ -83,8 +117,17 @@ void ShotEffects::build() {
     for (int i = 0; i < std::max(puffCount, 1); ++i)
         puffs_.push_back(make("Impact Puff", Shape::Sphere, dustColor, false));
     flash_ = make("Muzzle Flash", Shape::Sphere, engine::Color{1, 0.85f, 0.35f, 1}, false);
+    if (SceneObject* flash = flash_.object.get()) {
+        auto& light = flash->addComponent<engine::PointLight>();
+        light.color = {1, 0.82f, 0.32f, 1};
+        light.intensity = 1.6f;
+        light.range = 6;
+    }
     tracerRing_ = EffectRing(tracers_.size());
     puffRing_ = EffectRing(puffs_.size());
+    marks_.make(e, root, markCount);
+    debris_.make(e, root, debrisCount);
+    shells_.make(e, root, shellCount);
 }
 
 void ShotEffects::onLateUpdate() {
@@ -101,6 +144,14 @@ void ShotEffects::onLateUpdate() {
         showShot(*gun, now);
     }
     fade(now);
+    const float seconds = engine().clock().frameTime();
+    const engine::LookQuality quality = engine::LookSettings::of(engine());
+    marks_.fade(now, quality == engine::LookQuality::High ? markSeconds : markSeconds * 0.5f);
+    debris_.step(now, seconds);
+    shells_.step(now, seconds);
+    marksShown = marks_.shown();
+    debrisShown = debris_.shown();
+    shellsShown = shells_.shown();
 }
 
 Vec3 ShotEffects::muzzle(bool thirdPerson) const {
@@ -133,13 +184,37 @@ void ShotEffects::showShot(const fps::WeaponController& gun, double now) {
         }
     }
     if (thirdPerson && !gun.silent) flashStart_ = now;
+    if (engine::LookSettings::atLeast(engine(), engine::LookQuality::High)) throwCase(gun, thirdPerson, now);
 }
 
-// A puff where a round struck, a little back toward where it came from.
+// The spent case out of the port of the gun in view (first person) or of the drawn rifle, to
+// the floor the player stands on.
+void ShotEffects::throwCase(const fps::WeaponController& gun, bool thirdPerson, double now) {
+    const fps::PlayerCharacter* player = object().findInAncestry<fps::PlayerCharacter>();
+    const float floor = player ? player->transform().position().y : transform().position().y - 1.6f;
+    if (!thirdPerson) {
+        if (const WeaponModel* view = viewModel.get())
+            if (const SceneObject* port = view->ejectionPort()) {
+                shells_.eject(gun.stats.weaponClass, port->transform().position(), port->transform().rotation(),
+                              floor, now);
+                return;
+            }
+    }
+    if (const SoldierModel* body = bodyModel.get())
+        if (const SceneObject* m = body->muzzle()) {
+            const engine::Transform& at = m->transform();
+            shells_.eject(gun.stats.weaponClass, at.position() - at.forward() * 0.45f, at.rotation(), floor, now);
+        }
+}
+
+// Where a round struck: a puff of what it struck a little back toward where it came from, and at
+// medium quality and up the bits it throws out and the mark it leaves.
 void ShotEffects::roundStruck(const fps::RoundImpact& impact) {
     if (puffs_.empty()) return;  // not started yet
-    Effect& puff = puffs_[puffRing_.take(engine().clock().now())];
-    puff.color = impact.flesh ? fleshColor : dustColor;
+    const double now = engine().clock().now();
+    const ImpactLook look = impactLookOf(impact);
+    Effect& puff = puffs_[puffRing_.take(now)];
+    puff.color = puffColorOf(look);
     const Vec3 back = impact.from - impact.point;
     const float length = glm::length(back);
     puff.at = impact.point + (length > 0.01f ? back / length * kPuffStandOff : Vec3{0});
@@ -148,6 +223,14 @@ void ShotEffects::roundStruck(const fps::RoundImpact& impact) {
         o->transform().setLocalScale(Vec3{puffSize * kPuffStart});
         setShown(*o, true);
     }
+    const engine::LookQuality quality = engine::LookSettings::of(engine());
+    if (quality == engine::LookQuality::Low) return;
+    // The face's normal, turned to the shooter (a hit box's may point anywhere).
+    Vec3 normal = impact.normal;
+    if (length > 0.01f && glm::dot(normal, back) < 0) normal = -normal;
+    const bool high = quality == engine::LookQuality::High;
+    if (look.kind != ImpactKind::Sparks || high) debris_.burst(impact.point, normal, look, high ? 5 : 3, now);
+    marks_.leave(impact.point, normal, look, now);
 }
 
 // Tracers vanish after their moment; puffs grow, rise and fade; the third-person flash follows

@@ -1,16 +1,25 @@
 #pragma once
-// What shots leave in the world: a puff where any round strikes something (dust on the level, a
-// dark red spray on a soldier's hit box), growing and fading, for the player's rounds and the
-// NPCs' alike (it listens to the package's RoundImpacts); and for the player's shots a tracer
-// from the muzzle to where each round ended, in third person the flash at the drawn body's rifle
-// too. The player's rounds come from the current gun of `weapons` (its last shot's rays); the
+// What shots leave in the world, for the player's rounds and the NPCs' alike (it listens to the
+// package's RoundImpacts): where a round strikes, a puff of what it struck (dust off sand and
+// ground, a haze off steel, dust of plaster, brick or stone, a dark red spray off a soldier),
+// growing and fading; bits thrown out of the face (chips, splinters, sparks off steel, Debris);
+// and a hole or dent that stays a while and fades back into the surface (ImpactMarks). For the
+// player's shots: a tracer from the muzzle to where each round ended, the spent case thrown out
+// of the gun (Shells), in third person the flash at the drawn body's rifle, lighting what is round
+// it. The player's rounds come from the current gun of `weapons` (its last shot's rays); the
 // muzzle is the gun in view in first person, the drawn body's rifle in third person.
 //
-// Everything is made once, when it starts: rings of tracers and puffs under one root object that
-// shots take in turn (EffectRing), so a shot allocates nothing.
+// What shows follows the look quality: low, the puffs and tracers alone; medium, marks (for half
+// as long) and chips and splinters too; high, everything, sparks and cases included.
+//
+// Everything is made once, when it starts: rings of tracers, puffs, marks, bits and cases under
+// one root object that shots take in turn (EffectRing), so a shot allocates nothing.
 #include <vector>
 
+#include "game/looks/Debris.h"
 #include "game/looks/EffectRing.h"
+#include "game/looks/ImpactMarks.h"
+#include "game/looks/Shells.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -40,6 +49,10 @@ class ShotEffects : public engine::Component, public fps::RoundImpactListener {
     engine::Ref<fps::CameraRig> rig;            // which of the two shows; none: first person
     int tracerCount = 16;                       // a shotgun's pellets take one each
     int puffCount = 32;                         // the player's and every NPC's rounds share them
+    int markCount = 48;
+    int debrisCount = 48;
+    int shellCount = 24;
+    float markSeconds = 20;  // a mark stays this long (at high quality) before it fades
     float tracerSeconds = 0.05f;
     float tracerWidth = 0.012f;
     float tracerGap = 0.4f;  // the tracer starts this far past the muzzle, clear of the flash
@@ -54,6 +67,9 @@ class ShotEffects : public engine::Component, public fps::RoundImpactListener {
     // --- run-time ------------------------------------------------------------------------
     int tracersShown = 0;  // live this frame
     int puffsShown = 0;
+    int marksShown = 0;
+    int debrisShown = 0;
+    int shellsShown = 0;
 
     void describe(engine::FieldVisitor& v) override;
     void roundStruck(const fps::RoundImpact& impact) override;
@@ -72,12 +88,17 @@ class ShotEffects : public engine::Component, public fps::RoundImpactListener {
         engine::Vec3 at{0};  // where it started
     };
     void build();
+    engine::Color puffColorOf(const ImpactLook& look) const;
     void showShot(const fps::WeaponController& gun, double now);
+    void throwCase(const fps::WeaponController& gun, bool thirdPerson, double now);
     engine::Vec3 muzzle(bool thirdPerson) const;
     void fade(double now);
 
     std::vector<Effect> tracers_, puffs_;
     EffectRing tracerRing_, puffRing_;
+    ImpactMarks marks_;
+    Debris debris_;
+    Shells shells_;
     Effect flash_;
     double flashStart_ = -1e9;
     engine::Ref<fps::WeaponController> seenGun_;

@@ -208,7 +208,8 @@ void NpcWeapon::fireRound(NpcAgent& shooter) {
             }
             ImpactSounds::play(e, *hit.collider, hit.point, impactSound);
             auto* box = struck.getComponent<HitBox>();
-            RoundImpacts::report(e, {.point = hit.point, .from = from, .flesh = box != nullptr});
+            RoundImpacts::report(
+                e, {.point = hit.point, .from = from, .flesh = box != nullptr, .normal = hit.normal, .struck = &struck});
             if (box) {
                 const NpcAgent* victim = struck.findInAncestry<NpcAgent>();
                 if (!victim || NpcRegistry::hostile(shooter.factionNum, victim->factionNum))

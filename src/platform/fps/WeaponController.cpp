@@ -249,7 +249,11 @@ ShotResult WeaponController::castRay(const engine::Vec3& origin, const engine::V
     result.point = hit.point;
     ImpactSounds::play(engine(), *hit.collider, hit.point, impactClip_);
     HitBox* box = hit.collider->object().getComponent<HitBox>();
-    RoundImpacts::report(engine(), {.point = hit.point, .from = origin, .flesh = box != nullptr});
+    RoundImpacts::report(engine(), {.point = hit.point,
+                                    .from = origin,
+                                    .flesh = box != nullptr,
+                                    .normal = hit.normal,
+                                    .struck = &hit.collider->object()});
     if (!box) return result;
     result.hitNpc = true;
     result.headBox = static_cast<bool>(box->headShotSound);

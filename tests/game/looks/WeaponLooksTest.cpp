@@ -1,16 +1,19 @@
 // The gun in view and what the player's shots leave in the world: how the gun moves for a shot,
 // a reload and a draw; the effect rings; the model of the gun in hand with its flash; tracers and
-// puffs where rounds end, from pooled objects; the red glow of a hit.
+// puffs where rounds end and the marks they leave, from pooled objects; the red glow of a hit.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "game/common/SavedKeys.h"
 #include "game/looks/EffectRing.h"
+#include "game/looks/ImpactMarks.h"
 #include "game/looks/ShotEffects.h"
 #include "game/looks/WeaponModel.h"
 #include "game/looks/WeaponMotion.h"
+#include "platform/engine/looks/LookQuality.h"
 #include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/ui/WidgetGroup.h"
 #include "platform/fps/HurtVignette.h"
@@ -243,6 +246,45 @@ TEST_F(ShotLooksTest, ARoundInASoldierPuffsRedAndManyShotsReuseTheSameObjects) {
     EXPECT_EQ(effectsRoot().children().size(), made);
     EXPECT_GT(effects->puffsShown, 0);
     EXPECT_LE(effects->puffsShown, effects->puffCount);
+}
+
+// Rounds at a plaster wall leave holes flat on its face, of its own stuff and darker, that fade
+// back into it after their time; a burst longer than the pool takes the oldest again; at low
+// look quality none are left.
+TEST_F(ShotLooksTest, RoundsLeaveMarksOnTheStruckFaceThatFadeAndArePooled) {
+    SceneObject& wall = *e.findObject("Wall");
+    auto& face = wall.addComponent<engine::MeshRenderer>();
+    face.material = engine::MeshRenderer::Material::Plaster;
+    face.color = {0.8f, 0.7f, 0.6f, 1};
+    const std::size_t made = effectsRoot().children().size();
+    aimAt({-2, 1.6f, 9.5f});
+    e.step();
+    fireOnce();
+    std::vector<SceneObject*> marks = shown("Impact Mark");
+    ASSERT_EQ(marks.size(), 1u);
+    const auto* mark = marks[0]->getComponent<engine::MeshRenderer>();
+    EXPECT_EQ(mark->material, engine::MeshRenderer::Material::Plaster);
+    EXPECT_LT(mark->color.r, face.color.r * 0.5f) << "a hole reads darker than the wall";
+    EXPECT_NEAR(marks[0]->transform().position().z, 9.5f, 0.02f) << "on the face, just off it";
+    EXPECT_GT(std::abs(glm::dot(marks[0]->transform().forward(), Vec3{0, 0, 1})), 0.99f) << "flat on it";
+
+    for (int i = 0; i < effects->markCount + 6; ++i) {
+        gun().ammo = gun().stats.clipSize;
+        fireOnce();
+        seconds(0.3f);
+    }
+    EXPECT_EQ(effectsRoot().children().size(), made) << "the pool only";
+    EXPECT_EQ(effects->marksShown, effects->markCount);
+    seconds(effects->markSeconds + ImpactMarks::kFadeSeconds + 0.5f);
+    EXPECT_EQ(effects->marksShown, 0) << "faded and put away";
+
+    e.addSystem(std::make_unique<engine::LookSettings>(keys::kLookQuality));
+    game::set(e.prefs(), keys::kLookQuality, static_cast<int>(engine::LookQuality::Low));
+    e.step();
+    gun().ammo = gun().stats.clipSize;
+    fireOnce();
+    EXPECT_TRUE(shown("Impact Mark").empty());
+    EXPECT_EQ(shown("Impact Puff").size(), 1u) << "the puff stays at every quality";
 }
 
 // A round and a fall alike: the glow answers damage, not only a shooter's.
