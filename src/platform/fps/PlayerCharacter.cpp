@@ -75,6 +75,7 @@ void PlayerCharacter::describe(engine::FieldVisitor& v) {
     v.field("lastDamageTime", lastDamageTime);
     v.field("lastDamageFrom", lastDamageFrom);
     v.field("lastHurtTime", lastHurtTime);
+    v.field("lastHurtAmount", lastHurtAmount);
 }
 
 void PlayerCharacter::onStart() {
@@ -181,6 +182,7 @@ void PlayerCharacter::applyDamage(float amount) {
 
 void PlayerCharacter::takeDamage(float amount, const engine::SceneObject* attacker) {
     lastHurtTime = static_cast<float>(engine().clock().now());
+    lastHurtAmount = amount;
     hitPoints -= amount;
     if (auto* feed = engine().system<PlayerDamageFeed>()) feed->report(amount, attacker);
     if (hitPoints <= 0) die();

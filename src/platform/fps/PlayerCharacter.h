@@ -50,6 +50,7 @@ class PlayerCharacter : public engine::Component {
     float lastDamageTime = -100;   // game time of the last hit a shooter dealt
     engine::Vec3 lastDamageFrom{0};  // world position of that shooter
     float lastHurtTime = -100;     // game time of the last damage of any kind (a round, a fall)
+    float lastHurtAmount = 0;      // hit points that damage took
 
     void describe(engine::FieldVisitor& v) override;
 

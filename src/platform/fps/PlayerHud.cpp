@@ -5,10 +5,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/looks/Camera.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UiLayout.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/NpcAgent.h"
+#include "platform/fps/NpcDamage.h"
 #include "platform/fps/PlayerAim.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponInventory.h"
@@ -21,6 +27,26 @@ constexpr int kEndlessReserve = 100000;
 
 void setActive(const engine::Ref<engine::SceneObject>& ref, bool active) {
     if (engine::SceneObject* o = ref.get(); o && o->ownActive() != active) o->setActive(active);
+}
+
+// Where the main camera sees `world`, in the reference pixels of the canvas that `element` lies
+// on (origin bottom-left); false when it is behind the camera or there is no camera or canvas.
+bool placeOverHead(const engine::Engine& e, const engine::Vec3& world, const engine::SceneObject& element,
+                   engine::Vec2& at) {
+    const engine::SceneObject* eye = e.mainCamera();
+    const engine::Camera* camera = eye ? eye->getComponent<engine::Camera>() : nullptr;
+    const engine::Canvas* canvas = element.findInAncestry<engine::Canvas>();
+    if (!camera || !canvas) return false;
+    const engine::Vec3 view = glm::inverse(eye->transform().rotation()) * (world - eye->transform().position());
+    if (view.z < camera->nearClipPlane) return false;
+    const engine::Screen& screen = e.eventSystem().screen();
+    const engine::Vec2 window = screen.pixels;
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView * 0.5f));
+    const float aspect = window.y > 0 ? window.x / window.y : 1;
+    const engine::Vec2 ndc{view.x / view.z / (tanHalf * aspect), view.y / view.z / tanHalf};
+    const engine::Vec2 pixel{(ndc.x + 1) * 0.5f * window.x, (1 - ndc.y) * 0.5f * window.y};
+    at = engine::canvasFrame(*canvas, screen).toCanvas(pixel);
+    return true;
 }
 
 }  // namespace
@@ -39,6 +65,11 @@ void PlayerHud::describe(engine::FieldVisitor& v) {
     v.field("crosshair", crosshair);
     v.field("hitMarker", hitMarker);
     v.field("hitMarkerText", hitMarkerText);
+    v.field("killConfirmSeconds", killConfirmSeconds);
+    v.field("killConfirm", killConfirm);
+    v.field("enemyBarHeight", enemyBarHeight);
+    v.field("enemyBar", enemyBar);
+    v.field("enemyBarFill", enemyBarFill);
     v.field("ammoText", ammoText);
     v.field("weaponName", weaponName);
     v.field("reloadPanel", reloadPanel);
@@ -48,6 +79,7 @@ void PlayerHud::describe(engine::FieldVisitor& v) {
     v.field("weaponModel", weaponModel);
     v.field("rig", rig);
     v.field("crossOffset", crossOffset);
+    v.field("aimedHealth", aimedHealth);
 }
 
 void PlayerHud::onLateUpdate() {
@@ -108,6 +140,44 @@ void PlayerHud::onLateUpdate() {
     if (engine::Image* fill = reloadFill.get(); fill && gun) fill->fillAmount = gun->reloadProgress();
 
     showHitDirection(*who, now);
+    showKill(gun, playing, now);
+    showAimedEnemy(*who, playing && !who->isDead());
+}
+
+// "ENEMY DOWN" (or "HEADSHOT") after a kill, fading over its last third.
+void PlayerHud::showKill(const WeaponController* gun, bool playing, float now) {
+    engine::Text* text = killConfirm.get();
+    if (!text) return;
+    const float age = gun ? now - gun->lastKillTime : killConfirmSeconds;
+    const bool shown = playing && age >= 0 && age < killConfirmSeconds;
+    if (text->object().ownActive() != shown) text->object().setActive(shown);
+    if (!shown) return;
+    const char* words = gun->lastKillHead ? "HEADSHOT" : "ENEMY DOWN";
+    if (text->text != words) text->text = words;
+    text->color.a = std::clamp(3 * (1 - age / killConfirmSeconds), 0.f, 1.f);
+}
+
+// The bar over the hostile soldier the view's centre rests on, where the main camera sees his
+// head; none when no hostile soldier is aimed at or his head is behind the camera.
+void PlayerHud::showAimedEnemy(const PlayerCharacter& who, bool playing) {
+    engine::RectLayout* bar = enemyBar.get();
+    if (!bar) return;
+    aimedHealth = -1;
+    engine::Vec2 at{0, 0};
+    if (playing) {
+        const PlayerCharacter::AimedAt aimed = who.aimRay();
+        const NpcAgent* npc = aimed.npc;
+        const NpcDamage* damage = npc ? npc->object().getComponent<NpcDamage>() : nullptr;
+        if (npc && damage && !damage->isDead() && npc->hostileToPlayer() &&
+            placeOverHead(engine(), npc->transform().position() + engine::Vec3{0, enemyBarHeight, 0},
+                          bar->object(), at))
+            aimedHealth = damage->healthFraction();
+    }
+    const bool shown = aimedHealth >= 0;
+    if (bar->object().ownActive() != shown) bar->object().setActive(shown);
+    if (!shown) return;
+    bar->offsetFromAnchors = at;
+    if (engine::Image* fill = enemyBarFill.get()) fill->fillAmount = aimedHealth;
 }
 
 // Lights the marker on the side the last hit came from, fading over hitIndicatorSeconds.

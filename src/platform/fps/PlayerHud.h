@@ -2,7 +2,10 @@
 // What the HUD tells the player about his gun and his health, on the HUD canvas:
 //   - the crosshair, its four bars pushed apart by the gun's spread cone;
 //   - a hit marker for a moment after a shot strikes an NPC (brighter for a kill);
-//     these two only while the game is played, since they may lie on a canvas of their own;
+//   - the kill confirmation for a while after a shot kills one ("ENEMY DOWN", "HEADSHOT" for a
+//     head shot), fading out;
+//   - the health bar of the hostile soldier under the aim, over his head, and of no one else;
+//     these four only while the game is played, since they may lie on a canvas of their own;
 //   - the ammunition, clip / reserve (MAX for a reserve kept endless), and the gun's name;
 //   - the reload's progress while the gun reloads;
 //   - a marker on the side a hit came from (front, right, back, left), fading out;
@@ -26,6 +29,7 @@ namespace fps {
 
 class CameraRig;
 class PlayerCharacter;
+class WeaponController;
 
 class PlayerHud : public engine::Component {
   public:
@@ -40,6 +44,13 @@ class PlayerHud : public engine::Component {
     engine::Ref<engine::SceneObject> crosshair;
     engine::Ref<engine::SceneObject> hitMarker;
     engine::Ref<engine::Text> hitMarkerText;
+    float killConfirmSeconds = 1.4f;
+    engine::Ref<engine::Text> killConfirm;
+    // The aimed soldier's bar: on a whole-screen canvas, placed by its bottom-left anchor over
+    // the point `enemyBarHeight` above his feet; the fill shows the health he has left.
+    float enemyBarHeight = 2.1f;
+    engine::Ref<engine::RectLayout> enemyBar;
+    engine::Ref<engine::Image> enemyBarFill;
     engine::Ref<engine::Text> ammoText;
     engine::Ref<engine::Text> weaponName;
     engine::Ref<engine::SceneObject> reloadPanel;
@@ -51,6 +62,7 @@ class PlayerHud : public engine::Component {
 
     // --- run-time ------------------------------------------------------------------------
     float crossOffset = 0;  // pixels from the centre to each bar this frame
+    float aimedHealth = -1;  // the aimed soldier's health left (0..1) the bar shows; -1: none
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -59,6 +71,8 @@ class PlayerHud : public engine::Component {
 
   private:
     void showHitDirection(const PlayerCharacter& who, float now);
+    void showKill(const WeaponController* gun, bool playing, float now);
+    void showAimedEnemy(const PlayerCharacter& who, bool playing);
     int shownAmmo_ = -1, shownReserve_ = -1;  // the ammunition text is rebuilt only on change
 };
 

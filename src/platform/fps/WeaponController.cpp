@@ -62,6 +62,8 @@ void WeaponController::describe(engine::FieldVisitor& v) {
     v.field("currentSpread", currentSpread);
     v.field("lastHitTime", lastHitTime);
     v.field("lastHitKilled", lastHitKilled);
+    v.field("lastKillTime", lastKillTime);
+    v.field("lastKillHead", lastKillHead);
     v.field("shotsFired", shotsFired);
 }
 
@@ -229,6 +231,10 @@ void WeaponController::fireShot() {
         if (ray.hitNpc) {
             lastHitTime = static_cast<float>(now);
             lastHitKilled = ray.killed;
+            if (ray.killed) {
+                lastKillTime = static_cast<float>(now);
+                lastKillHead = ray.headBox;
+            }
         }
     }
     bloom = std::min(stats.maxBloom, bloom + stats.spreadPerShot);

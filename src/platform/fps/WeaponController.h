@@ -76,6 +76,8 @@ class WeaponController : public engine::Component {
     float currentSpread = 0;     // cone half-angle of the next shot, degrees
     float lastHitTime = -100;    // a ray of the last shot struck an NPC (hit marker)
     bool lastHitKilled = false;
+    float lastKillTime = -100;   // a ray of a shot killed an NPC (the kill confirmation)
+    bool lastKillHead = false;   // that kill was a head shot
     int shotsFired = 0;
 
     void describe(engine::FieldVisitor& v) override;

@@ -17,6 +17,7 @@
 #include "platform/engine/looks/MeshRenderer.h"
 #include "platform/engine/ui/WidgetGroup.h"
 #include "platform/fps/HurtVignette.h"
+#include "platform/engine/ui/Image.h"
 #include "support/PlayerFixture.h"
 
 namespace game {
@@ -287,26 +288,52 @@ TEST_F(ShotLooksTest, RoundsLeaveMarksOnTheStruckFaceThatFadeAndArePooled) {
     EXPECT_EQ(shown("Impact Puff").size(), 1u) << "the puff stays at every quality";
 }
 
-// A round and a fall alike: the glow answers damage, not only a shooter's.
-TEST_F(ShotLooksTest, AHitGlowsRedAtOnceAndFadesOverTheVignettesTime) {
+// A round and a fall alike: the glow answers damage, not only a shooter's; a heavier hit washes
+// in stronger, and what stays as the hit fades is the wound, reaching further in from the edges
+// as the hit points go, over the whole screen only near death.
+TEST_F(ShotLooksTest, AHitWashesInByItsWeightAndTheWoundsReachFurtherInAsHealthGoes) {
     SceneObject& glow = e.createObject("Vignette");
     auto& group = glow.addComponent<engine::WidgetGroup>();
+    auto& rim = glow.addComponent<engine::Image>();
+    rim.type = engine::Image::Type::Rim;
     auto& vignette = glow.addComponent<fps::HurtVignette>();
     vignette.player = &character();
     vignette.vignette = &group;
+    vignette.glow = &rim;
     seconds(1);
     EXPECT_FLOAT_EQ(group.alpha, 0) << "no hit yet";
-    character().applyDamage(5, {0, 1, 8});  // as an NPC round hits him
+    EXPECT_FLOAT_EQ(rim.clearRadius, vignette.clearRadius) << "unhurt: the edges only";
+
+    character().applyDamage(4, {0, 1, 8});  // a light NPC round
     e.step();
-    EXPECT_NEAR(group.alpha, vignette.strongest, 0.05f);
-    seconds(vignette.seconds * 0.5f);
-    EXPECT_GT(group.alpha, 0.2f);
-    EXPECT_LT(group.alpha, vignette.strongest * 0.7f);
-    seconds(vignette.seconds * 0.6f);
-    EXPECT_FLOAT_EQ(group.alpha, 0);
-    character().applyDamage(5);  // a fall: no shooter
+    const float light = group.alpha;
+    EXPECT_GT(light, 0.2f);
+    seconds(vignette.seconds * 1.1f);
+    const float woundedAfterLight = group.alpha;
+    EXPECT_LT(woundedAfterLight, 0.05f) << "a scratch leaves little";
+    character().applyDamage(vignette.heavyHit);  // a heavy hit, or a fall
     e.step();
+    EXPECT_GT(group.alpha, light + 0.2f) << "a heavier hit washes in stronger";
     EXPECT_NEAR(group.alpha, vignette.strongest, 0.05f);
+    seconds(vignette.seconds * 1.1f);
+    EXPECT_GT(group.alpha, woundedAfterLight) << "the wound stays, deeper";
+    EXPECT_LT(group.alpha, vignette.strongest);
+
+    // Health left: the clear middle narrows with it, and closes only near death.
+    const struct {
+        float hitPoints;
+        float clearAbove, clearBelow;
+    } cases[] = {{90, 330, 380}, {50, 220, 290}, {30, 150, 180}, {8, 0, 60}};
+    float lastClear = vignette.clearRadius + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hitPoints);
+        character().hitPoints = c.hitPoints;
+        e.step();
+        EXPECT_GT(rim.clearRadius, c.clearAbove);
+        EXPECT_LT(rim.clearRadius, c.clearBelow);
+        EXPECT_LT(rim.clearRadius, lastClear);
+        lastClear = rim.clearRadius;
+    }
 }
 
 }  // namespace

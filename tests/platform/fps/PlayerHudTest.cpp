@@ -1,13 +1,17 @@
 // The HUD's word on the gun and on hits: ammunition, reload progress, the crosshair's spread,
-// the hit marker and the side a hit came from.
+// the hit marker, the side a hit came from, the kill confirmation and the aimed soldier's health.
 #include "platform/fps/PlayerHud.h"
 
 #include <functional>
 
+#include "platform/engine/looks/Camera.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UiLayout.h"
 #include "platform/engine/ui/RectLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/NpcDamage.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -37,7 +41,21 @@ class PlayerHudTest : public PlayerTest {
             for (const char* side : {"Front", "Right", "Back", "Left"})
                 h.hitIndicators.emplace_back(&widget(side).addComponent<engine::Image>());
             h.weaponModel = &widget("Model");
+            soldier(s, "Friend", {-6, 0, 8}, 1);
+            // The bar over the aimed soldier and the kill's word, on a whole-screen canvas.
+            SceneObject& aim = s.createRoot("Aim");
+            aim.addComponent<engine::Canvas>().wholeScreen = true;
+            auto bar = std::make_shared<SceneObject>("Bar");
+            h.enemyBar = &bar->addComponent<engine::RectLayout>();
+            auto fill = std::make_shared<SceneObject>("Fill");
+            h.enemyBarFill = &fill->addComponent<engine::Image>();
+            bar->addChild(fill);
+            auto kill = std::make_shared<SceneObject>("Kill");
+            h.killConfirm = &kill->addComponent<engine::Text>();
+            aim.addChild(bar);
+            aim.addChild(kill);
         });
+        e.mainCamera()->addComponent<engine::Camera>().fieldOfView = 60;
         hud().player = &character();
         hud().rig = &e.mainCamera()->addComponent<fps::CameraRig>();
         e.stepFrames(2);
@@ -116,6 +134,49 @@ TEST_F(PlayerHudTest, AHitLightsTheSideItCameFromAndFades) {
     }
     seconds(hud().hitIndicatorSeconds + 0.05f);
     EXPECT_FLOAT_EQ(alpha("Left"), 0);
+}
+
+// The bar shows over the hostile soldier under the aim and no one else, with the health he has
+// left; the kill's word follows the shot that kills him, and fades.
+TEST_F(PlayerHudTest, TheAimedEnemyShowsHisHealthOverHisHeadAndAKillIsConfirmed) {
+    SceneObject& bar = *e.activeScene()->findByPath("Aim/Bar");
+    SceneObject& kill = *e.activeScene()->findByPath("Aim/Kill");
+    auto& enemy = *e.findObject("Enemy")->getComponent<fps::NpcDamage>();
+    seconds(1);  // the gun ready
+    aimAt({6, 1, 8});  // at nothing
+    e.step();
+    EXPECT_FALSE(bar.ownActive());
+    aimAt(e.findObject("Friend/Body")->transform().position());
+    e.step();
+    EXPECT_FALSE(bar.ownActive()) << "a friend shows no bar";
+    aimAt(e.findObject("Enemy/Body")->transform().position());
+    e.step();
+    ASSERT_TRUE(bar.ownActive());
+    EXPECT_FLOAT_EQ(hud().enemyBarFill.get()->fillAmount, 1);
+    // He stands straight ahead: the bar over the middle of the screen, above its centre.
+    const engine::Vec2 at = hud().enemyBar.get()->offsetFromAnchors;
+    const engine::CanvasFrame frame = engine::canvasFrame(*e.findObject("Aim")->getComponent<engine::Canvas>(),
+                                                          e.eventSystem().screen());
+    EXPECT_NEAR(at.x, frame.rect.width / 2, 2);
+    EXPECT_GT(at.y, frame.rect.height / 2 + 20);
+
+    tap(Action::Fire);
+    e.stepFrames(2);
+    EXPECT_LT(hud().enemyBarFill.get()->fillAmount, 1) << "hurt";
+    EXPECT_FLOAT_EQ(hud().enemyBarFill.get()->fillAmount, enemy.hitPoints / 100);
+    EXPECT_FALSE(kill.ownActive());
+
+    enemy.hitPoints = 1;
+    seconds(1);
+    aimAt(e.findObject("Enemy/Body")->transform().position());
+    tap(Action::Fire);
+    e.stepFrames(2);
+    EXPECT_TRUE(enemy.isDead());
+    EXPECT_TRUE(kill.ownActive());
+    EXPECT_EQ(kill.getComponent<engine::Text>()->text, "ENEMY DOWN");
+    EXPECT_FALSE(bar.ownActive()) << "the dead show none";
+    seconds(hud().killConfirmSeconds + 0.05f);
+    EXPECT_FALSE(kill.ownActive());
 }
 
 }  // namespace
