@@ -6,14 +6,16 @@
 // mission scene as a designer edits it: the controller, the player, the HUD and the panels), with
 // every map of assets/maps built in where the source says (game/maps/MissionScene.h). The gun shop
 // of assets/scenes/"Main Menu.json" is written from assets/weapons.json (one button and card per
-// gun, the menu controller's lists and prices); the rest of the menu is the file's own. The other
-// scenes and every prefab are edited by hand.
+// gun, its bars and what buying does, the menu controller's lists and prices), and the map behind
+// the menu (MenuBackdrop.h) from its file in assets/maps; the rest of the menu is the file's own.
+// The other scenes and every prefab are edited by hand.
 //
 // A map file is a designer's shorthand (an NPC is a line, a route a list of points) for what the
 // scene holds as objects, and a gun is a row of the weapon data, so those parts are assembled
 // rather than written twice. Files are written through the engine's scene writer and the same
 // layout, and the output is the same on every run; run it after changing a map, the mission
 // scene's source or the weapon data (a test checks that the files are current).
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -28,9 +30,13 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "game/menus/GunsSetting.h"
+#include "game/maps/MapFile.h"
+#include "game/maps/MapObjects.h"
 #include "game/maps/MissionScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/audio/AudioClipLibrary.h"
 #include "platform/engine/scenefile/SceneFileLoader.h"
 #include "platform/engine/scenefile/SceneFileWriter.h"
 #include "platform/fps/WeaponData.h"
@@ -72,6 +78,39 @@ Json& fieldsOf(Json& object, std::string_view type) {
     throw std::runtime_error("Main Menu.json: '" + object.value("name", "?") + "' has no " + std::string(type));
 }
 
+// What the card's bars show of a gun, each against the best of the shop (so the best fills its
+// bar): the damage of a shot (every pellet), the rounds a second, the range, the clip, and how
+// quick the reload is. A sliver always shows, so the weakest still reads as a bar.
+struct GunBars {
+    float damage, rate, range, clip, reload;
+};
+GunBars barsOf(const fps::WeaponStats& gun) {
+    return {gun.damage * static_cast<float>(gun.pellets), gun.fireRate * static_cast<float>(gun.burstCount), gun.range,
+            static_cast<float>(gun.clipSize), gun.reloadTime > 0 ? 1 / gun.reloadTime : 0};
+}
+float barFill(float value, float best) {
+    constexpr float kSliver = 0.06f;
+    return best > 0 ? kSliver + (1 - kSliver) * std::clamp(value / best, 0.f, 1.f) : kSliver;
+}
+void fillBars(Json& card, const GunBars& gun, const GunBars& best) {
+    Json& stats = requireChild(card, "Stats");
+    const std::pair<std::string_view, float> rows[] = {{"Damage", barFill(gun.damage, best.damage)},
+                                                       {"Rate", barFill(gun.rate, best.rate)},
+                                                       {"Range", barFill(gun.range, best.range)},
+                                                       {"Clip", barFill(gun.clip, best.clip)},
+                                                       {"Reload", barFill(gun.reload, best.reload)}};
+    for (const auto& [row, fill] : rows)
+        fieldsOf(requireChild(requireChild(requireChild(stats, row), "Bar"), "Fill"), "Image")["fillAmount"] =
+            std::round(fill * 1000) / 1000;
+}
+
+// What buying does, under the gun's name: the first guns are every player's, the rest are bought
+// once and kept.
+std::string offerOf(int gun) {
+    return gun <= game::kLastFreeGun ? "FREE FOR EVERY PLAYER: CHOOSE IT AND PLAY"
+                                     : "BUY IT ONCE: IT STAYS YOURS FOR EVERY LEVEL AND MODE";
+}
+
 void gunShop(Json& menu, const fps::WeaponTable& guns) {
     constexpr std::string_view kPanel = "Main Menu Canvas/GunPanel";
     Json* canvas = nullptr;
@@ -89,14 +128,22 @@ void gunShop(Json& menu, const fps::WeaponTable& guns) {
     constexpr float kColumnStep = 200, kRowStep = 66;
 
     Json kept = Json::array();
+    std::size_t patternAt = 0;  // where the buttons and cards stand among the panel's children
     for (Json& c : panel["children"]) {
         const std::string name = c.value("name", "");
+        if (name == "Select 0") patternAt = kept.size();
         if (!name.starts_with("Select ") && !name.starts_with("Gun ")) kept.push_back(std::move(c));
     }
     Json buttons = Json::array(), cards = Json::array();
     Json cardPaths = Json::array(), buttonPaths = Json::array(), prices = Json::array(), buys = Json::array(),
          plays = Json::array();
     const int count = static_cast<int>(guns.size());
+    GunBars best{0, 0, 0, 0, 0};
+    for (int k = 0; k < count; ++k) {
+        const GunBars bars = barsOf(*guns.gun(k));
+        best = {std::max(best.damage, bars.damage), std::max(best.rate, bars.rate), std::max(best.range, bars.range),
+                std::max(best.clip, bars.clip), std::max(best.reload, bars.reload)};
+    }
     for (int k = 0; k < count; ++k) {
         const fps::WeaponStats& gun = *guns.gun(k);
         const std::string index = std::to_string(k);
@@ -114,9 +161,13 @@ void gunShop(Json& menu, const fps::WeaponTable& guns) {
         card["name"] = "Gun " + index;
         card["active"] = k == 2;
         Json& model = requireChild(card, "Model");
+        // A tint of the gun's colour over the window its model turns behind.
+        constexpr float kWindowTint = 0.22f;
         fieldsOf(model, "Image")["color"] =
-            Json::array({gun.cardColor.r, gun.cardColor.g, gun.cardColor.b, gun.cardColor.a});
+            Json::array({gun.cardColor.r, gun.cardColor.g, gun.cardColor.b, std::round(gun.cardColor.a * kWindowTint * 1000) / 1000});
         fieldsOf(requireChild(model, "Name"), "Text")["text"] = upper(gun.name);
+        fillBars(card, barsOf(gun), best);
+        fieldsOf(requireChild(card, "Offer"), "Text")["text"] = offerOf(k);
         fieldsOf(requireChild(card, "Caption"), "Text")["text"] =
             "GUN " + std::to_string(k + 1) + " OF " + std::to_string(count);
         Json& buy = requireChild(card, "Buy");
@@ -132,12 +183,12 @@ void gunShop(Json& menu, const fps::WeaponTable& guns) {
         buys.push_back(cardPath + "/Buy");
         plays.push_back(cardPath + "/Play");
     }
-    // The buttons and cards stand where the pattern's did: after the heading, before the rest.
+    // The buttons and cards stand where the pattern's did.
     Json children = Json::array();
-    children.push_back(kept[0]);
+    for (std::size_t i = 0; i < patternAt; ++i) children.push_back(std::move(kept[i]));
     for (Json& b : buttons) children.push_back(std::move(b));
     for (Json& c : cards) children.push_back(std::move(c));
-    for (std::size_t i = 1; i < kept.size(); ++i) children.push_back(std::move(kept[i]));
+    for (std::size_t i = patternAt; i < kept.size(); ++i) children.push_back(std::move(kept[i]));
     panel["children"] = std::move(children);
 
     Json& ui = fieldsOf(*controller, "UiManager");
@@ -146,6 +197,37 @@ void gunShop(Json& menu, const fps::WeaponTable& guns) {
     ui["gunsSetting.price"] = std::move(prices);
     ui["gunsSetting.BuyBtn"] = std::move(buys);
     ui["gunsSetting.Selectbtn"] = std::move(plays);
+}
+
+// --- The world behind the menu -----------------------------------------------------------------
+
+// The map that the menu's MenuBackdrop names, built as scenery (MapObjects.h) and described with
+// its pieces as prefab instances; the menu's own copy of it, from the last run, is taken out of
+// `menu`. No backdrop in the menu: nothing.
+Json menuBackdrop(Json& menu, const std::filesystem::path& assets, const engine::ComponentRegistry& registry) {
+    std::string root;
+    for (const Json& o : menu["objects"])
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "MenuBackdrop" && c.contains("fields"))
+                root = c["fields"].value("map", "");
+    if (root.empty()) return Json::array();
+    Json& objects = menu["objects"];
+    for (auto it = objects.begin(); it != objects.end();)
+        it = it->value("name", "") == root ? objects.erase(it) : it + 1;
+
+    const std::vector<game::maps::MapPlan> maps = game::maps::readMapFolder(assets / "maps");
+    const auto plan = std::find_if(maps.begin(), maps.end(), [&](const auto& m) { return m.root == root; });
+    if (plan == maps.end())
+        throw std::runtime_error("Main Menu.json: MenuBackdrop.map: no map of assets/maps has the root '" + root + "'");
+    const engine::SceneFileLoader loader(assets, registry);
+    engine::AudioClipLibrary sounds(assets / "sounds");
+    engine::Scene built{"Main Menu"};
+    game::maps::MapBuilder builder(loader, sounds);
+    builder.buildScenery(*plan, built);
+    engine::SceneWriteOptions options;
+    options.leaveOutDefaults = true;
+    options.prefabOf = [&builder](const engine::SceneObject& o) { return builder.prefabOf(o); };
+    return engine::describeScene(built, registry, options)["objects"];
 }
 
 // --- Writing ----------------------------------------------------------------------------------
@@ -208,6 +290,7 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(
     // (so a broken menu stops the tool) and written as the other scenes are.
     Json menu = engine::parseJsonDocument("Main Menu.json", engine::readTextFile(assets / "scenes" / "Main Menu.json"));
     gunShop(menu, fps::WeaponTable::fromFile(assets / "weapons.json"));
+    Json backdrop = menuBackdrop(menu, assets, registry);
     struct NoProgress final : engine::ProgressReporter {
         void report(float) override {}
     } none;
@@ -216,8 +299,12 @@ std::vector<std::pair<std::filesystem::path, std::string>> makeFiles(
         loader.parseScene("Main Menu", "Main Menu.json", menu.dump(), none);
     engine::SceneWriteOptions plain;
     plain.leaveOutDefaults = true;
-    files.emplace_back(std::filesystem::path("scenes") / "Main Menu.json",
-                       fileText(engine::describeScene(*menuScene, registry, plain)));
+    Json written = engine::describeScene(*menuScene, registry, plain);
+    // The backdrop's pieces stay instances of their prefabs; the whole is loaded once more as the
+    // game will load it.
+    for (Json& o : backdrop) written["objects"].push_back(std::move(o));
+    loader.parseScene("Main Menu", "Main Menu.json", written.dump(), none);
+    files.emplace_back(std::filesystem::path("scenes") / "Main Menu.json", fileText(written));
     return files;
 }
 

@@ -254,6 +254,7 @@ std::shared_ptr<SceneObject> shape(const char* name, Shape kind, const Vec3& at,
 void WeaponModel::describe(engine::FieldVisitor& v) {
     v.field("flashSeconds", flashSeconds);
     v.field("sleeveColor", sleeveColor);
+    v.field("inHand", inHand);
     v.field("shownClass", shownClass);
     v.field("flashShown", flashShown);
 }
@@ -273,7 +274,7 @@ void WeaponModel::onStart() {
     body_ = object().findInAncestry<fps::PlayerBody>();
     rest_ = transform().localPosition();
     build();
-    show(-1, nullptr);
+    show(-1, std::nullopt);
 }
 
 void WeaponModel::build() {
@@ -283,6 +284,7 @@ void WeaponModel::build() {
         auto magazine = std::make_shared<SceneObject>("Magazine");
         for (const GunPart& part : kParts) {
             if (static_cast<std::size_t>(part.gun) != c) continue;
+            if (!inHand && (part.stuff == Stuff::Glove || part.stuff == Stuff::Sleeve)) continue;
             auto piece = shape("Part", part.shape, part.position, part.size, part.angles,
                                colorOf(part.stuff, sleeveColor));
             if (isFurniture(part.stuff))
@@ -319,8 +321,7 @@ void WeaponModel::build() {
     }
 }
 
-void WeaponModel::show(int weaponClass, const fps::WeaponController* gun) {
-    const std::optional<engine::Color> finish = gun ? gun->stats.finish : std::nullopt;
+void WeaponModel::show(int weaponClass, const std::optional<engine::Color>& finish) {
     if (weaponClass == shownClass && finish == finishShown_) return;
     for (std::size_t c = 0; c < kClassCount; ++c)
         if (SceneObject* root = models_[c].root.get()) root->setActive(static_cast<int>(c) == weaponClass);
@@ -337,10 +338,18 @@ void WeaponModel::show(int weaponClass, const fps::WeaponController* gun) {
     }
 }
 
+bool WeaponModel::showGun(const fps::WeaponStats& gun) {
+    const auto c = static_cast<std::size_t>(gun.weaponClass);
+    if (c >= kClassCount || !models_[c].root) return false;
+    show(static_cast<int>(c), gun.finish);
+    return true;
+}
+
 void WeaponModel::onLateUpdate() {
+    if (!inHand) return;
     const fps::WeaponInventory* inventory = inventory_.get();
     const fps::WeaponController* gun = inventory ? inventory->current() : nullptr;
-    show(gun ? static_cast<int>(gun->stats.weaponClass) : -1, gun);
+    show(gun ? static_cast<int>(gun->stats.weaponClass) : -1, gun ? gun->stats.finish : std::nullopt);
     if (gun) pose(*gun);
 }
 

@@ -9,6 +9,9 @@
 // (WeaponSway, PlayerAim); the HUD hides this object in third person, behind the scope and while the game
 // stands (the pause, a result panel). A gun of the weapon data with a finish of its own wears it
 // on its class's model: its furniture (grip, stock, handguard) takes that colour.
+//
+// Out of hand (`inHand` off, the shop's gun on its stand) it builds the models without the hands,
+// follows no inventory and poses nothing: showGun says which gun shows.
 #include <array>
 #include <optional>
 #include <vector>
@@ -38,6 +41,7 @@ class WeaponModel : public engine::Component {
     float flashSeconds = 0.05f;                         // how long the muzzle flash shows after a shot
     engine::Color sleeveColor{0.30f, 0.42f, 0.22f, 1};  // the squad's green
     WeaponMotionSettings motion;                        // how far the kick, the reload and the draw move it
+    bool inHand = true;  // the player's gun in his hands; off: a gun shown on its own (showGun)
 
     // --- run-time ------------------------------------------------------------------------
     int shownClass = -1;  // the class whose model shows, -1 for none (empty hands)
@@ -49,6 +53,9 @@ class WeaponModel : public engine::Component {
     // cases; nullptr when none shows.
     const engine::SceneObject* muzzle() const;
     const engine::SceneObject* ejectionPort() const;
+    // Out of hand: shows the model of `gun`'s class in its finish; false before the models are
+    // built (the component has not started yet).
+    bool showGun(const fps::WeaponStats& gun);
 
   protected:
     void onStart() override;
@@ -61,7 +68,7 @@ class WeaponModel : public engine::Component {
         std::vector<engine::Ref<engine::MeshRenderer>> furniture;  // what a gun's finish colours
     };
     void build();
-    void show(int weaponClass, const fps::WeaponController* gun);
+    void show(int weaponClass, const std::optional<engine::Color>& finish);
     void pose(const fps::WeaponController& gun);
 
     std::array<Model, kClassCount> models_;

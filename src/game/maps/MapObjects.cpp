@@ -247,6 +247,17 @@ void MapBuilder::buildMap(const MapPlan& plan, engine::Scene& scene) {
     }
 }
 
+void MapBuilder::buildScenery(const MapPlan& plan, engine::Scene& scene) {
+    SceneObject& map = scene.createRoot(plan.root);
+    place(map, plan.origin);
+    ground(map, plan);
+    pieces(map, plan);
+    map.addComponent<engine::OcclusionVolume>();
+    std::vector<physics::BoxCollider*> boxes;
+    map.collectInTree(boxes, true);
+    for (physics::BoxCollider* box : boxes) box->navigationStatic = false;
+}
+
 // Each piece an instance of its prefab, placed, turned and scaled as the map says.
 void MapBuilder::pieces(SceneObject& map, const MapPlan& plan) {
     SceneObject& parent = child(map, "Pieces");

@@ -34,6 +34,10 @@ class MapBuilder {
 
     // Adds the roots of `maps` to `scene` in their order, then the team-deathmatch roots.
     void build(const std::vector<MapPlan>& maps, engine::Scene& scene);
+    // Adds `plan`'s map as scenery to `scene`, active: its ground and pieces with their shade, and
+    // nothing to walk on (no collider of it is level geometry for a navigation bake), no edges,
+    // soldiers or sounds; a world to be seen behind a menu.
+    void buildScenery(const MapPlan& plan, engine::Scene& scene);
 
     // The prefab that `o` is an instance of, with a fresh tree of it; no name for any other
     // object. Valid while the objects built live (a freed object's address may come back).

@@ -11,6 +11,9 @@ class SceneObject;
 
 namespace game {
 
+// Guns 0 to this one are every player's, carried in every mission; the rest are bought.
+inline constexpr int kLastFreeGun = 2;
+
 struct GunsSetting {
     static constexpr int kDefaultPrice = 5000;
 

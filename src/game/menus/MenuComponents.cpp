@@ -1,6 +1,8 @@
 #include "game/menus/MenuComponents.h"
 
+#include "game/menus/GunShowcase.h"
 #include "game/menus/Loading.h"
+#include "game/menus/LookQualityChoice.h"
 #include "game/menus/UiManager.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -18,6 +20,8 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
         .op("BuyVehicle", &UiManager::BuyVehicle)
         .op("SelectBtn", &UiManager::SelectBtn)
         .op("loadTdm", &UiManager::loadTdm);
+    registry.add<GunShowcase>("GunShowcase");
+    registry.add<LookQualityChoice>("LookQualityChoice").op("Choose", &LookQualityChoice::Choose);
 }
 
 }  // namespace game

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kHighlight = 1;  // child of a selection button
 constexpr std::size_t kPriceText = 0;  // child of a buy button
-constexpr int kLastFreeGun = 2;        // guns 0 to 2 are carried in every mission
 constexpr int kStartingGun = 2;        // the gun the panel opens with
 constexpr int kLowestBalanceAfterBuy = 1;
 

@@ -10,6 +10,8 @@
 #include "game/ads/BannerSpot.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/SceneNames.h"
+#include "game/looks/WeaponModel.h"
+#include "game/menus/LookQualityChoice.h"
 #include "game/menus/UiManager.h"
 #include "platform/adservice/AdServiceSystem.h"
 #include "platform/engine/Engine.h"
@@ -137,7 +139,7 @@ TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndEveryGunOfTheWeaponData) {
     // A button per mode of the table, each storing its number.
     for (const game::ModeInfo& mode : test::gameModes().all()) {
         const std::string number = std::to_string(mode.mode);
-        const SceneObject* b = e.activeScene()->findByPath("Main Menu Canvas/ModeButtons/Mode " + number);
+        const SceneObject* b = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/ModeButtons/Mode " + number);
         ASSERT_TRUE(b) << mode.name;
         EXPECT_EQ(boundTo(*b), "UiManager.Mode(" + number + ")");
     }
@@ -146,8 +148,8 @@ TEST_F(MenuScenesTest, MainMenuWiresElevenLevelsAndEveryGunOfTheWeaponData) {
 // The reward buttons name no target: the ad manager is kept from the start-up scene.
 TEST_F(MenuScenesTest, RewardButtonsCallTheKeptAdManager) {
     auto& ui = openMenu();
-    SceneObject* freeCoins = e.activeScene()->findByPath("Main Menu Canvas/Rewards/FreeCoinsButton");
-    SceneObject* unlock = e.activeScene()->findByPath("Main Menu Canvas/Rewards/UnlockEverythingButton");
+    SceneObject* freeCoins = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/Rewards/FreeCoinsButton");
+    SceneObject* unlock = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/Rewards/UnlockEverythingButton");
     ASSERT_TRUE(freeCoins && unlock);
     const std::vector<std::pair<SceneObject*, std::string>> buttons = {
         {freeCoins, "freecoins"}, {unlock, "unlockeverything"}, {ui.WatchAdbtnGunUnlock.get(), "freecoins"}};
@@ -218,10 +220,10 @@ TEST_F(MenuScenesTest, TheChosenModeIsMarkedAndShowsItsPanel) {
     ASSERT_EQ(ui.ModePanels.size(), modes);
     for (const game::ModeInfo& mode : test::gameModes().all())
         EXPECT_LT(static_cast<std::size_t>(mode.mode), modes) << mode.name;
-    SceneObject* grid = e.activeScene()->findByPath("Main Menu Canvas/LevelGrid");
-    SceneObject* tdm = e.activeScene()->findByPath("Main Menu Canvas/TdmInfo");
-    SceneObject* survival = e.activeScene()->findByPath("Main Menu Canvas/SurvivalInfo");
-    SceneObject* range = e.activeScene()->findByPath("Main Menu Canvas/RangeInfo");
+    SceneObject* grid = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/LevelGrid");
+    SceneObject* tdm = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/TdmInfo");
+    SceneObject* survival = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/SurvivalInfo");
+    SceneObject* range = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/RangeInfo");
     ASSERT_TRUE(grid && tdm && survival && range);
     for (int mode : {1, 0, 3, 2, 4, 5}) {
         SCOPED_TRACE(mode);
@@ -244,6 +246,85 @@ TEST_F(MenuScenesTest, TheChosenModeIsMarkedAndShowsItsPanel) {
     e.stepSeconds(1.1f);
     EXPECT_TRUE(ui.GunselectionPanel->ownActive());
     EXPECT_EQ(game::get(e.prefs(), keys::kLevel), 4);
+}
+
+// The shop's card of a gun: its bars against the best of the shop, what buying does, and the gun
+// itself turning on its stand behind the card's window while the menu page is put away.
+TEST_F(MenuScenesTest, TheShopShowsEachGunTurningWithItsBarsAndWhatBuyingDoes) {
+    const fps::WeaponTable table = fps::WeaponTable::fromFile(assetsDir() / "weapons.json");
+    e.addSystem(std::make_unique<fps::WeaponLibrary>(table));  // the guns as a run has them
+    auto& ui = openMenu();
+    const auto fill = [&](int gun, const char* bar) {
+        const SceneObject* o = ui.Guns[gun]->findChild(std::string("Stats/") + bar + "/Bar/Fill");
+        const auto* image = o ? o->getComponent<engine::Image>() : nullptr;
+        return image ? image->fillAmount : -1.f;
+    };
+    const auto named = [&](const char* name) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table.guns()[i].name == name) return static_cast<int>(i);
+        ADD_FAILURE() << "no gun " << name;
+        return 0;
+    };
+    const int pistol = named("Pistol"), heavy = named("Heavy Sniper"), minigun = named("Minigun");
+    EXPECT_FLOAT_EQ(fill(heavy, "Damage"), 1) << "the hardest hitter fills its bar";
+    EXPECT_LT(fill(pistol, "Damage"), 0.25f);
+    EXPECT_GT(fill(pistol, "Damage"), 0) << "the weakest still shows a sliver";
+    EXPECT_FLOAT_EQ(fill(minigun, "Clip"), 1);
+    EXPECT_FLOAT_EQ(fill(minigun, "Rate"), 1);
+    EXPECT_LT(fill(minigun, "Reload"), fill(pistol, "Reload")) << "the slower reload, the shorter bar";
+    EXPECT_GT(fill(heavy, "Range"), fill(pistol, "Range"));
+    const auto offer = [&](int gun) { return ui.Guns[gun]->findChild("Offer")->getComponent<engine::Text>()->text; };
+    EXPECT_NE(offer(0).find("FREE"), std::string::npos);
+    EXPECT_NE(offer(heavy).find("BUY IT ONCE"), std::string::npos);
+
+    SceneObject* page = e.activeScene()->findByPath("Main Menu Canvas/Menu Page");
+    SceneObject* stand = e.activeScene()->findByPath("Menu Camera/Gun Stand");
+    ASSERT_TRUE(page && stand);
+    EXPECT_TRUE(page->activeInScene());
+    EXPECT_FALSE(stand->activeInScene()) << "no gun before the shop opens";
+    ui.GunselectionPanel->setActive(true);
+    ui.GunSelection(heavy);
+    e.step();
+    e.step();
+    EXPECT_FALSE(page->activeInScene()) << "nothing of the menu page shows through the card's window";
+    const auto* model = e.findComponent<game::WeaponModel>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->shownClass, static_cast<int>(fps::WeaponClass::Sniper));
+    const engine::Quat before = model->object().parent()->transform().localRotation();
+    ui.GunSelection(minigun);
+    e.stepSeconds(0.5f);
+    EXPECT_EQ(model->shownClass, static_cast<int>(fps::WeaponClass::Minigun));
+    EXPECT_GT(engine::angleBetween(before, model->object().parent()->transform().localRotation()), 5.f)
+        << "the gun turns";
+    ui.GunselectionPanel->setActive(false);
+    EXPECT_TRUE(page->activeInScene());
+    EXPECT_FALSE(stand->activeInScene());
+}
+
+// The looks buttons save the chosen quality at once and mark it; the menu opens on the saved one.
+TEST_F(MenuScenesTest, TheLooksButtonsSaveTheQualityAndMarkIt) {
+    game::set(e.prefs(), keys::kLookQuality, 1);
+    openMenu();
+    const auto marked = [&] {
+        int chosen = -1, count = 0;
+        for (int q = 0; q < 3; ++q) {
+            const SceneObject* b =
+                e.activeScene()->findByPath("Main Menu Canvas/Menu Page/Settings/Looks/Quality " + std::to_string(q));
+            if (!b) return -2;
+            if (b->child(0)->ownActive()) chosen = q, ++count;
+        }
+        return count == 1 ? chosen : -3;
+    };
+    EXPECT_EQ(marked(), 1);
+    SceneObject* low = e.activeScene()->findByPath("Main Menu Canvas/Menu Page/Settings/Looks/Quality 0");
+    ASSERT_TRUE(low);
+    EXPECT_EQ(boundTo(*low), "LookQualityChoice.Choose(0)");
+    ASSERT_TRUE(e.eventSystem().press(*low->getComponent<engine::Button>()));
+    EXPECT_EQ(game::get(e.prefs(), keys::kLookQuality), 0);
+    EXPECT_EQ(marked(), 0);
+    e.findComponent<game::LookQualityChoice>()->Choose(7);
+    EXPECT_EQ(game::get(e.prefs(), keys::kLookQuality), 0) << "no such quality: nothing changes";
+    EXPECT_EQ(marked(), 0);
 }
 
 TEST_F(MenuScenesTest, FirstLaunchThroughTheFilesReachesTheMenuWithOnlyLevelZeroOpen) {
