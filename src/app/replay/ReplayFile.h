@@ -24,8 +24,9 @@ namespace app {
 // that keep their shape through a scale's last-bit wobble, 4 with soldiers who keep their path
 // and speed when they turn, who sample no avoidance while they stand, and whose replacements are
 // the fallen taken back (their bodies leave the state digest when they rise), 5 with the
-// levels' soldiers retuned, 6 with auto-fire holding while a squad mate stands in its spread.
-inline constexpr std::uint8_t kReplayFormat = 6;
+// levels' soldiers retuned, 6 with auto-fire holding while a squad mate stands in its spread, 7
+// with team deathmatch at eight a side and red holding its spawn.
+inline constexpr std::uint8_t kReplayFormat = 7;
 
 // A file that is not a replay this build can read: what is wrong, naming the file.
 class ReplayError : public std::runtime_error {

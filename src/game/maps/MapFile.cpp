@@ -159,6 +159,7 @@ TeamDeathmatchPlan teamDeathmatch(const Json& v, const JsonPlace& place) {
     t.root = r.text("root");
     t.playerSpawnPoint = r.vec3("playerSpawnPoint", t.playerSpawnPoint);
     t.respawnDelay = r.number("respawnDelay", t.respawnDelay, 0, 600);
+    t.redTeamHunts = r.flag("redTeamHunts", t.redTeamHunts);
     bool green = false, red = false;
     t.spawners = spawners(r, [&](Reader& s, SpawnerPlacement& p) {
         const std::string team = s.text("team");

@@ -31,6 +31,7 @@
 // waves' spawn points:
 //
 //   "teamDeathmatch": {"root": "TDM", "playerSpawnPoint": [0, 0, -6], "respawnDelay": 3,
+//                      "redTeamHunts": false,
 //                      "spawners": [{"name": "Green Spawner 1", "team": "green", "position": [-6, 0, -4],
 //                                    "alive": 3}]},
 //   "survival": {"firstWaveSize": 4, "waveGrowth": 2, "hitPointsGrowth": 20, "pauseSeconds": 5,
@@ -95,7 +96,7 @@ struct NpcPlacement {
 struct SpawnerPlacement {
     std::string name;
     engine::Vec3 position{0};
-    bool greenTeam = false;  // team deathmatch: the player's side (following him); else red, hunting him
+    bool greenTeam = false;  // team deathmatch: the player's side (following him); else red
     int alive = 0;           // team deathmatch: members kept alive at once from this point
 };
 
@@ -105,6 +106,9 @@ struct TeamDeathmatchPlan {
     std::string root;
     engine::Vec3 playerSpawnPoint{0};
     float respawnDelay = 3;  // seconds from a death to the member's return
+    // Hunting, red runs at the player alone and never turns on his squad, which then cannot
+    // fall; holding its spawn instead, red fights whoever comes, so green's losses score too.
+    bool redTeamHunts = true;
     std::vector<SpawnerPlacement> spawners;
 };
 

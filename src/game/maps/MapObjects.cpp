@@ -353,7 +353,7 @@ void MapBuilder::rangeRound(engine::Scene& scene, const MapPlan& plan) {
 
 // Team deathmatch on the map: its own root at the map's origin with the player's spawn point and
 // each team's spawners, which keep the team at its size, a fallen member back after the delay.
-// The red team hunts; the green team follows the player.
+// The green team follows the player; the red team hunts him or holds its spawn, as the map says.
 void MapBuilder::teamDeathmatch(engine::Scene& scene, const MapPlan& plan) {
     const TeamDeathmatchPlan& t = *plan.teamDeathmatch;
     SceneObject& tdm = scene.createRoot(t.root);
@@ -361,8 +361,8 @@ void MapBuilder::teamDeathmatch(engine::Scene& scene, const MapPlan& plan) {
     place(tdm, plan.origin);
     place(child(tdm, "TDMPlayerSpawnPoint"), t.playerSpawnPoint);
     for (const SpawnerPlacement& p : t.spawners)
-        spawner(tdm, p, p.greenTeam ? kSquadSoldierPrefab : kSoldierPrefab, p.alive, !p.greenTeam,
-                t.respawnDelay);
+        spawner(tdm, p, p.greenTeam ? kSquadSoldierPrefab : kSoldierPrefab, p.alive,
+                !p.greenTeam && t.redTeamHunts, t.respawnDelay);
 }
 
 }  // namespace game::maps

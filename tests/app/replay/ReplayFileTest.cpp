@@ -133,7 +133,7 @@ TEST(ReplayFileTest, AFileThatIsNotAGoodReplayIsRefusedWithWhatIsWrong) {
         {"empty", "", "not a deathmode replay"},
         {"foreign", "PK\x03\x04 a zip file, say", "not a deathmode replay"},
         {"only the magic", "DMREPLAY", "cut short"},
-        {"a newer format", newer, "written in replay format 7; this build reads format 6"},
+        {"a newer format", newer, "written in replay format 8; this build reads format 7"},
         {"a flipped byte", flipped, "damaged or cut short (its checksum does not match)"},
         {"cut short", good.substr(0, good.size() - 9), "damaged or cut short"},
         {"half a second a frame", startedWith([](ReplayStart& s) { s.frameTime = 0.5f; }),

@@ -61,6 +61,7 @@ TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
     const auto plan = parseMapPlan(doc(R"({
         "root": "Port", "order": 0, "levelsParent": "Levels", "levels": [],
         "teamDeathmatch": {"root": "TDM", "playerSpawnPoint": [0, 0, -6], "respawnDelay": 4,
+                           "redTeamHunts": false,
                            "spawners": [{"name": "G", "team": "green", "position": [1, 0, 0], "alive": 3},
                                         {"name": "R", "team": "red", "position": [2, 0, 40]}]},
         "survival": {"waveGrowth": 3, "damage": 2, "spawners": [{"name": "W", "position": [5, 0, 5]}]}})"),
@@ -68,6 +69,7 @@ TEST(MapFileTest, ReadsTeamAndWaveSpawnPoints) {
     ASSERT_TRUE(plan.teamDeathmatch);
     EXPECT_EQ(plan.teamDeathmatch->playerSpawnPoint, engine::Vec3(0, 0, -6));
     EXPECT_FLOAT_EQ(plan.teamDeathmatch->respawnDelay, 4);
+    EXPECT_FALSE(plan.teamDeathmatch->redTeamHunts);
     ASSERT_EQ(plan.teamDeathmatch->spawners.size(), 2u);
     EXPECT_TRUE(plan.teamDeathmatch->spawners[0].greenTeam);
     EXPECT_EQ(plan.teamDeathmatch->spawners[0].alive, 3);

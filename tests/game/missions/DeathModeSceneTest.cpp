@@ -2,8 +2,10 @@
 // the HUD is laid out on a 1280x720 screen, and a scenario plays a Sand City level headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/Registration.h"
@@ -11,6 +13,7 @@
 #include "game/camera/CameraControl.h"
 #include "game/missions/GamePlay.h"
 #include "game/missions/RangeRound.h"
+#include "game/npc/AI.h"
 #include "game/props/RandomSounds.h"
 #include "game/props/Rotate.h"
 #include "platform/engine/audio/AudioClipLibrary.h"
@@ -23,9 +26,11 @@
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/PlayerModel.h"
 #include "platform/fps/PlayerTeleporter.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/touch/InputHub.h"
+#include "support/BotGame.h"
 #include "support/MissionScene.h"
 #include "support/ScenarioRun.h"
 
@@ -345,6 +350,30 @@ TEST_F(DeathModeSceneTest, TeamDeathmatchRunsOnTheShipmentMapWithBothTeams) {
     e.step();
     EXPECT_EQ(g().PlayerKillCounter->text, "2");
     EXPECT_EQ(g().EnemyKillCounter->text, "0");
+}
+
+// The red team holds its end of the yard and fights whoever comes, the player's squad too, so
+// that a green soldier's fall scores for red; a hunter would shoot past him at the player alone.
+TEST(TeamDeathmatch, TheRedTeamShootsTheGreenSoldiersItSees) {
+    engine::Engine e{{.quietLog = true}};
+    test::setUpAsTheGame(e);  // sight, rounds and legs
+    game::set(e.prefs(), keys::kMode, 0);
+    e.loadScene("DeathMode 1");
+    e.step();
+    ASSERT_EQ(e.activeSceneName(), "DeathMode 1");
+    e.stepSeconds(1);  // both teams come in
+    // The player out of harm's way: any red score is a green soldier's fall.
+    fps::CameraRig::findPlayer(e)->getComponent<fps::PlayerCharacter>()->hitPoints = 1e6f;
+    std::vector<game::AI*> soldiers;
+    e.findComponents(soldiers);
+    const auto green =
+        std::find_if(soldiers.begin(), soldiers.end(), [](const game::AI* a) { return a->followPlayer; });
+    ASSERT_NE(green, soldiers.end());
+    const game::Gameplay1& g = *game::Gameplay1::instance(e);
+    const engine::Vec3 redSpawn = g.TDM->findChild("Red Spawner 1")->transform().position();
+    ASSERT_TRUE((*green)->object().getComponent<nav::NavMeshAgent>()->warp(redSpawn + engine::Vec3{0, 0, -6}));
+    e.stepSeconds(10);
+    EXPECT_GE(game::get(e.prefs(), keys::kEnemyScore), 1);
 }
 
 // The range plays on its own map: its round runs with it over the map's targets, its panel up.
