@@ -17,16 +17,17 @@ namespace {
 
 // Coroutine frames are small and short-lived; a free list per size class keeps
 // a behaviour that restarts sequences every few tenths of a second off the heap.
-// A class that runs dry grows by as many frames as it has (64 at first), in one
+// A class that runs dry grows by as many frames as it has (256 at first), in one
 // block: the number of frames running at once creeps up over a long fight (a
 // pair of sequences per frame of held fire, a crowd's turns), and each new
-// height would otherwise cost an allocation in the middle of play.
+// height would otherwise cost an allocation in the middle of play. Sixteen soldiers
+// shooting while auto-fire holds outgrew a first block of 64 in a deathmatch.
 // Main thread only, like every sequence.
 class FramePool {
   public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
-    static constexpr std::size_t kFirstBlock = 64;
+    static constexpr std::size_t kFirstBlock = 256;
 
     void* allocate(std::size_t size) {
         const std::size_t c = classOf(size);
