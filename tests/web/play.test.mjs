@@ -200,9 +200,9 @@ test("a phone plays from the privacy notice to a mission's result, and a reload 
     await page.screenshot({ path: path.join(shots, "menu.png") });
 
     // Sand City, its first level, the pistol.
-    await tap(page, "Main Menu Canvas/ModeButtons/Mode 1");
+    await tap(page, "Main Menu Canvas/Menu Page/ModeButtons/Mode 1");
     await until(page, "expect-int Mode 1");
-    await tap(page, "Main Menu Canvas/LevelGrid/Level 0");
+    await tap(page, "Main Menu Canvas/Menu Page/LevelGrid/Level 0");
     await until(page, "expect-active UiManager.GunselectionPanel true");
     await tap(page, "Main Menu Canvas/GunPanel/Select 0");
     await tap(page, "Main Menu Canvas/GunPanel/Gun 0/Play");
@@ -247,7 +247,7 @@ test("a phone plays from the privacy notice to a mission's result, and a reload 
     const coinsLine = "print-key Coins";
     const coins = Number(printed(await game(page, coinsLine), coinsLine));
     assert.ok(coins > 0, `a won mission pays coins: ${coins}`);
-    await tap(page, "Main Menu Canvas/Rewards/FreeCoinsButton");
+    await tap(page, "Main Menu Canvas/Menu Page/Rewards/FreeCoinsButton");
     await until(page, "expect-ad-showing true");
     await page.waitForTimeout(1000);
     await page.screenshot({ path: path.join(shots, "rewarded-ad.png") });
@@ -275,9 +275,9 @@ test("the shooting range plays in the browser: its map, its clock and its target
     await until(page, 'expect-scene "Main Menu"');
 
     // The mode of the table's sixth row, from its own button and start button.
-    await tap(page, "Main Menu Canvas/ModeButtons/Mode 5");
+    await tap(page, "Main Menu Canvas/Menu Page/ModeButtons/Mode 5");
     await until(page, "expect-int Mode 5");
-    await tap(page, "Main Menu Canvas/RangeInfo/StartButton");
+    await tap(page, "Main Menu Canvas/Menu Page/RangeInfo/StartButton");
     await until(page, "expect-active UiManager.GunselectionPanel true");
     await tap(page, "Main Menu Canvas/GunPanel/Select 0");
     await tap(page, "Main Menu Canvas/GunPanel/Gun 0/Play");
