@@ -50,7 +50,6 @@ constexpr float kDefaultFieldOfView = 60;  // vertical, degrees, when the camera
 constexpr float kNearest = 0.3f;       // the camera's near plane: nothing closer is drawn
 // Shots sound at full level at one unit and fall off as 1/distance (the NPC guns' voices).
 constexpr float kShotFullLevelDistance = 1;
-constexpr const char* kRegistryObject = "NPC Manager";
 
 bool isGunshot(std::string_view clip) {
     return clip.starts_with("shot_") || clip == "gunshot";
@@ -137,9 +136,7 @@ void BotSenses::readHud(engine::Engine& engine, BotView& view) {
 }
 
 void BotSenses::seeSoldiers(engine::Engine& engine, BotView& view) {
-    if (!registry_)
-        if (const engine::SceneObject* manager = engine.findObject(kRegistryObject))
-            registry_ = engine::Ref<fps::NpcRegistry>(manager->getComponent<fps::NpcRegistry>());
+    if (!registry_) registry_ = fps::NpcRegistry::inScene(engine);
     const fps::NpcRegistry* registry = registry_.get();
     auto* physicsSystem = engine.system<physics::PhysicsSystem>();
     if (!registry || !physicsSystem) return;

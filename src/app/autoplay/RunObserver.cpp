@@ -51,8 +51,7 @@ void RunObserver::fill(RunReport& report) const {
 fps::NpcRegistry* RunObserver::registry(engine::Engine& engine) {
     if (fps::NpcRegistry* found = registry_.get()) return found;
     if (framesWithoutRegistry_++ % kRegistrySearchFrames != 0) return nullptr;
-    if (engine::SceneObject* manager = engine.findObject("NPC Manager"))
-        registry_ = manager->getComponent<fps::NpcRegistry>();
+    registry_ = fps::NpcRegistry::inScene(engine);
     if (registry_) framesWithoutRegistry_ = 0;
     return registry_.get();
 }

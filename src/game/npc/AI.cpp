@@ -139,7 +139,7 @@ void AI::onEnable() {
 }
 
 void AI::onStart() {
-    NPCMgrObj_ = engine().findObject("NPC Manager");
+    NPCMgrObj_ = engine().findObject(fps::kNpcManagerName);
     RegistryComponent_ = NPCMgrObj_ ? NPCMgrObj_->getComponent<fps::NpcRegistry>() : nullptr;
     if (!RegistryComponent_) fps::NpcRegistry::reportMissing(engine());
     findPlayer();

@@ -35,6 +35,11 @@ bool NpcRegistry::hostile(int faction, int other) {
     }
 }
 
+NpcRegistry* NpcRegistry::inScene(engine::Engine& engine) {
+    engine::SceneObject* manager = engine.findObject(kNpcManagerName);
+    return manager ? manager->getComponent<NpcRegistry>() : nullptr;
+}
+
 void NpcRegistry::add(NpcAgent& agent) {
     agent.listedBy(this);
     if (contains(agent)) return;

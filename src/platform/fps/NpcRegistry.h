@@ -32,6 +32,9 @@ namespace fps {
 
 class NpcAgent;
 
+// The object the scene's registry lives on; move orders go to it as well.
+inline constexpr const char* kNpcManagerName = "NPC Manager";
+
 inline constexpr const char* kMissingRegistryMessage =
     "No NPC registry on \"NPC Manager\" in this scene: NPCs fight the player only";
 
@@ -45,6 +48,10 @@ class NpcRegistry : public engine::Component, public MoveOrderTarget {
     // Whether an NPC of side `faction` fights NPCs of side `other`: 1 fights 2 and 3, 2 fights
     // 1 and 3, 3 fights every side but its own, any other side fights none.
     static bool hostile(int faction, int other);
+
+    // The registry on the scene's kNpcManagerName object, or nullptr: a search by name, so a
+    // caller keeps what it finds.
+    static NpcRegistry* inScene(engine::Engine& engine);
 
     // Registering twice keeps one entry; removing an agent that is not listed does nothing.
     void add(NpcAgent& agent);

@@ -106,7 +106,7 @@ void PlayerCharacter::onUpdate() {
         aimed.npc->factionNum == 1 && aimed.npc->followOnUse)
         aimed.npc->CommandNPC();
     if (in->pressed(touch::Action::Order) && aimed.hit && aimed.distance <= orderDistance)
-        if (engine::SceneObject* manager = engine().findObject("NPC Manager"))
+        if (engine::SceneObject* manager = engine().findObject(kNpcManagerName))
             if (auto* registry = manager->getComponent<MoveOrderTarget>()) registry->moveOrder(aimed.point);
 }
 
